@@ -1,0 +1,21 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vever::base {
+
+// A "\" in a stored or typed path is a separator too.
+std::string Normalize_Separators(std::string_view path);
+
+// The existing path that names this file: the path itself, or a name in its folder equal ignoring
+// ASCII letter case (".-g" and ".-G" name one file). nullopt when neither exists.
+std::optional<std::string> Find_File(std::string_view path);
+
+bool File_Exists(std::string_view path);
+bool Folder_Exists(std::string_view path);
+
+// The existing match of Find_File, else the normalized path as given (for writing a new file).
+std::string Resolve_Path(std::string_view path);
+
+}  // namespace vever::base

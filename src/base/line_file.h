@@ -1,0 +1,21 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/status.h"
+
+namespace vever::base {
+
+// Lines end at CR LF, LF or CR; a last line without terminator is a line.
+std::vector<std::string> Split_Lines(std::string_view text);
+
+// The decoded lines of a text file (path matched ignoring case); nullopt when it cannot be opened.
+std::optional<std::vector<std::string>> Read_Line_File(const std::string& path);
+
+// Writes the lines as GBK with CR LF, atomically; fails (leaving any old file whole) when a
+// character cannot be encoded or the write fails.
+Status Write_Line_File(const std::string& path, const std::vector<std::string>& lines);
+
+}  // namespace vever::base

@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+#include <utility>
+
+namespace vever::base {
+
+// Outcome of an operation that can fail for reasons outside the program (I/O, bad input).
+struct Status {
+  bool ok = true;
+  std::string message;
+
+  static Status Success() { return {}; }
+  static Status Failure(std::string why) { return {false, std::move(why)}; }
+  explicit operator bool() const { return ok; }
+};
+
+}  // namespace vever::base

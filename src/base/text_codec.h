@@ -1,0 +1,28 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vever::base {
+
+// True when the bytes are well-formed UTF-8.
+bool Is_Valid_Utf8(std::string_view bytes);
+
+// Data files are GBK unless they are valid UTF-8 with non-ASCII bytes or start with a BOM.
+// Undecodable bytes become U+FFFD; never fails.
+std::string Decode_Text(std::string_view bytes);
+
+// GBK bytes of a UTF-8 text; an error naming the first character GBK cannot hold otherwise.
+std::optional<std::string> Encode_Gbk(std::string_view utf8, std::string* error = nullptr);
+
+// Unicode code points of a UTF-8 text (what "character counts" count).
+std::u32string To_Code_Points(std::string_view utf8);
+std::string From_Code_Points(std::u32string_view points);
+int Count_Characters(std::string_view utf8);
+
+// ASCII-only upper/lower casing (Chinese text passes unchanged).
+std::string To_Upper_Ascii(std::string_view text);
+std::string To_Lower_Ascii(std::string_view text);
+bool Equal_Ignoring_Case(std::string_view a, std::string_view b);
+
+}  // namespace vever::base

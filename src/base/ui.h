@@ -1,0 +1,62 @@
+#pragma once
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vever::base {
+
+enum class MessageIcon { None, Information, Question, Exclamation, Critical };
+
+struct InputAnswer {
+  bool cancelled = false;
+  std::string text;
+};
+
+// Every message, question, focus move and "bring to front" of the system goes through here:
+// the Qt window, the command line and the tests each implement it.
+class Ui {
+ public:
+  virtual ~Ui() = default;
+  virtual void Show_Message(const std::string& text, MessageIcon icon = MessageIcon::None,
+                            const std::string& title = {}) = 0;
+  virtual InputAnswer Ask_Input(const std::string& prompt, const std::string& title,
+                                const std::string& proposed) = 0;
+  virtual bool Ask_Yes_No(const std::string& text, MessageIcon icon = MessageIcon::Question) = 0;
+  virtual void Set_Focus(const std::string& control) = 0;
+  virtual void Bring_To_Front(const std::string& caption) = 0;
+};
+
+// Records what was shown and plays back scripted answers; an input box without a scripted answer
+// takes its proposed answer, a Yes/No box without one answers No.
+class RecordingUi : public Ui {
+ public:
+  struct Event {
+    enum class Kind { Message, Input, YesNo, Focus, Front } kind;
+    std::string text;
+    std::string title;
+    MessageIcon icon = MessageIcon::None;
+    bool operator==(const Event&) const = default;
+  };
+
+  void Queue_Input(InputAnswer answer) { inputs_.push_back(std::move(answer)); }
+  void Queue_Yes_No(bool yes) { yes_no_.push_back(yes); }
+
+  void Show_Message(const std::string& text, MessageIcon icon, const std::string& title) override;
+  InputAnswer Ask_Input(const std::string& prompt, const std::string& title,
+                        const std::string& proposed) override;
+  bool Ask_Yes_No(const std::string& text, MessageIcon icon) override;
+  void Set_Focus(const std::string& control) override;
+  void Bring_To_Front(const std::string& caption) override;
+
+  const std::vector<Event>& Events() const { return events_; }
+  std::vector<std::string> Messages() const;  // texts of the message boxes, in order
+  void Clear() { events_.clear(); }
+
+ private:
+  std::vector<Event> events_;
+  std::deque<InputAnswer> inputs_;
+  std::deque<bool> yes_no_;
+};
+
+}  // namespace vever::base

@@ -1,0 +1,220 @@
+#pragma once
+// The drawing as plain data: tables, block definitions and entities. The automation objects
+// (automation.h) edit it, the DXF writer and reader (dxf_writer.h, dxf_reader.h) store it and the
+// renderer paints it. Angles are radians here; DXF stores degrees.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace vever::cadhost {
+
+struct Point {
+  double x = 0;
+  double y = 0;
+  bool operator==(const Point&) const = default;
+};
+
+constexpr int kColorByBlock = 0;
+constexpr int kColorByLayer = 256;
+
+struct EntityProps {
+  std::string handle;              // hex, unique in the document; given when the entity is added
+  std::string layer = "0";
+  int color = kColorByLayer;       // ACI; 0 by block, 256 by layer
+  std::string linetype = "ByLayer";
+  double linetype_scale = 1.0;
+  bool operator==(const EntityProps&) const = default;
+};
+
+enum class HAlign { Left = 0, Center = 1, Right = 2, Aligned = 3, Middle = 4, Fit = 5 };
+enum class VAlign { Baseline = 0, Bottom = 1, Middle = 2, Top = 3 };
+
+struct Text {
+  EntityProps props;
+  std::string text;                // UTF-8
+  Point insertion;                 // first alignment point
+  Point alignment_point;           // second alignment point; used unless both alignments are 0
+  double height = 2.5;
+  double rotation = 0;             // radians
+  double width_factor = 1.0;
+  double oblique = 0;              // radians
+  std::string style = "Standard";
+  HAlign halign = HAlign::Left;
+  VAlign valign = VAlign::Baseline;
+  bool operator==(const Text&) const = default;
+};
+
+struct Vertex {
+  Point p;
+  double start_width = 0;
+  double end_width = 0;
+  double bulge = 0;
+  bool operator==(const Vertex&) const = default;
+};
+
+struct LwPolyline {
+  EntityProps props;
+  std::vector<Vertex> vertices;
+  bool closed = false;
+  bool operator==(const LwPolyline&) const = default;
+};
+
+// An old-style 2D POLYLINE with VERTEX entities, as other programs write it.
+struct Polyline2d {
+  EntityProps props;
+  std::vector<Vertex> vertices;
+  bool closed = false;
+  bool operator==(const Polyline2d&) const = default;
+};
+
+// One family of parallel hatch lines, in drawing coordinates (already scaled and rotated by the
+// hatch's pattern scale and angle): angle in radians, a base point, the offset between lines
+// (a vector) and the dash lengths (> 0 dash, < 0 gap, 0 dot; empty = solid line).
+struct PatternLine {
+  double angle = 0;
+  Point base;
+  Point offset;
+  std::vector<double> dashes;
+  bool operator==(const PatternLine&) const = default;
+};
+
+struct HatchLoop {
+  std::vector<Point> points;       // closed polygon; bulges kept per vertex
+  std::vector<double> bulges;      // empty or one per point
+  bool operator==(const HatchLoop&) const = default;
+};
+
+enum class PatternType { UserDefined = 0, Predefined = 1, Custom = 2 };
+
+struct Hatch {
+  EntityProps props;
+  std::string pattern_name;
+  PatternType pattern_type = PatternType::Custom;
+  bool solid = false;
+  bool associative = false;
+  double pattern_scale = 1.0;
+  double pattern_angle = 0;        // radians
+  std::vector<HatchLoop> loops;
+  std::vector<PatternLine> pattern_lines;
+  bool operator==(const Hatch&) const = default;
+};
+
+struct BlockRef {
+  EntityProps props;
+  std::string block_name;
+  Point insertion;
+  double x_scale = 1, y_scale = 1, z_scale = 1;
+  double rotation = 0;             // radians
+  bool operator==(const BlockRef&) const = default;
+};
+
+struct Line {
+  EntityProps props;
+  Point start, end;
+  bool operator==(const Line&) const = default;
+};
+
+struct Circle {
+  EntityProps props;
+  Point center;
+  double radius = 0;
+  bool operator==(const Circle&) const = default;
+};
+
+struct Arc {
+  EntityProps props;
+  Point center;
+  double radius = 0;
+  double start_angle = 0;          // radians, counter-clockwise
+  double end_angle = 0;
+  bool operator==(const Arc&) const = default;
+};
+
+struct Solid {
+  EntityProps props;
+  Point corners[4];                // DXF order: 1, 2, 3, 4 (3 and 4 swapped against the outline)
+  bool operator==(const Solid&) const = default;
+};
+
+struct PointEntity {
+  EntityProps props;
+  Point location;
+  bool operator==(const PointEntity&) const = default;
+};
+
+// An entity type we do not model, kept so a reader never drops it silently.
+struct UnknownEntity {
+  EntityProps props;
+  std::string type;
+  bool operator==(const UnknownEntity&) const = default;
+};
+
+using Entity = std::variant<Text, LwPolyline, Hatch, BlockRef, Line, Circle, Arc, Polyline2d, Solid,
+                            PointEntity, UnknownEntity>;
+
+EntityProps& Props_Of(Entity& entity);
+const EntityProps& Props_Of(const Entity& entity);
+// The automation object name: "AcDbText", "AcDbPolyline", "AcDb2dPolyline", "AcDbHatch", ...
+std::string Object_Name_Of(const Entity& entity);
+
+struct Layer {
+  std::string name;
+  int color = 7;
+  std::string linetype = "Continuous";
+  bool operator==(const Layer&) const = default;
+};
+
+struct Linetype {
+  std::string name;
+  std::string description;
+  std::vector<double> elements;    // > 0 dash, < 0 gap, 0 dot; empty = continuous
+  double Pattern_Length() const;
+  bool operator==(const Linetype&) const = default;
+};
+
+struct TextStyle {
+  std::string name;
+  std::string font_file = "txt";
+  std::string bigfont_file;
+  double width_factor = 1.0;
+  double oblique = 0;
+  double fixed_height = 0;
+  bool operator==(const TextStyle&) const = default;
+};
+
+struct BlockDef {
+  std::string name;
+  Point base;
+  std::vector<Entity> entities;
+  bool operator==(const BlockDef&) const = default;
+};
+
+// Drawing data. Table lookups ignore ASCII case, as CAD programs do.
+struct Drawing {
+  std::vector<Layer> layers{Layer{"0", 7, "Continuous"}};
+  std::vector<Linetype> linetypes{{"ByBlock", "", {}}, {"ByLayer", "", {}}, {"Continuous", "Solid line", {}}};
+  std::vector<TextStyle> text_styles{TextStyle{"Standard", "txt"}};
+  std::vector<BlockDef> blocks;    // user blocks only; model and paper space below
+  std::vector<Entity> model_space;
+  std::vector<Entity> paper_space;
+  std::map<std::string, std::string> environment;  // setenv values, e.g. MaxHatch
+  std::string active_layer = "0";
+  std::string active_linetype = "ByLayer";
+  std::string active_text_style = "Standard";
+  std::uint64_t next_handle = 0x100;
+
+  bool operator==(const Drawing&) const = default;
+
+  const Layer* Find_Layer(std::string_view name) const;
+  const Linetype* Find_Linetype(std::string_view name) const;
+  const TextStyle* Find_Text_Style(std::string_view name) const;
+  const BlockDef* Find_Block(std::string_view name) const;
+  BlockDef* Find_Block(std::string_view name);
+
+  std::string New_Handle();
+};
+
+}  // namespace vever::cadhost

@@ -1,0 +1,26 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/subcommands.h"
+#include "entry/host_program.h"
+
+int main(int argc, char** argv) {
+  using namespace vever::cli;
+  if (argc < 2) return vever::entry::Run_Host_Program(argc, argv);
+  const std::string command = argv[1];
+  const Args args(argv + 2, argv + argc);
+  if (command == "--help" || command == "-h" || command == "help") {
+    Print_Usage();
+    return 0;
+  }
+  if (command == "--version") {
+    std::printf("vever %s\n", VEVER_VERSION);
+    return 0;
+  }
+  if (command == "settings") return Run_Settings_Command(args);
+  if (command == "run") return Run_Run_Command(args);
+  if (command == "render") return Run_Render_Command(args);
+  std::fprintf(stderr, "vever: unknown command '%s' (see vever --help)\n", command.c_str());
+  return 2;
+}

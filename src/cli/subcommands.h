@@ -1,0 +1,15 @@
+#pragma once
+// The sub-commands of the vever executable; each returns the exit status.
+#include <string>
+#include <vector>
+
+namespace vever::cli {
+
+using Args = std::vector<std::string>;
+
+int Run_Settings_Command(const Args& args);   // vever settings get|set SECTION KEY [VALUE]
+int Run_Run_Command(const Args& args);        // vever run [options] COMMAND...
+int Run_Render_Command(const Args& args);     // vever render DRAWING.dxf --png/--svg/--pdf FILE
+void Print_Usage();
+
+}  // namespace vever::cli

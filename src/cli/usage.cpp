@@ -1,0 +1,18 @@
+#include <cstdio>
+
+#include "cli/subcommands.h"
+
+namespace vever::cli {
+
+void Print_Usage() {
+  std::printf(
+      "Usage:\n"
+      "  vever                       open the main window and the drawing window\n"
+      "  vever run [options] COMMAND...   run main-window commands on one drawing (vever run --help)\n"
+      "  vever render DRAWING.dxf [--png FILE] [--dpi N] [--svg FILE] [--pdf FILE]\n"
+      "  vever settings get SECTION KEY\n"
+      "  vever settings set SECTION KEY VALUE\n"
+      "  vever --version | --help\n");
+}
+
+}  // namespace vever::cli

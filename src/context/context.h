@@ -1,0 +1,54 @@
+#pragma once
+// The process-wide state: controls, shared records, session objects and diagnostics.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/settings_store.h"
+#include "base/ui.h"
+#include "cadhost/session.h"
+#include "context/control_state.h"
+#include "context/records.h"
+
+namespace vever::context {
+
+struct Diagnostic {
+  std::string step;
+  std::string reason;
+  std::string file;
+  bool operator==(const Diagnostic&) const = default;
+};
+
+class Context {
+ public:
+  Context(base::Ui& ui, base::SettingsStore& settings, cadhost::CadHost& host);
+
+  base::Ui& ui;
+  base::SettingsStore& settings;
+
+  ControlState controls;           // frm_KR_pmt and WriteDc
+
+  // Profile data
+  ProfileState profile;
+  PmLines pm_lines;
+  std::string pm_base;
+  std::string zk_dir;
+  BoreholeSet boreholes;
+  HoleLegendItems hole_legend_items;
+
+  // Session objects and the helpers' shared records
+  cadhost::CadSession session;
+  cadhost::SplitFields split_fields;
+  cadhost::CodeParts code_parts;
+
+  std::vector<Diagnostic> diagnostics;
+  void Record_Diagnostic(std::string step, std::string reason, std::string file = {});
+
+  // Folders of the support library: the settings "syspath" and "tqpath" (overridable per run).
+  std::string Sys_Path() const;
+  std::string Tq_Path() const;
+  std::string sys_path_override;
+  std::string tq_path_override;
+};
+
+}  // namespace vever::context
