@@ -23,27 +23,37 @@ struct ProfileState {
 
 using PmLines = std::array<std::string, 16>;
 
-// One legend entry kind found in the data (filled by the legend-item scan).
+// Which point symbols the data use, with the label of each first occurrence.
 struct HoleLegendItems {
-  bool sample_kinds_found = false;
-  std::vector<std::string> sample_kinds;
   bool yzy_found = false;
+  std::string yzy_label;
   bool rdy_found = false;
+  std::string rdy_label;
+  bool qya_found = false;
+  std::string qya_label;
+  bool qyb_found = false;
+  std::string qyb_label;
+  bool qyd_found = false;
+  std::string qyd_label;
+  bool qye_found = false;
+  std::string qye_label;
+  bool wl_found = false;
+  std::string wl_elev;
+  std::string wl_note;
   bool spt_found = false;
-  bool water_found = false;
-  bool lugeon_found = false;
-  bool permeability_found = false;
-  bool cpt_found = false;
+  std::string spt_blows;
+  bool operator==(const HoleLegendItems&) const = default;
 };
 
 // The borehole data set: per-hole arrays (index = position in the hole list) and the code lists,
-// each list ending with one empty entry.
+// each code list ending with one empty entry.
 struct BoreholeSet {
   std::vector<std::string> hole_names;
-  std::vector<double> hole_x;
+  // Held as the general number form of their value ("123.4"); empty for a hole without .ZK.
+  std::vector<std::string> hole_x;   // distance / h_scale, drawing units right of origin_x
   std::vector<std::string> hole_type;
-  std::vector<double> hole_depth;
-  std::vector<double> hole_top;
+  std::vector<std::string> hole_depth;
+  std::vector<std::string> hole_top;
   std::vector<std::string> hole_cpt_info;
 
   std::vector<std::string> litho_codes;
