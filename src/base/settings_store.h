@@ -27,7 +27,8 @@ class SettingsStore {
   std::optional<std::string> Find_Value(std::string_view section, std::string_view key) const;
   Status Set_Value(std::string_view section, std::string_view key, std::string_view value);
 
-  // Cheap check (file metadata only) whether the file changed since the last call.
+  // Cheap check (file metadata only) whether the file changed since the last call, or since the
+  // store object was made for the first call.
   bool Has_Changed();
 
   // The default of a key of the settings table, nullopt for a key outside it.
