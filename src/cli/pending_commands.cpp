@@ -5,7 +5,6 @@
 
 namespace vever::cli {
 
-int Run_Settings_Command(const Args&) { std::fprintf(stderr, "vever settings: not built yet\n"); return 2; }
 int Run_Run_Command(const Args&) { std::fprintf(stderr, "vever run: not built yet\n"); return 2; }
 int Run_Render_Command(const Args&) { std::fprintf(stderr, "vever render: not built yet\n"); return 2; }
 
