@@ -42,10 +42,12 @@ class RecordingUi : public Ui {
   void Queue_Input(InputAnswer answer) { inputs_.push_back(std::move(answer)); }
   void Queue_Yes_No(bool yes) { yes_no_.push_back(yes); }
 
-  void Show_Message(const std::string& text, MessageIcon icon, const std::string& title) override;
+  // The same default arguments as Ui, so calls through a RecordingUi read alike.
+  void Show_Message(const std::string& text, MessageIcon icon = MessageIcon::None,
+                    const std::string& title = {}) override;
   InputAnswer Ask_Input(const std::string& prompt, const std::string& title,
                         const std::string& proposed) override;
-  bool Ask_Yes_No(const std::string& text, MessageIcon icon) override;
+  bool Ask_Yes_No(const std::string& text, MessageIcon icon = MessageIcon::Question) override;
   void Set_Focus(const std::string& control) override;
   void Bring_To_Front(const std::string& caption) override;
 

@@ -1,0 +1,72 @@
+#include "base/file_lookup.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "temp_folder.h"
+
+namespace vever::base {
+namespace {
+
+using testing::TempFolder;
+
+TEST(NormalizeSeparators, BackslashIsASeparator) {
+  EXPECT_EQ(Normalize_Separators("D:\\gc\\tq\\"), "D:/gc/tq/");
+  EXPECT_EQ(Normalize_Separators("a/b\\c"), "a/b/c");
+  EXPECT_EQ(Normalize_Separators(""), "");
+}
+
+class FileLookupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_.Write("Data/ZK1.-G", "g");
+    folder_.Write("Data/zk1.-c", "c");
+    std::filesystem::create_directories(folder_.File("Data/Holes"));
+  }
+  std::string At(const std::string& name) const { return folder_.File(name); }
+  TempFolder folder_;
+};
+
+TEST_F(FileLookupTest, FindsNamesIgnoringCase) {
+  struct Case {
+    std::string asked;
+    std::optional<std::string> found;
+  } cases[] = {
+      {At("Data/ZK1.-G"), At("Data/ZK1.-G")},
+      {At("Data/zk1.-g"), At("Data/ZK1.-G")},
+      {At("Data/ZK1.-C"), At("Data/zk1.-c")},
+      {At("data/zk1.-g"), At("Data/ZK1.-G")},  // the folder part too
+      {At("Data\\zk1.-g"), At("Data/ZK1.-G")},
+      {At("DATA/holes"), At("Data/Holes")},
+      {At("Data/zk2.-g"), std::nullopt},
+      {At("Nowhere/zk1.-g"), std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Find_File(c.asked), c.found) << c.asked;
+}
+
+TEST_F(FileLookupTest, TellsFilesFromFolders) {
+  EXPECT_TRUE(File_Exists(At("data/zk1.-g")));
+  EXPECT_FALSE(File_Exists(At("data/holes")));
+  EXPECT_FALSE(File_Exists(At("data/none")));
+  EXPECT_TRUE(Folder_Exists(At("DATA/HOLES")));
+  EXPECT_TRUE(Folder_Exists(At("data\\")));
+  EXPECT_FALSE(Folder_Exists(At("data/zk1.-g")));
+}
+
+TEST_F(FileLookupTest, ResolvesNewFilesIntoTheExistingFolder) {
+  EXPECT_EQ(Resolve_Path(At("data/zk1.-g")), At("Data/ZK1.-G"));
+  EXPECT_EQ(Resolve_Path(At("data\\new.-d1")), At("Data/new.-d1"));
+  EXPECT_EQ(Resolve_Path(At("none\\new.-d1")), At("none/new.-d1"));
+}
+
+TEST_F(FileLookupTest, SeveralCaseMatchesPickOneStably) {
+  folder_.Write("Data/zk1.-G", "second");
+  const auto found = Find_File(At("data/ZK1.-g"));
+  ASSERT_TRUE(found);
+  EXPECT_EQ(*found, At("Data/ZK1.-G"));  // the first in byte order
+}
+
+}  // namespace
+}  // namespace vever::base

@@ -1,0 +1,70 @@
+#include "base/line_file.h"
+
+#include <gtest/gtest.h>
+
+#include "temp_folder.h"
+
+namespace vever::base {
+namespace {
+
+using testing::TempFolder;
+using Lines = std::vector<std::string>;
+
+TEST(SplitLines, AnyLineEnd) {
+  struct Case {
+    std::string text;
+    Lines lines;
+  } cases[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\r\n", {"a"}},
+      {"a\r\nb", {"a", "b"}},
+      {"a\nb\n", {"a", "b"}},
+      {"a\rb\r", {"a", "b"}},
+      {"a\r\r\nb", {"a", "", "b"}},
+      {"\n\n", {"", ""}},
+      {"a\n\rb", {"a", "", "b"}},  // LF then CR is two line ends
+      {"x,1\r\ny,2\nz,3\rw", {"x,1", "y,2", "z,3", "w"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Split_Lines(c.text), c.lines) << c.text;
+}
+
+TEST(LineFile, ReadsGbkAndUtf8MatchingTheNameIgnoringCase) {
+  TempFolder folder;
+  folder.Write("ZK1.-G", "\xB5\xD8-01\r\n12.5,3\r\n");
+  folder.Write("utf.txt", "\xEF\xBB\xBF" "地\nb");
+  EXPECT_EQ(Read_Line_File(folder.File("zk1.-g")), (Lines{"地-01", "12.5,3"}));
+  EXPECT_EQ(Read_Line_File(folder.File("UTF.TXT")), (Lines{"地", "b"}));
+  EXPECT_FALSE(Read_Line_File(folder.File("missing.-g")));
+  EXPECT_FALSE(Read_Line_File(folder.Path()));  // a folder is not a line file
+}
+
+TEST(LineFile, WritesGbkWithCrLf) {
+  TempFolder folder;
+  const std::string path = folder.File("list.-TL");
+  ASSERT_TRUE(Write_Line_File(path, {"地-01", "", "1,2"}));
+  EXPECT_EQ(folder.Read("list.-TL"), "\xB5\xD8-01\r\n\r\n1,2\r\n");
+  EXPECT_EQ(Read_Line_File(path), (Lines{"地-01", "", "1,2"}));
+}
+
+TEST(LineFile, UnencodableLineFailsAndKeepsTheOldFile) {
+  TempFolder folder;
+  const std::string path = folder.Write("list.-TL", "old\r\n");
+  const Status status = Write_Line_File(path, {"fine", "smile \xF0\x9F\x98\x80"});
+  EXPECT_FALSE(status);
+  EXPECT_NE(status.message.find("line 2"), std::string::npos) << status.message;
+  EXPECT_NE(status.message.find("U+1F600"), std::string::npos) << status.message;
+  EXPECT_EQ(folder.Read("list.-TL"), "old\r\n");
+  EXPECT_EQ(folder.Count_Entries(), 1);
+}
+
+TEST(LineFile, WriteReplacesAFileNamedInAnotherCase) {
+  TempFolder folder;
+  folder.Write("PM1.-D0", "old\r\n");
+  ASSERT_TRUE(Write_Line_File(folder.File("pm1.-d0"), {"new"}));
+  EXPECT_EQ(folder.Read("PM1.-D0"), "new\r\n");
+  EXPECT_EQ(folder.Count_Entries(), 1);
+}
+
+}  // namespace
+}  // namespace vever::base
