@@ -18,20 +18,51 @@ FieldLine Split_Line(const std::string& line);
 std::optional<std::vector<FieldLine>> Read_Field_Lines(const std::string& path);
 
 // Records of three lines: a trailing partial record is dropped; a record whose first or second
-// line is empty is skipped.
+// line is empty is skipped. Empty when the file does not exist.
 using ThreeLineRecord = std::array<std::string, 3>;
 std::vector<ThreeLineRecord> Read_Three_Line_Records(const std::string& path);
 
+// The same file with what the loaders need to know about it.
+struct ThreeLineFile {
+  std::vector<ThreeLineRecord> records;
+  int line_count = 0;
+  bool partial_record = false;     // the line count is not a multiple of three
+};
+struct ThreeLineOptions {
+  bool skip_empty_depths = true;   // skip a record whose first or second line is empty
+};
+// nullopt when the file does not exist or cannot be read.
+std::optional<ThreeLineFile> Read_Three_Line_File(const std::string& path,
+                                                  ThreeLineOptions options = {});
+
 // Consecutive intervals (".-c", ".-g", ...): the first begins at depth 0, each line gives the
-// bottom of its interval and the bottom of one is the top of the next. A line whose field 1 or
-// field 2 is empty is skipped and does not move the running top.
+// bottom of its interval and the bottom of one is the top of the next. The bottom is field 1 taken
+// leniently; the next top is field 1 taken strictly, unchanged when field 1 is not a number as a
+// whole. With skip_incomplete (".-c") a line whose field 1 or field 2 is empty is skipped and does
+// not move the running top; without it (".-g", core runs) every line is an interval.
 struct Interval {
   double top = 0;
   double bottom = 0;
   std::string code;                // field 2
+  std::string depth_text;          // field 1 as written
   int line = 0;                    // 1-based line in the file
 };
-std::vector<Interval> Read_Intervals(const std::string& path);
+struct IntervalOptions {
+  bool skip_incomplete = true;
+};
+// Empty when the file does not exist.
+std::vector<Interval> Read_Intervals(const std::string& path, IntervalOptions options = {});
+// The intervals of lines already read (first_line: the 1-based file line of lines[0]).
+std::vector<Interval> Take_Intervals(const std::vector<FieldLine>& lines, IntervalOptions options,
+                                     int first_line = 1);
+
+// Core-run files (".-e", ".-f"): a header line, then one interval per run, none skipped.
+struct RunFile {
+  std::optional<FieldLine> header;  // nullopt for an empty file
+  std::vector<Interval> runs;       // code = the run's value (field 2)
+};
+// nullopt when the file does not exist or cannot be read.
+std::optional<RunFile> Read_Run_File(const std::string& path);
 
 // A point file line: "distance,elevation".
 struct ProfilePoint {

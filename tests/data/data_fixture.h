@@ -1,0 +1,99 @@
+#pragma once
+// A fresh context over a scratch folder, with helpers that write GBK, CR LF data files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "base/settings_store.h"
+#include "base/text_codec.h"
+#include "base/ui.h"
+#include "cadhost/automation.h"
+#include "context/context.h"
+
+namespace vever::data::testing {
+
+inline std::filesystem::path Make_Scratch_Folder() {
+  static int counter = 0;
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = "vever_data_" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
+  if (info) name += std::string("_") + info->name();
+  for (char& c : name) {
+    if (c == '/') c = '_';
+  }
+  auto folder = std::filesystem::temp_directory_path() / name;
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+// Writes the lines as GBK, each ended by CR LF.
+inline void Write_Gbk(const std::filesystem::path& path, const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const auto& line : lines) {
+    auto encoded = base::Encode_Gbk(line);
+    ASSERT_TRUE(encoded) << line;
+    bytes += *encoded + "\r\n";
+  }
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+inline void Write_Bytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class DataTest : public ::testing::Test {
+ protected:
+  DataTest()
+      : folder(Make_Scratch_Folder()),
+        settings((folder / "settings.ini").string()),
+        ctx(ui, settings, host) {
+    Ensure_Control("txt_zppath", context::ControlKind::TextBox);
+    Ensure_Control("txt_zkpath", context::ControlKind::TextBox);
+    Ensure_Control("Check1(3)", context::ControlKind::CheckBox);
+    ctx.controls.Set_Checked("Check1(3)", false);
+  }
+  ~DataTest() override { std::filesystem::remove_all(folder); }
+
+  void Ensure_Control(const std::string& name, context::ControlKind kind) {
+    if (ctx.controls.Has(name)) return;
+    context::Control control;
+    control.name = name;
+    control.kind = kind;
+    ctx.controls.Add(control);
+  }
+
+  // The profile "pm" in folder/profile and its holes in folder/zk, as the window would name them.
+  void Use_Profile(const std::string& typed_path = {}) {
+    ctx.controls.Set_Text("txt_zppath", typed_path.empty() ? Pm_Path() : typed_path);
+    ctx.controls.Set_Text("txt_zkpath", Zk_Dir());
+  }
+  std::string Pm_Path() const { return (folder / "profile" / "pm.PM").string(); }
+  std::string Zk_Dir() const { return (folder / "zk").string(); }
+  std::filesystem::path Sibling(const std::string& extension) const {
+    return folder / "profile" / ("pm" + extension);
+  }
+  std::filesystem::path Hole(const std::string& name, const std::string& extension) const {
+    return folder / "zk" / (name + extension);
+  }
+
+  // Sets pm_base and zk_dir directly, as a passed path check leaves them.
+  void Set_Paths() {
+    ctx.pm_base = (folder / "profile" / "pm").string();
+    ctx.zk_dir = Zk_Dir();
+  }
+
+  std::filesystem::path folder;
+  base::RecordingUi ui;
+  base::SettingsStore settings;
+  cadhost::HeadlessHost host;
+  context::Context ctx;
+};
+
+}  // namespace vever::data::testing

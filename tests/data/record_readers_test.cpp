@@ -1,0 +1,122 @@
+#include "data/record_readers.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "data_fixture.h"
+
+namespace vever::data {
+namespace {
+
+using ::testing::ElementsAre;
+
+class RecordReadersTest : public testing::DataTest {
+ protected:
+  std::string Write(const std::string& name, const std::vector<std::string>& lines) {
+    testing::Write_Gbk(folder / name, lines);
+    return (folder / name).string();
+  }
+};
+
+TEST(SplitLine, CutsAtTheFirstComma) {
+  struct Case {
+    std::string line, field1, field2;
+  } cases[] = {
+      {"2.5,qb01", "2.5", "qb01"}, {"a,b,c", "a", "b,c"}, {"ZK3", "ZK3", ""},
+      {",note", "", "note"},       {"", "", ""},          {"4.5,", "4.5", ""},
+  };
+  for (const auto& c : cases) {
+    const auto fields = Split_Line(c.line);
+    EXPECT_EQ(fields.field1, c.field1) << c.line;
+    EXPECT_EQ(fields.field2, c.field2) << c.line;
+  }
+}
+
+TEST_F(RecordReadersTest, FieldLinesDecodeGbk) {
+  const auto path = Write("a.-l", {"2.35,水位观测", "x"});
+
+  const auto lines = Read_Field_Lines(path);
+
+  ASSERT_TRUE(lines);
+  ASSERT_EQ(lines->size(), 2u);
+  EXPECT_EQ((*lines)[0].field2, "水位观测");
+  EXPECT_FALSE(Read_Field_Lines((folder / "missing").string()).has_value());
+}
+
+TEST_F(RecordReadersTest, ThreeLineRecordsDropThePartialOneAndSkipEmptyDepths) {
+  const auto path = Write("a.-q", {"3.0", "3.3", "12", "", "5", "7", "6", "", "8", "9", "9.3", "",
+                                   "10", "10.3"});
+
+  EXPECT_THAT(Read_Three_Line_Records(path),
+              ElementsAre(ThreeLineRecord{"3.0", "3.3", "12"}, ThreeLineRecord{"9", "9.3", ""}));
+
+  const auto file = Read_Three_Line_File(path, {.skip_empty_depths = false});
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->records.size(), 4u);
+  EXPECT_EQ(file->line_count, 14);
+  EXPECT_TRUE(file->partial_record);
+  EXPECT_TRUE(Read_Three_Line_Records((folder / "missing").string()).empty());
+  EXPECT_FALSE(Read_Three_Line_File((folder / "missing").string()).has_value());
+}
+
+TEST_F(RecordReadersTest, LastLineWithoutTerminatorCompletesARecord) {
+  testing::Write_Bytes(folder / "a.-o", "5.0\r\n5.2\r\nS3,");
+
+  EXPECT_THAT(Read_Three_Line_Records((folder / "a.-o").string()),
+              ElementsAre(ThreeLineRecord{"5.0", "5.2", "S3,"}));
+}
+
+TEST_F(RecordReadersTest, IntervalsCarryTheRunningTop) {
+  const auto path = Write("a.-c", {"2,qb01", "4.5,", ",qb02", "5.5m,qb05", "8,qb06", "12,qb01"});
+
+  const auto intervals = Read_Intervals(path);
+
+  ASSERT_EQ(intervals.size(), 4u);
+  struct Expected {
+    double top, bottom;
+    const char* code;
+    int line;
+  } expected[] = {{0, 2, "qb01", 1}, {2, 5.5, "qb05", 4}, {2, 8, "qb06", 5}, {8, 12, "qb01", 6}};
+  for (std::size_t i = 0; i < intervals.size(); ++i) {
+    EXPECT_DOUBLE_EQ(intervals[i].top, expected[i].top) << i;
+    EXPECT_DOUBLE_EQ(intervals[i].bottom, expected[i].bottom) << i;
+    EXPECT_EQ(intervals[i].code, expected[i].code) << i;
+    EXPECT_EQ(intervals[i].line, expected[i].line) << i;
+  }
+  EXPECT_EQ(intervals[1].depth_text, "5.5m");
+}
+
+TEST_F(RecordReadersTest, ZoneIntervalsTakeEveryLine) {
+  const auto path = Write("a.-g", {"3,f", ",4", "20,2"});
+
+  const auto zones = Read_Intervals(path, {.skip_incomplete = false});
+
+  ASSERT_EQ(zones.size(), 3u);
+  EXPECT_DOUBLE_EQ(zones[1].top, 3);
+  EXPECT_DOUBLE_EQ(zones[1].bottom, 0);
+  EXPECT_DOUBLE_EQ(zones[2].top, 3);  // an empty depth does not move the top
+  EXPECT_DOUBLE_EQ(zones[2].bottom, 20);
+}
+
+TEST_F(RecordReadersTest, RunFileSeparatesTheHeader) {
+  const auto path = Write("a.-e", {"T,t", "2,1.8", "5,2.4"});
+
+  const auto file = Read_Run_File(path);
+
+  ASSERT_TRUE(file && file->header);
+  EXPECT_EQ(file->header->field1, "T");
+  ASSERT_EQ(file->runs.size(), 2u);
+  EXPECT_DOUBLE_EQ(file->runs[1].top, 2);
+  EXPECT_DOUBLE_EQ(file->runs[1].bottom, 5);
+  EXPECT_EQ(file->runs[1].code, "2.4");
+  EXPECT_EQ(file->runs[1].line, 3);
+
+  testing::Write_Bytes(folder / "empty.-f", "");
+  const auto empty = Read_Run_File((folder / "empty.-f").string());
+  ASSERT_TRUE(empty);
+  EXPECT_FALSE(empty->header);
+  EXPECT_FALSE(Read_Run_File((folder / "missing").string()).has_value());
+}
+
+}  // namespace
+}  // namespace vever::data
