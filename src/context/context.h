@@ -12,6 +12,8 @@
 
 namespace vever::context {
 
+class CommandRegistry;
+
 struct Diagnostic {
   std::string step;
   std::string reason;
@@ -26,7 +28,11 @@ class Context {
   base::Ui& ui;
   base::SettingsStore& settings;
 
-  ControlState controls;           // frm_KR_pmt and WriteDc
+  ControlState controls;           // frm_KR_pmt and WriteDc, as the windows open
+
+  // The commands and change handlers the window or the command line runs; clicks and choices
+  // made through control_input.h run the handlers found here. May stay null (no handlers).
+  const CommandRegistry* commands = nullptr;
 
   // Profile data
   ProfileState profile;
@@ -44,7 +50,8 @@ class Context {
   std::vector<Diagnostic> diagnostics;
   void Record_Diagnostic(std::string step, std::string reason, std::string file = {});
 
-  // Folders of the support library: the settings "syspath" and "tqpath" (overridable per run).
+  // Folders of the support library: the override when set, else the setting "syspath" (no
+  // trailing separator) and "tqpath" (with one), "\" read as "/".
   std::string Sys_Path() const;
   std::string Tq_Path() const;
   std::string sys_path_override;

@@ -1,0 +1,40 @@
+#include "context/command_registry.h"
+
+#include <stdexcept>
+
+#include "context/control_input.h"
+
+namespace vever::context {
+
+void CommandRegistry::Add(std::string control, std::string alias, std::string summary,
+                          CommandHandler run) {
+  if (Find(control) || (!alias.empty() && Find(alias)))
+    throw std::logic_error("command registered twice: " + control + " " + alias);
+  commands_.push_back({std::move(control), std::move(alias), std::move(summary), std::move(run)});
+}
+
+void CommandRegistry::Add_Click(std::string control, std::string alias, std::string summary) {
+  const std::string name = control;
+  Add(std::move(control), std::move(alias), std::move(summary),
+      [name](Context& ctx) { Click_Control(ctx, name); });
+}
+
+const CommandInfo* CommandRegistry::Find(std::string_view control_or_alias) const {
+  for (const auto& command : commands_)
+    if (command.control == control_or_alias ||
+        (!command.alias.empty() && command.alias == control_or_alias))
+      return &command;
+  return nullptr;
+}
+
+void CommandRegistry::On_Change(std::string control, ChangeHandler handler) {
+  change_handlers_.emplace_back(std::move(control), std::move(handler));
+}
+
+void CommandRegistry::Run_Change(Context& ctx, std::string_view control) const {
+  const ControlName split = Split_Control_Name(control);
+  for (const auto& [name, handler] : change_handlers_)
+    if (name == control || (split.index >= 0 && name == split.array)) handler(ctx, split.index);
+}
+
+}  // namespace vever::context

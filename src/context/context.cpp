@@ -1,0 +1,27 @@
+#include "context/context.h"
+
+#include "base/file_lookup.h"
+#include "context/main_window_state.h"
+
+namespace vever::context {
+
+Context::Context(base::Ui& ui_in, base::SettingsStore& settings_in, cadhost::CadHost& host)
+    : ui(ui_in), settings(settings_in), controls(Build_Default_Controls()) {
+  session.host = &host;
+}
+
+void Context::Record_Diagnostic(std::string step, std::string reason, std::string file) {
+  diagnostics.push_back({std::move(step), std::move(reason), std::move(file)});
+}
+
+std::string Context::Sys_Path() const {
+  if (!sys_path_override.empty()) return base::Normalize_Separators(sys_path_override);
+  return base::Normalize_Separators(settings.Get_Value("yxmx", "syspath"));
+}
+
+std::string Context::Tq_Path() const {
+  if (!tq_path_override.empty()) return base::Normalize_Separators(tq_path_override);
+  return base::Normalize_Separators(settings.Get_Value("Yxmx", "tqpath"));
+}
+
+}  // namespace vever::context
