@@ -196,7 +196,7 @@ struct BlockDef {
 struct Drawing {
   std::vector<Layer> layers{Layer{"0", 7, "Continuous"}};
   std::vector<Linetype> linetypes{{"ByBlock", "", {}}, {"ByLayer", "", {}}, {"Continuous", "Solid line", {}}};
-  std::vector<TextStyle> text_styles{TextStyle{"Standard", "txt"}};
+  std::vector<TextStyle> text_styles{TextStyle{"Standard", "txt", "", 1.0, 0, 0}};
   std::vector<BlockDef> blocks;    // user blocks only; model and paper space below
   std::vector<Entity> model_space;
   std::vector<Entity> paper_space;

@@ -2,6 +2,7 @@
 // The session set-up and the drawing helpers every command uses (unit vizuruv_AV).
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,8 @@ struct CadSession {
   ModelSpaceObject model_space;
   ModelSpaceObject paper_space;
   UtilityObject acad_util;
+  // Told about every failure these routines ignore (step, reason); may be empty.
+  std::function<void(const std::string& step, const std::string& reason)> report_failure;
 };
 
 void Open_Cad_Session(CadSession& session, base::Ui& ui);

@@ -1,0 +1,200 @@
+#include "cadhost/session.h"
+
+#include <gtest/gtest.h>
+
+#include "base/ui.h"
+#include "cadhost/cad_fixture.h"
+
+namespace vever::cadhost {
+namespace {
+
+class SessionTest : public ::testing::Test {
+ protected:
+  SessionTest() {
+    session.host = &host;
+    session.report_failure = [this](const std::string& step, const std::string&) { failures.push_back(step); };
+  }
+
+  const Text& Last_Text() { return std::get<Text>(session.acad_doc->Data().model_space.back()); }
+
+  HeadlessHost host;
+  CadSession session;
+  base::RecordingUi ui;
+  std::vector<std::string> failures;
+};
+
+TEST_F(SessionTest, OpenPreparesStylesLayersAndTheHatchLimit) {
+  Open_Cad_Session(session, ui);
+  ASSERT_NE(session.acad_doc, nullptr);
+  const Drawing& d = session.acad_doc->Data();
+
+  std::vector<std::pair<std::string, std::string>> styles;
+  for (const auto& style : d.text_styles) styles.emplace_back(style.name, style.font_file);
+  EXPECT_EQ(styles, (std::vector<std::pair<std::string, std::string>>{{"Standard", "txt"},
+                                                                     {"LSH", "simli.ttf"},
+                                                                     {"HWXW", "stxinwei.ttf"},
+                                                                     {"KSH", "simkai.ttf"},
+                                                                     {"ST", "simfang.ttf"},
+                                                                     {"FST", "simfang.ttf"}}));
+  std::vector<std::string> layers;
+  for (const auto& layer : d.layers) layers.push_back(layer.name);
+  EXPECT_EQ(layers, (std::vector<std::string>{"0", "1", "2", "3", "孔深高程", "zk"}));
+  EXPECT_EQ(d.active_layer, "0");
+  EXPECT_EQ(d.active_text_style, "FST");
+  EXPECT_EQ(d.environment.at("MaxHatch"), "10000000");
+  EXPECT_TRUE(session.acad_app->Visible());
+  EXPECT_TRUE(session.model_space);
+  EXPECT_TRUE(session.paper_space.Is_Paper_Space());
+  EXPECT_EQ(session.acad_prefs, &session.acad_app->Preferences());
+  EXPECT_TRUE(ui.Events().empty());
+  EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(SessionTest, OpenAttachesToTheRunningApplication) {
+  Application& running = host.Start();
+  Open_Cad_Session(session, ui);
+  Open_Cad_Session(session, ui);
+  EXPECT_EQ(session.acad_app, &running);
+  EXPECT_EQ(host.Start_Count(), 1);
+  // A second session creates nothing twice.
+  EXPECT_EQ(session.acad_doc->Data().text_styles.size(), 6u);
+  EXPECT_EQ(session.acad_doc->Data().layers.size(), 6u);
+}
+
+TEST_F(SessionTest, UnavailableHostShowsTheStartErrorAndKeepsTheOldSession) {
+  Open_Cad_Session(session, ui);
+  Document* before = session.acad_doc;
+  host.Set_Unavailable(true);
+  Open_Cad_Session(session, ui);
+  EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"The CAD host cannot be started"}));
+  EXPECT_EQ(session.acad_doc, before);
+}
+
+TEST_F(SessionTest, WithoutADrawingTheSessionObjectsStayUnsetAndEnsureDrawingAddsOne) {
+  Application& app = host.Start();
+  app.Document_List().clear();
+  Open_Cad_Session(session, ui);
+  EXPECT_EQ(session.acad_doc, nullptr);
+  EXPECT_FALSE(session.model_space);
+  EXPECT_FALSE(failures.empty());
+  Add_Center_Text(session, {0, 0}, "lost");  // fails quietly
+
+  Ensure_Drawing(session, ui);
+  EXPECT_EQ(app.Documents().Count(), 1);
+  Open_Cad_Session(session, ui);
+  ASSERT_NE(session.acad_doc, nullptr);
+  EXPECT_EQ(session.acad_doc->Data().active_text_style, "FST");
+  Ensure_Drawing(session, ui);
+  EXPECT_EQ(app.Documents().Count(), 1);
+}
+
+TEST_F(SessionTest, SetLayerKeepsTheActiveLayerWhenTheAddFails) {
+  Open_Cad_Session(session, ui);
+  Set_Layer(session, "zk");
+  Set_Layer(session, "bad|name");
+  EXPECT_EQ(session.acad_doc->Data().active_layer, "zk");
+  Set_Layer(session, "ZK");
+  EXPECT_EQ(session.acad_doc->Data().active_layer, "zk");
+}
+
+TEST_F(SessionTest, LoadLinetypeSkipsANameLoadedInAnyCase) {
+  base::testing::TempFolder support;
+  support.Write("lin/revuruv.lin", "*Qfhx,other\nA,9,-9\n*DASHED,d\nA,.5,-.25\n");
+  host.Set_Support_Paths({support.Path()});
+  Open_Cad_Session(session, ui);
+  Drawing& d = session.acad_doc->Data();
+  d.linetypes.push_back(Linetype{"Qfhx", "already here", {1, -1}});
+
+  Load_Linetype(session, "qfhx", "revuruv.lin");
+  EXPECT_EQ(d.Find_Linetype("qfhx")->elements, (std::vector<double>{1, -1}));
+  Load_Linetype(session, "dashed", "revuruv.lin");
+  ASSERT_NE(d.Find_Linetype("DASHED"), nullptr);
+  Load_Linetype(session, "NOWHERE", "missing.lin");  // ignored
+  EXPECT_EQ(d.linetypes.size(), 5u);
+}
+
+TEST_F(SessionTest, StyledAndCenterTextsAreCentredOnThePoint) {
+  Open_Cad_Session(session, ui);
+  Add_Styled_Text(session, {10, 20}, "剖面图", 7, 0.9, "LSH");
+  EXPECT_EQ(Last_Text().style, "LSH");
+  EXPECT_EQ(Last_Text().height, 7);
+  EXPECT_EQ(Last_Text().halign, HAlign::Center);
+  EXPECT_EQ(Last_Text().alignment_point, (Point{10, 20}));
+  EXPECT_EQ(Last_Text().width_factor, 0.9);
+
+  Add_Center_Text(session, {1, 2}, "ZK1");
+  EXPECT_EQ(Last_Text().style, "FST");
+  EXPECT_EQ(Last_Text().height, 3);
+  EXPECT_EQ(Last_Text().width_factor, 0.8);
+  EXPECT_EQ(Last_Text().alignment_point, (Point{1, 2}));
+}
+
+TEST_F(SessionTest, FirstFailingStepEndsATextRoutine) {
+  Open_Cad_Session(session, ui);
+  Add_Styled_Text(session, {10, 20}, "title", 7, 0.9, "NOSTYLE");
+  // The text stays as created: active style, left aligned, width factor 1.
+  EXPECT_EQ(Last_Text().style, "FST");
+  EXPECT_EQ(Last_Text().halign, HAlign::Left);
+  EXPECT_EQ(Last_Text().width_factor, 1.0);
+  EXPECT_EQ(failures, (std::vector<std::string>{"Add_Styled_Text"}));
+
+  const std::size_t count = session.acad_doc->Data().model_space.size();
+  Add_Fit_Text(session, {0, 0}, "", 12, 10);
+  EXPECT_EQ(session.acad_doc->Data().model_space.size(), count);
+}
+
+TEST_F(SessionTest, FitTextWidthFollowsTheCharacterCount) {
+  Open_Cad_Session(session, ui);
+  const struct {
+    std::string text;
+    double width_factor;
+  } cases[] = {
+      {"一二三四五六七八九十", 0.8},          // 10 characters, 30 bytes
+      {"一二三四五六七八九十a", 0.65},
+      {"abcdefghijkl", 0.65},
+      {"一二三四五六七八九十一二三", 0.45},
+  };
+  for (const auto& c : cases) {
+    Add_Fit_Text(session, {5, 5}, c.text, 12, 10);
+    EXPECT_EQ(Last_Text().width_factor, c.width_factor) << c.text;
+    EXPECT_EQ(Last_Text().halign, HAlign::Center);
+    EXPECT_EQ(Last_Text().height, 3);
+  }
+}
+
+TEST(SplitFieldTest, CutsAtTheFirstDelimiterOnly) {
+  const struct {
+    std::string text, delimiter, first, second;
+  } cases[] = {
+      {"12.5", ",", "12.5", ""}, {",7", ",", "", "7"},       {"3,", ",", "3", ""},
+      {"", ",", "", ""},         {"a,b,c", ",", "a", "b,c"}, {"1.5E3", "E", "1.5", "3"},
+      {"1.5e3", "E", "1.5e3", ""}, {"粉土,2", ",", "粉土", "2"},
+  };
+  SplitFields fields{"old", "old"};
+  for (const auto& c : cases) {
+    Split_Field(fields, c.text, c.delimiter);
+    EXPECT_EQ(fields[0], c.first) << c.text;
+    EXPECT_EQ(fields[1], c.second) << c.text;
+  }
+}
+
+TEST(ParseCodeMarkupTest, SplitsMainSuperscriptAndSubscript) {
+  const struct {
+    std::string text;
+    CodeParts parts;
+  } cases[] = {
+      {"q", {"Q", "", ""}},           {"Q", {"Q", "", ""}},         {"Q$4^al", {"Q", "al", "4"}},
+      {"Q^al$4", {"Q", "al", "4"}},   {"Q$4", {"Q", "", "4"}},      {"qal", {"QAL", "", ""}},
+      {"Q4$x", {"Q4$X", "", ""}},     {"", {"", "", ""}},           {"砂$2", {"砂", "", "2"}},
+      {"q^pl", {"Q", "pl", ""}},
+  };
+  CodeParts parts{"x", "x", "x"};
+  SplitFields fields;
+  for (const auto& c : cases) {
+    Parse_Code_Markup(parts, fields, c.text);
+    EXPECT_EQ(parts, c.parts) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace vever::cadhost
