@@ -12,12 +12,12 @@ namespace vever::context {
 namespace {
 
 constexpr std::array<StepButton, 6> kButtons{{
-    {"UpDown1", "Text6"},
-    {"UpDown2", "Text2(0)"},
-    {"UpDown3", "Text2(1)"},
-    {"UpDown4", "Text2(2)"},
-    {"UpDown5", "Text10(0)"},
-    {"UpDown6", "Text10(1)"},
+    {"UpDown1", "Text6", "paper width by the paper step"},
+    {"UpDown2", "Text2(0)", "legend columns by 1, not below 1"},
+    {"UpDown3", "Text2(1)", "legend column width by 10, not below 20"},
+    {"UpDown4", "Text2(2)", "legend row spacing by 1, not below 1"},
+    {"UpDown5", "Text10(0)", "title text height by 0.1"},
+    {"UpDown6", "Text10(1)", "title width factor by 0.05, not below 0.05"},
 }};
 
 // A little slack so that 0.10 - 0.05 counts as 0.05 whatever the binary rounding.

@@ -14,11 +14,12 @@ void Register_Step_Buttons(CommandRegistry& registry) {
   const auto& buttons = Step_Buttons();
   for (int number = 1; number <= static_cast<int>(buttons.size()); ++number) {
     const std::string name(buttons[number - 1].name);
-    const std::string box(buttons[number - 1].box);
-    registry.Add(name + ".up", "", "step " + box + " up", [number](Context& ctx) {
+    const std::string what = std::string(buttons[number - 1].box) + ": " +
+                             std::string(buttons[number - 1].summary);
+    registry.Add(name + ".up", "", "up, " + what, [number](Context& ctx) {
       Press_Step_Button(ctx.controls, number, StepDirection::Up);
     });
-    registry.Add(name + ".down", "", "step " + box + " down", [number](Context& ctx) {
+    registry.Add(name + ".down", "", "down, " + what, [number](Context& ctx) {
       Press_Step_Button(ctx.controls, number, StepDirection::Down);
     });
   }
@@ -37,9 +38,9 @@ void Register_Change_Handlers(CommandRegistry& registry) {
 }  // namespace
 
 void Register_Window_Commands(CommandRegistry& registry) {
-  registry.Add("Command12", "", "关  于 (no action)", [](Context&) {});
-  registry.Add("Command14", "", "帮  助 (no action)", [](Context&) {});
-  registry.Add("Command15", "", "网 络 (no action)", [](Context&) {});
+  registry.Add("Command12", "", "关  于: no action", [](Context&) {});
+  registry.Add("Command14", "", "帮  助: no action", [](Context&) {});
+  registry.Add("Command15", "", "网 络: no action", [](Context&) {});
   registry.Add_Click("zp_zkf(0)", "", "全部钻孔: draw every hole");
   Register_Step_Buttons(registry);
   Register_Change_Handlers(registry);

@@ -1,0 +1,43 @@
+#include "cli/cli_ui.h"
+
+namespace vever::cli {
+
+std::string One_Line(const std::string& text) {
+  std::string line;
+  line.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    line += (c == '\r' || c == '\n') ? ' ' : c;
+  }
+  return line;
+}
+
+void CliUi::Show_Message(const std::string& text, base::MessageIcon, const std::string& title) {
+  err_ << "message: " << One_Line(text);
+  if (!title.empty()) err_ << " [" << One_Line(title) << "]";
+  err_ << '\n';
+}
+
+base::InputAnswer CliUi::Ask_Input(const std::string& prompt, const std::string&,
+                                   const std::string& proposed) {
+  base::InputAnswer answer{false, proposed};
+  if (!answers_.empty()) {
+    answer.text = std::move(answers_.front());
+    answers_.pop_front();
+  }
+  if (verbose_) err_ << "input: " << One_Line(prompt) << " -> " << One_Line(answer.text) << '\n';
+  return answer;
+}
+
+bool CliUi::Ask_Yes_No(const std::string& text, base::MessageIcon) {
+  bool yes = false;
+  if (!yes_no_.empty()) {
+    yes = yes_no_.front();
+    yes_no_.pop_front();
+  }
+  if (verbose_) err_ << "question: " << One_Line(text) << " -> " << (yes ? "yes" : "no") << '\n';
+  return yes;
+}
+
+}  // namespace vever::cli

@@ -1,0 +1,40 @@
+#pragma once
+// The Ui of `vever run`: message boxes are printed as one line on the error stream, questions are
+// answered from the scripted --answer, --yes and --no queues.
+#include <deque>
+#include <ostream>
+#include <string>
+
+#include "base/ui.h"
+
+namespace vever::cli {
+
+class CliUi : public base::Ui {
+ public:
+  explicit CliUi(std::ostream& err) : err_(err) {}
+
+  void Queue_Answer(std::string text) { answers_.push_back(std::move(text)); }
+  void Queue_Yes_No(bool yes) { yes_no_.push_back(yes); }
+  void Set_Verbose(bool verbose) { verbose_ = verbose; }
+
+  void Show_Message(const std::string& text, base::MessageIcon icon,
+                    const std::string& title) override;
+  // The next scripted answer, else the proposed one.
+  base::InputAnswer Ask_Input(const std::string& prompt, const std::string& title,
+                              const std::string& proposed) override;
+  // The next scripted answer, else No.
+  bool Ask_Yes_No(const std::string& text, base::MessageIcon icon) override;
+  void Set_Focus(const std::string&) override {}
+  void Bring_To_Front(const std::string&) override {}
+
+ private:
+  std::ostream& err_;
+  std::deque<std::string> answers_;
+  std::deque<bool> yes_no_;
+  bool verbose_ = false;
+};
+
+// Line breaks of a message become blanks so that each message is one line.
+std::string One_Line(const std::string& text);
+
+}  // namespace vever::cli

@@ -1,0 +1,253 @@
+#include "cli/run_command.h"
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "base/file_lookup.h"
+#include "base/settings_store.h"
+#include "cadhost/automation.h"
+#include "cadhost/dxf_reader.h"
+#include "cadhost/dxf_writer.h"
+#include "cadhost/pick_source.h"
+#include "cli/cli_ui.h"
+#include "cli/command_table.h"
+#include "cli/run_options.h"
+#include "context/control_input.h"
+#include "context/main_window_state.h"
+#include "context/support_paths.h"
+#include "render/render.h"
+
+namespace vever::cli {
+
+namespace {
+
+using base::Status;
+
+int Usage_Error(std::ostream& err, const std::string& why) {
+  err << "vever run: " << why << " (see vever run --help)\n";
+  return 2;
+}
+
+std::string Component_Folder() {
+  std::error_code error;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return std::filesystem::current_path(error).string();
+  return exe.parent_path().string();
+}
+
+// The build tree's library while working in it, else the installed one.
+std::string Support_Library() {
+  if (base::Folder_Exists(VEVER_BUILD_SUPPORT)) return VEVER_BUILD_SUPPORT;
+  return VEVER_INSTALLED_SUPPORT;
+}
+
+// Everything that can be checked before the first command runs: command names, control names and
+// values that no state of the window would accept.
+std::string Check_Arguments(const RunOptions& options, const context::CommandRegistry& registry,
+                            context::Context& scratch) {
+  for (const RunStep& step : options.steps) {
+    Status status;
+    switch (step.kind) {
+      case RunStep::Kind::Command:
+        if (!registry.Find(step.name)) return "unknown command '" + step.name + "'";
+        break;
+      case RunStep::Kind::SetValue:
+        status = context::Set_Control_Value(scratch, step.name, step.value);
+        break;
+      case RunStep::Kind::SelectItem: {
+        int index = 0;
+        status = context::Control_Index(scratch, step.name, index);
+        break;
+      }
+      default:
+        break;
+    }
+    if (!status) return status.message;
+  }
+  for (const ShowRequest& show : options.shows) {
+    int index = 0;
+    std::string text;
+    const Status status = show.index ? context::Control_Index(scratch, show.control, index)
+                                     : context::Control_Value_Text(scratch, show.control, text);
+    if (!status) return "--show: " + status.message;
+  }
+  if (options.support && !base::Folder_Exists(*options.support))
+    return "--support: no folder " + *options.support;
+  return {};
+}
+
+Status Open_Input_Drawing(cadhost::HeadlessHost& host, const std::string& path) {
+  cadhost::DxfReadResult read = cadhost::Read_Dxf_File(path);
+  if (!read.drawing) return Status::Failure("--in " + path + ": " + read.error);
+  cadhost::Application& app = host.Start();
+  auto doc = std::make_unique<cadhost::Document>(&app, std::filesystem::path(path).filename().string());
+  doc->Set_Path(path);
+  doc->Data() = std::move(*read.drawing);
+  app.Adopt_Document(std::move(doc));
+  return Status::Success();
+}
+
+class Runner {
+ public:
+  Runner(const RunOptions& options, context::Context& ctx, CliUi& ui,
+         cadhost::ScriptedPickSource& picks, std::ostream& err)
+      : options_(options), ctx_(ctx), ui_(ui), picks_(picks), err_(err) {}
+
+  // 0 when every step ran; otherwise the exit status, the reason already printed.
+  int Run_Steps() {
+    for (const RunStep& step : options_.steps) {
+      const int status = Run_Step(step);
+      if (status != 0) return status;
+    }
+    return 0;
+  }
+
+ private:
+  int Run_Step(const RunStep& step) {
+    Status status;
+    switch (step.kind) {
+      case RunStep::Kind::Command: return Run_Command(step.name);
+      case RunStep::Kind::SetValue:
+        status = context::Set_Control_Value(ctx_, step.name, step.value);
+        break;
+      case RunStep::Kind::SelectItem:
+        status = context::Select_Control_Item(ctx_, step.name, step.index);
+        break;
+      case RunStep::Kind::Pick: picks_.Queue_Point(step.point); break;
+      case RunStep::Kind::CancelPick: picks_.Queue_Cancel(); break;
+      case RunStep::Kind::Answer: ui_.Queue_Answer(step.value); break;
+      case RunStep::Kind::Yes: ui_.Queue_Yes_No(true); break;
+      case RunStep::Kind::No: ui_.Queue_Yes_No(false); break;
+    }
+    return status ? 0 : Usage_Error(err_, status.message);
+  }
+
+  int Run_Command(const std::string& name) {
+    const context::CommandInfo* command = ctx_.commands->Find(name);
+    try {
+      command->run(ctx_);
+    } catch (const std::exception& error) {
+      // Commands guard their own steps; reaching here is a fault of the command itself.
+      err_ << "vever run: " << name << " failed: " << error.what() << '\n';
+      return 1;
+    }
+    Print_New_Diagnostics();
+    return 0;
+  }
+
+  void Print_New_Diagnostics() {
+    if (!options_.verbose) return;
+    for (; printed_ < ctx_.diagnostics.size(); ++printed_) {
+      const auto& d = ctx_.diagnostics[printed_];
+      err_ << "diagnostic: " << d.step << ": " << One_Line(d.reason);
+      if (!d.file.empty()) err_ << " [" << d.file << "]";
+      err_ << '\n';
+    }
+  }
+
+  const RunOptions& options_;
+  context::Context& ctx_;
+  CliUi& ui_;
+  cadhost::ScriptedPickSource& picks_;
+  std::ostream& err_;
+  std::size_t printed_ = 0;
+};
+
+void Print_Shows(const RunOptions& options, const context::Context& ctx, std::ostream& out) {
+  for (const ShowRequest& show : options.shows) {
+    if (show.index) {
+      int index = -1;
+      context::Control_Index(ctx, show.control, index);
+      out << show.control << ".index=" << index << '\n';
+    } else {
+      std::string text;
+      context::Control_Value_Text(ctx, show.control, text);
+      out << show.control << '=' << text << '\n';
+    }
+  }
+}
+
+using Writer = Status (*)(const cadhost::Drawing&, const std::string&);
+
+Status Save_Dxf_File(const cadhost::Drawing& drawing, const std::string& path) {
+  return cadhost::Save_Dxf(drawing, path);
+}
+Status Export_Png_File(const cadhost::Drawing& drawing, const std::string& path) {
+  return render::Export_Png(drawing, path);
+}
+Status Export_Svg_File(const cadhost::Drawing& drawing, const std::string& path) {
+  return render::Export_Svg(drawing, path);
+}
+Status Export_Pdf_File(const cadhost::Drawing& drawing, const std::string& path) {
+  return render::Export_Pdf(drawing, path);
+}
+
+int Write_Outputs(const RunOptions& options, cadhost::HeadlessHost& host, std::ostream& err) {
+  const std::pair<const std::optional<std::string>*, Writer> outputs[] = {
+      {&options.out_dxf, Save_Dxf_File}, {&options.png, Export_Png_File},
+      {&options.svg, Export_Svg_File},   {&options.pdf, Export_Pdf_File}};
+  cadhost::Application* app = host.Running();
+  for (const auto& [path, write] : outputs) {
+    if (!*path) continue;
+    if (!app || !app->Has_Active_Document())
+      return Usage_Error(err, "no drawing is open to write " + **path);
+    const Status status = write(app->ActiveDocument().Data(), **path);
+    if (!status) return Usage_Error(err, "cannot write " + **path + ": " + status.message);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int Run_Run_Command(const Args& args, std::ostream& out, std::ostream& err) {
+  ParsedRun parsed = Parse_Run_Arguments(args);
+  if (!parsed.options) return Usage_Error(err, parsed.error);
+  const RunOptions& options = *parsed.options;
+  context::CommandRegistry registry;
+  Register_All_Commands(registry);
+  if (options.help) {
+    Print_Run_Help(registry, out);
+    return 0;
+  }
+
+  base::SettingsStore settings(options.settings.value_or(base::SettingsStore::Default_Path()));
+  CliUi ui(err);
+  ui.Set_Verbose(options.verbose);
+  cadhost::HeadlessHost host;
+  {
+    context::Context scratch(ui, settings, host);
+    if (const std::string why = Check_Arguments(options, registry, scratch); !why.empty())
+      return Usage_Error(err, why);
+  }
+
+  context::Context ctx(ui, settings, host);
+  ctx.commands = &registry;
+  context::Restore_Start_Up_Values(ctx, Component_Folder());
+  const std::string library = Support_Library();
+  if (options.support) {
+    context::Use_Support_Folder(ctx, *options.support);
+  } else {
+    context::Default_To_Support_Library(ctx, library);
+  }
+  cadhost::ScriptedPickSource picks;
+  host.Set_Support_Paths(context::Support_Search_Path(ctx, library));
+  host.Set_Pick_Source(&picks);
+  if (options.in_dxf) {
+    if (const Status opened = Open_Input_Drawing(host, *options.in_dxf); !opened)
+      return Usage_Error(err, opened.message);
+  }
+  // The data set of the run, whatever their place among the commands.
+  if (options.profile) ctx.controls.Set_Text("txt_zppath", *options.profile);
+  if (options.boreholes) ctx.controls.Set_Text("txt_zkpath", *options.boreholes);
+
+  Runner runner(options, ctx, ui, picks, err);
+  if (const int status = runner.Run_Steps(); status != 0) return status;
+  Print_Shows(options, ctx, out);
+  return Write_Outputs(options, host, err);
+}
+
+int Run_Run_Command(const Args& args) { return Run_Run_Command(args, std::cout, std::cerr); }
+
+}  // namespace vever::cli

@@ -1,0 +1,15 @@
+#pragma once
+// vever run [options] COMMAND...: main-window commands in order on one drawing, headless.
+#include <ostream>
+
+#include "cli/subcommands.h"
+#include "context/command_registry.h"
+
+namespace vever::cli {
+
+// The run with its standard output and error streams given, so tests drive it in-process.
+int Run_Run_Command(const Args& args, std::ostream& out, std::ostream& err);
+
+void Print_Run_Help(const context::CommandRegistry& registry, std::ostream& out);
+
+}  // namespace vever::cli

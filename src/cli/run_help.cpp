@@ -1,0 +1,87 @@
+#include <algorithm>
+#include <string>
+
+#include "base/text_codec.h"
+#include "cli/run_command.h"
+
+namespace vever::cli {
+
+namespace {
+
+constexpr const char* kRunUsage = R"(Usage: vever run [options] COMMAND...
+
+Runs main-window commands in the order given on one active drawing, without a window.
+COMMAND is a control name (Command1, Command9(1), zp_zkf(0), UpDown2.up, WriteDc.Command1, ...)
+or its alias; see the list below. Options and commands take effect in the order given: a --set
+between two commands changes the control before the second one runs.
+
+Data set (applied once, before the first command, wherever they stand):
+  --profile PM           the profile parameter file (.PM): the text of txt_zppath
+  --boreholes DIR        the borehole data folder: the text of txt_zkpath
+
+Controls and answers (in order):
+  --set CONTROL=VALUE    act as the user: the text of a text box or combo list (a combo also
+                         selects the item of that text); 0 or 1 for a check box, whose click
+                         behaviour runs when it changes; 1 chooses an option and runs its click
+  --set CONTROL.index=N  choose item N of a list (-1: none) and run its choice behaviour,
+                         e.g. --set Combox.index=1 for the A0 paper size
+  --pick X,Y             one scripted pick: a point pick takes the point; an entity pick takes
+                         the entity nearest to it within 2 drawing units (the last drawn on a
+                         tie) and fails when there is none
+  --pick cancel          one cancelled pick; picks beyond the queue are cancelled too
+  --answer TEXT          one input-box answer; without one an input box takes its proposed text
+  --yes, --no            one Yes/No answer; without one a Yes/No box answers No
+
+Drawing:
+  --in DRAWING.dxf       open the drawing as the active drawing before the first command
+  --out DRAWING.dxf      save the active drawing as DXF after the run
+  --png FILE, --svg FILE, --pdf FILE
+                         export the active drawing after the run (true scale: 1 unit = 1 mm)
+
+Run:
+  --settings FILE        the settings store (default $VEVER_SETTINGS, else
+                         $XDG_CONFIG_HOME/vever/tbrxpath.ini)
+  --support DIR          the support library for this run: syspath = DIR, tqpath = DIR/tq/;
+                         DIR, DIR/pat and DIR/lin are searched for hatch patterns and linetypes.
+                         Without it (and without a syspath setting) the bundled library is used
+  --show CONTROL         after the run print CONTROL=VALUE on standard output: the text of a text
+                         box or combo list, 0 or 1 for a check box or option
+  --show CONTROL.index   print the selected index of a list, -1 when none
+  --verbose              print the diagnostics of failed drawing steps, and the questions asked
+  --help                 this text
+
+Each message box is printed on standard error as one line "message: TEXT [TITLE]".
+Exit status: 0 when the commands ran; 2 for unusable arguments (an unknown command or control, a
+value a control cannot take) or an output that cannot be written.
+
+Commands:
+)";
+
+// Display width in columns: a Chinese character takes two.
+int Display_Width(const std::string& text) {
+  int width = 0;
+  for (const char32_t c : base::To_Code_Points(text)) width += c >= 0x1100 ? 2 : 1;
+  return width;
+}
+
+std::string Padded(const std::string& text, int width) {
+  return text + std::string(std::max(1, width - Display_Width(text)), ' ');
+}
+
+}  // namespace
+
+void Print_Run_Help(const context::CommandRegistry& registry, std::ostream& out) {
+  out << kRunUsage;
+  int control_width = 0;
+  int alias_width = 1;
+  for (const auto& command : registry.All()) {
+    control_width = std::max(control_width, Display_Width(command.control));
+    alias_width = std::max(alias_width, Display_Width(command.alias));
+  }
+  for (const auto& command : registry.All())
+    out << "  " << Padded(command.control, control_width + 2)
+        << Padded(command.alias.empty() ? "-" : command.alias, alias_width + 2) << command.summary
+        << '\n';
+}
+
+}  // namespace vever::cli

@@ -1,0 +1,48 @@
+#pragma once
+// The arguments of `vever run`, parsed into the steps that take effect in order and the settings
+// of the whole run.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cadhost/drawing.h"
+#include "cli/subcommands.h"
+
+namespace vever::cli {
+
+struct RunStep {
+  enum class Kind { Command, SetValue, SelectItem, Pick, CancelPick, Answer, Yes, No };
+  Kind kind = Kind::Command;
+  std::string name;                // command or control
+  std::string value;               // --set value, --answer text
+  int index = -1;                  // --set CONTROL.index=N
+  cadhost::Point point;            // --pick X,Y
+};
+
+struct ShowRequest {
+  std::string control;
+  bool index = false;              // CONTROL.index
+};
+
+struct RunOptions {
+  std::vector<RunStep> steps;
+  std::optional<std::string> profile;
+  std::optional<std::string> boreholes;
+  std::optional<std::string> in_dxf;
+  std::optional<std::string> out_dxf;
+  std::optional<std::string> png, svg, pdf;
+  std::optional<std::string> settings;
+  std::optional<std::string> support;
+  std::vector<ShowRequest> shows;
+  bool verbose = false;
+  bool help = false;
+};
+
+struct ParsedRun {
+  std::optional<RunOptions> options;
+  std::string error;               // why the arguments are unusable
+};
+
+ParsedRun Parse_Run_Arguments(const Args& args);
+
+}  // namespace vever::cli

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <variant>
+
+#include "base/ui.h"
+#include "cadhost/automation.h"
+#include "cadhost/dxf_reader.h"
+#include "cadhost/dxf_writer.h"
+#include "cli/cli_ui.h"
+#include "cli/command_table.h"
+#include "cli/run_command.h"
+
+namespace vever::cli {
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class RunCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vever-run-XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(pattern.data()));
+    folder_ = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  // In-process, always on a settings store of the test's own.
+  Outcome Run(Args args) const {
+    args.insert(args.begin(), {"--settings", File("tbrxpath.ini")});
+    std::ostringstream out, err;
+    const int status = Run_Run_Command(args, out, err);
+    return {status, out.str(), err.str()};
+  }
+  std::string File(const std::string& name) const { return folder_ + "/" + name; }
+
+  std::string folder_;
+};
+
+TEST_F(RunCommandTest, PaperChoiceThenWidthStep) {
+  const Outcome run = Run({"--set", "Combox.index=1", "UpDown1.up", "--show", "Text6", "--show", "Text5"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "Text6=1337\nText5=841\n");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST_F(RunCommandTest, ArgumentsTakeEffectInOrder) {
+  const struct {
+    Args args;
+    std::string out;
+  } cases[] = {
+      {{"--set", "Text2(0)=5", "UpDown2.up", "--show", "Text2(0)"}, "Text2(0)=6\n"},
+      {{"UpDown2.up", "--set", "Text2(0)=5", "--show", "Text2(0)"}, "Text2(0)=5\n"},
+      {{"UpDown2.down", "UpDown2.down", "--show", "Text2(0)"}, "Text2(0)=1\n"},
+      {{"UpDown1.up", "--set", "Combox.index=5", "UpDown1.down", "--show", "Text6", "--show", "Combox.index"},
+       "Text6=260\nCombox.index=5\n"},
+      {{"--set", "chk_zk(0)=0", "--show", "chk_zk(14)", "--show", "chk_zk(15)", "--show", "chk_zk(8)"},
+       "chk_zk(14)=0\nchk_zk(15)=1\nchk_zk(8)=0\n"},
+      {{"--set", "Check2(3)=0", "--set", "Check2(3)=1", "--show", "Check2(0)"}, "Check2(0)=1\n"},
+      {{"--set", "zp_zkf(1)=1", "zp_zkf(0)", "--show", "zp_zkf(1)", "--show", "zp_zkf(0)"},
+       "zp_zkf(1)=0\nzp_zkf(0)=1\n"},
+      {{"--set", "Combo4=隶书", "--show", "Combo4", "--show", "Combo4.index", "--show", "Combo2.index"},
+       "Combo4=隶书\nCombo4.index=3\nCombo2.index=-1\n"},
+      {{"Command12", "Command14", "Command15", "--show", "Command12", "--show", "Label4"},
+       "Command12=关  于\nLabel4=高\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.out);
+    const Outcome run = Run(c.args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, c.out);
+  }
+}
+
+TEST_F(RunCommandTest, StartUpValuesComeFromTheSettingsStoreAndPathOptionsOverrideThem) {
+  {
+    std::ofstream store(File("tbrxpath.ini"));
+    store << "[pmpath]\npmpath1=/data/mlq\npmName=ZB1-1.PM\nZkpath1=/data/zk\n[YXMX]\ngchname=某水库\n";
+  }
+  Outcome run = Run({"--show", "txt_zppath", "--show", "txt_zkpath", "--show", "Text7(0)", "--show", "Text7(4)"});
+  EXPECT_EQ(run.out, "txt_zppath=/data/mlq/ZB1-1.PM\ntxt_zkpath=/data/zk\nText7(0)=某水库\nText7(4)=地-01\n");
+  // The data set of the run counts from the first command on, wherever it is given.
+  run = Run({"Command12", "--profile", "/p/A.PM", "--boreholes", "/p/zk", "--show", "txt_zppath", "--show", "txt_zkpath"});
+  EXPECT_EQ(run.out, "txt_zppath=/p/A.PM\ntxt_zkpath=/p/zk\n");
+}
+
+TEST_F(RunCommandTest, UnusableArgumentsAreUsageErrorsThatNameTheCulprit) {
+  const struct {
+    Args args;
+    std::string named;
+  } cases[] = {
+      {{"Command99"}, "Command99"},
+      {{"--set", "Text99=1"}, "Text99"},
+      {{"--set", "Check4=yes"}, "Check4"},
+      {{"--set", "Option2(0)=0"}, "Option2(0)"},
+      {{"--set", "Label4=x"}, "Label4"},
+      {{"--set", "Text5"}, "Text5"},
+      {{"--set", "Combox.index=one"}, "Combox.index"},
+      {{"--set", "Check4.index=0"}, "Check4"},
+      {{"UpDown1.up", "--set", "Combo6.index=2"}, "Combo6"},
+      {{"--show", "Text99"}, "Text99"},
+      {{"--show", "Text5.index"}, "Text5"},
+      {{"--pick", "3"}, "--pick"},
+      {{"--pick", "1,y"}, "--pick"},
+      {{"--set"}, "--set"},
+      {{"--frobnicate"}, "--frobnicate"},
+      {{"--yes=1"}, "--yes"},
+      {{"--out", ""}, "--out"},
+      {{"--support", "/no/such/vever/library"}, "/no/such/vever/library"},
+      {{"--in", "/no/such/drawing.dxf"}, "/no/such/drawing.dxf"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.named);
+    const Outcome run = Run(c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+  }
+}
+
+TEST_F(RunCommandTest, OpensADrawingAndWritesItBack) {
+  cadhost::Application app;
+  cadhost::Document& doc = app.Documents().Add("acad.dwt");
+  doc.ModelSpace().AddText("剖面", {10, 20}, 3.5);
+  ASSERT_TRUE(cadhost::Save_Dxf(doc.Data(), File("in.dxf")));
+
+  const Outcome run = Run({"--in", File("in.dxf"), "Command12", "--out", File("out.dxf"), "--svg", File("out.svg")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const cadhost::DxfReadResult read = cadhost::Read_Dxf_File(File("out.dxf"));
+  ASSERT_TRUE(read.drawing) << read.error;
+  ASSERT_EQ(read.drawing->model_space.size(), 1u);
+  const auto* text = std::get_if<cadhost::Text>(&read.drawing->model_space[0]);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text, "剖面");
+  EXPECT_GT(std::filesystem::file_size(File("out.svg")), 0u);
+}
+
+TEST_F(RunCommandTest, OutputsThatCannotBeWritten) {
+  cadhost::Application app;
+  ASSERT_TRUE(cadhost::Save_Dxf(app.Documents().Add("acad.dwt").Data(), File("in.dxf")));
+  const struct {
+    Args args;
+    std::string named;
+  } cases[] = {
+      {{"Command12", "--out", File("none.dxf")}, "none.dxf"},  // no drawing was ever opened
+      {{"--in", File("in.dxf"), "--out", File("no/such/folder/out.dxf")}, "out.dxf"},
+      {{"--in", File("in.dxf"), "--png", File("no/such/folder/out.png")}, "out.png"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.named);
+    const Outcome run = Run(c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(File("none.dxf")));
+}
+
+TEST_F(RunCommandTest, HelpDocumentsEveryOptionAndCommand) {
+  const Outcome run = Run({"--help"});
+  EXPECT_EQ(run.status, 0);
+  for (const char* option : {"--profile", "--boreholes", "--set CONTROL=VALUE", "--set CONTROL.index=N",
+                             "--pick X,Y", "--pick cancel", "--answer", "--yes", "--no", "--in", "--out",
+                             "--png", "--svg", "--pdf", "--settings", "--support", "--show CONTROL",
+                             "--show CONTROL.index", "--verbose", "--help"})
+    EXPECT_NE(run.out.find(option), std::string::npos) << option;
+  context::CommandRegistry registry;
+  Register_All_Commands(registry);
+  for (const auto& command : registry.All()) {
+    SCOPED_TRACE(command.control);
+    const auto line = run.out.find("  " + command.control + " ");
+    ASSERT_NE(line, std::string::npos);
+    const std::string text = run.out.substr(line, run.out.find('\n', line) - line);
+    if (!command.alias.empty()) {
+      EXPECT_NE(text.find(" " + command.alias + " "), std::string::npos);
+    }
+    EXPECT_NE(text.find(command.summary), std::string::npos);
+  }
+}
+
+TEST(CliUi, MessagesAreOneLineAndQuestionsTakeScriptedAnswers) {
+  std::ostringstream err;
+  CliUi ui(err);
+  ui.Show_Message("剖面数据文件不存在", base::MessageIcon::Information, "提示");
+  ui.Show_Message("第一行\r\n第二行\n", base::MessageIcon::None, "");
+  EXPECT_EQ(err.str(), "message: 剖面数据文件不存在 [提示]\nmessage: 第一行 第二行 \n");
+
+  ui.Queue_Answer("2");
+  EXPECT_EQ(ui.Ask_Input("列数", "", "3").text, "2");
+  EXPECT_EQ(ui.Ask_Input("列数", "", "3").text, "3");
+  EXPECT_FALSE(ui.Ask_Input("列数", "", "").cancelled);
+  ui.Queue_Yes_No(true);
+  EXPECT_TRUE(ui.Ask_Yes_No("覆盖?", base::MessageIcon::Question));
+  EXPECT_FALSE(ui.Ask_Yes_No("覆盖?", base::MessageIcon::Question));
+}
+
+TEST(RunExecutable, PrintsTheShownControls) {
+  const std::string folder = std::filesystem::temp_directory_path() / ("vever-run-exe-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string command = "'" VEVER_BINARY "' run --settings '" + folder + "/s.ini' --set Combox.index=1 UpDown1.up --show Text6 --show Text5 >'" + folder + "/out'";
+  const int raw = std::system(command.c_str());
+  std::ifstream in(folder + "/out");
+  const std::string out{std::istreambuf_iterator<char>(in), {}};
+  std::filesystem::remove_all(folder);
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 0);
+  EXPECT_EQ(out, "Text6=1337\nText5=841\n");
+}
+
+}  // namespace
+}  // namespace vever::cli
