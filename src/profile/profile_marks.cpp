@@ -1,0 +1,143 @@
+#include "profile/profile_marks.h"
+
+#include <cmath>
+#include <optional>
+
+#include "base/file_lookup.h"
+#include "base/numbers.h"
+#include "context/guarded_step.h"
+#include "data/profile_file.h"
+#include "data/record_readers.h"
+#include "profile/point_file.h"
+#include "profile/profile_geometry.h"
+
+namespace vever::profile {
+
+namespace {
+
+// The records of a sibling file with both fields present; empty when the file is missing.
+std::vector<data::FieldLine> Read_Records(const std::string& path) {
+  std::vector<data::FieldLine> kept;
+  if (std::optional<std::vector<data::FieldLine>> lines = data::Read_Field_Lines(path)) {
+    for (data::FieldLine& line : *lines) {
+      if (!line.field1.empty() && !line.field2.empty()) kept.push_back(std::move(line));
+    }
+  }
+  return kept;
+}
+
+void Set_Layer_Zero(cadhost::EntityObject item) { item.Layer("0"); }
+
+}  // namespace
+
+void Draw_Excavation_Line(context::Context& ctx, double x, double y) {
+  const std::string path = data::Sibling_File(ctx, ".-kw");
+  std::optional<std::vector<data::ProfilePoint>> points = Read_Point_File(ctx, path);
+  if (!points) return;
+  context::Run_Step(
+      ctx, "Draw_Excavation_Line",
+      [&] { Add_Polyline(ctx, Point_Vertices(ctx, x, y, *points)); }, path);
+}
+
+void Draw_Intersecting_Profiles(context::Context& ctx, double x, double y) {
+  const std::string path = data::Sibling_File(ctx, ".-j");
+  for (const data::FieldLine& record : Read_Records(path)) {
+    double px = 0, yt = 0;
+    bool placed = context::Run_Step(ctx, "Draw_Intersecting_Profiles", [&] {
+      px = Distance_X(ctx, x, base::Lenient_Number(record.field1));
+      yt = Top_Edge_Y(ctx, y);
+    }, path);
+    if (!placed) continue;
+    context::Run_Step(ctx, "Draw_Intersecting_Profiles: bar", [&] {
+      Add_Polyline(ctx, {px - 7.5, yt - 4, px + 7.5, yt - 4});
+    }, path);
+    context::Run_Step(ctx, "Draw_Intersecting_Profiles: stem", [&] {
+      Add_Polyline(ctx, {px, yt - 4, px, yt - 14});
+    }, path);
+    context::Run_Step(ctx, "Draw_Intersecting_Profiles: name", [&] {
+      const std::string& s = record.field2;
+      cadhost::Point at{px, yt - 3.5};
+      cadhost::TextObject name = Model_Space(ctx).AddText("交" + s + "-" + s + "′", at, 3.5);
+      name.Layer("0");
+      name.HorizontalAlignment(1);
+      name.TextAlignmentPoint(at);
+    }, path);
+  }
+}
+
+void Draw_Profile_Direction(context::Context& ctx, double x, double y) {
+  const std::string path = data::Sibling_File(ctx, ".-g");
+  // A line without a distance or an azimuth would put a meaningless arrow at the profile start.
+  for (const data::FieldLine& record : Read_Records(path)) {
+    double px = 0, yt = 0;
+    bool placed = context::Run_Step(ctx, "Draw_Profile_Direction", [&] {
+      px = Distance_X(ctx, x, base::Lenient_Number(record.field1));
+      yt = Top_Edge_Y(ctx, y);
+    }, path);
+    if (!placed) continue;
+    context::Run_Step(ctx, "Draw_Profile_Direction: mark", [&] {
+      Set_Layer_Zero(Add_Polyline(ctx, {px, yt + 4, px, yt - 4}));
+    }, path);
+    context::Run_Step(ctx, "Draw_Profile_Direction: arrow", [&] {
+      Set_Layer_Zero(Add_Polyline(ctx, {px, yt, px + 22, yt, px + 20, yt + 1.5}));
+    }, path);
+    context::Run_Step(ctx, "Draw_Profile_Direction: bearing", [&] {
+      cadhost::Point at{px + 10, yt + 1};
+      cadhost::TextObject bearing = Model_Space(ctx).AddText(Format_Bearing(record.field2), at, 3.2);
+      bearing.Layer("0");
+      bearing.HorizontalAlignment(1);
+      bearing.TextAlignmentPoint(at);
+      bearing.ObliqueAngle(kBearingOblique);
+    }, path);
+  }
+}
+
+std::string Format_Bearing(const std::string& azimuth) {
+  const std::string degrees = azimuth + "°";
+  std::optional<double> value = base::Strict_Number(azimuth);
+  if (!value || std::isnan(*value)) return "N" + degrees;
+  const double v = std::floor(*value);
+  if (v < 0 || v >= 360) return {};
+  if (v == 0) return "N" + degrees;
+  if (v < 90) return "N" + degrees + "E";
+  if (v == 90) return "E" + degrees;
+  if (v < 180) return "S" + degrees + "E";
+  if (v == 180) return "S" + degrees;
+  if (v < 270) return "S" + degrees + "W";
+  if (v == 270) return "W" + degrees;
+  return "N" + degrees + "W";
+}
+
+ReservoirKind Reservoir_Kind(const std::string& kind) {
+  if (kind == "0") return {50, "(m)设计洪水位"};
+  if (kind == "1") return {40, "(m)校核洪水位"};
+  if (kind == "2") return {20, "(m)正常蓄水位"};
+  if (kind == "3") return {30, "(m)死水位"};
+  if (kind == "4") return {10, "(m)库水位"};
+  return {0, ""};
+}
+
+void Draw_Reservoir_Levels(context::Context& ctx, double x, double y) {
+  const std::string path = data::Sibling_File(ctx, ".-xw");
+  const std::string symbol = ctx.Sys_Path() + "/block/sw.dwg";
+  for (const data::FieldLine& record : Read_Records(path)) {
+    const ReservoirKind kind = Reservoir_Kind(record.field2);
+    cadhost::Point anchor;
+    bool placed = context::Run_Step(ctx, "Draw_Reservoir_Levels", [&] {
+      anchor = {Finite_Coordinate(x + kind.offset),
+                Elevation_Y(ctx, y, base::Lenient_Number(record.field1))};
+    }, path);
+    if (!placed) continue;
+    context::Run_Step(ctx, "Draw_Reservoir_Levels: symbol", [&] {
+      Model_Space(ctx).InsertBlock(anchor, symbol, 6, 10, 10, 0);
+    }, symbol);
+    context::Run_Step(ctx, "Draw_Reservoir_Levels: label", [&] {
+      Model_Space(ctx).AddText(record.field1 + kind.suffix, {anchor.x + 5, anchor.y + 2}, 3);
+    }, path);
+    context::Run_Step(ctx, "Draw_Reservoir_Levels: line", [&] {
+      Add_Polyline(ctx, {anchor.x - 5, anchor.y, anchor.x + 30, anchor.y});
+    }, path);
+  }
+}
+
+}  // namespace vever::profile

@@ -1,0 +1,196 @@
+#pragma once
+// A fresh Context on a headless host with an open session, plus small helpers to write profile
+// files and look at what was drawn.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "base/settings_store.h"
+#include "base/text_codec.h"
+#include "base/ui.h"
+#include "cadhost/automation.h"
+#include "cadhost/session.h"
+#include "context/context.h"
+
+namespace vever::profile::testing {
+
+namespace fs = std::filesystem;
+
+inline fs::path Make_Temp_Dir() {
+  static std::atomic<int> counter{0};
+  fs::path dir = fs::temp_directory_path() /
+                 ("vever_profile_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+// Lines written with CR LF; GBK does not matter for ASCII, and UTF-8 is read as UTF-8.
+inline void Write_Lines(const fs::path& path, const std::vector<std::string>& lines) {
+  fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary);
+  for (const std::string& line : lines) out << line << "\r\n";
+}
+
+inline std::vector<std::string> Pm_Lines(const std::string& h_denominator,
+                                         const std::string& v_denominator, const std::string& top,
+                                         const std::string& bottom, const std::string& origin,
+                                         const std::string& length) {
+  return {"标题上", "标题下", "", "", "", "", h_denominator, v_denominator, top, bottom, origin,
+          length, "", "20", "", ""};
+}
+
+struct ProfileSetup {
+  double h_scale = 1;
+  double v_scale = 0.5;
+  double top = 130;
+  double bottom = 80;
+  double origin_x = 0;
+  double origin_y = 0;
+  double plot_length = 150;
+};
+
+class ProfileFixture : public ::testing::Test {
+ protected:
+  ProfileFixture()
+      : dir(Make_Temp_Dir()), settings((dir / "settings.ini").string()), ctx(ui, settings, host) {}
+
+  ~ProfileFixture() override {
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+  }
+
+  void SetUp() override {
+    for (const char* name : {"txt_zppath", "txt_zkpath", "Combo3", "Text13(0)"}) {
+      Ensure_Control(name, context::ControlKind::TextBox);
+    }
+    for (const char* name : {"Option1(0)", "Option1(1)", "Check1(3)", "Check1(4)", "Check2(4)",
+                             "Check2(5)", "Check2(6)", "Check2(7)", "Check2(8)", "Check2(9)"}) {
+      Ensure_Control(name, context::ControlKind::CheckBox);
+    }
+    ctx.session.host = &host;
+    cadhost::Open_Cad_Session(ctx.session, ui);
+    ASSERT_NE(ctx.session.acad_doc, nullptr);
+    ctx.pm_base = (dir / "P1").string();
+    ctx.zk_dir = (dir / "holes").string();
+    ctx.tq_path_override = (dir / "tq").string() + "/";
+    ctx.sys_path_override = (dir / "sys").string();
+  }
+
+  void Ensure_Control(const char* name, context::ControlKind kind) {
+    if (ctx.controls.Has(name)) return;
+    context::Control control;
+    control.name = name;
+    control.kind = kind;
+    ctx.controls.Add(control);
+  }
+
+  void Use_Profile(const ProfileSetup& setup) {
+    context::ProfileState& p = ctx.profile;
+    p.h_scale = setup.h_scale;
+    p.v_scale = setup.v_scale;
+    p.origin_x = setup.origin_x;
+    p.origin_y = setup.origin_y;
+    p.plot_length = setup.plot_length;
+    p.plot_height = (setup.top - setup.bottom) / setup.v_scale;
+    p.bottom = setup.bottom;
+    p.valid = true;
+    ctx.pm_lines[8] = Number_Text(setup.top);
+    ctx.pm_lines[9] = Number_Text(setup.bottom);
+  }
+
+  static std::string Number_Text(double v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+  }
+
+  // A sibling file of the profile: pm_base + extension.
+  void Write_Sibling(const std::string& extension, const std::vector<std::string>& lines) {
+    Write_Lines(ctx.pm_base + extension, lines);
+  }
+
+  // A linetype file with the profile-line linetypes, on the host's support path.
+  void Provide_Linetypes() {
+    Write_Lines(dir / "lin" / "revuruv.lin",
+                {"*Qfjx,fj", "A,3,-1", "*Qufhx,ufh", "A,2,-1,0.5,-1", "*Qfhx,fh", "A,4,-1.5",
+                 "*Rfhx,rfh", "A,5,-1,1,-1", "*Wfhx,wfh", "A,6,-2"});
+    ctx.session.acad_app->Preferences().support_paths.insert(
+        ctx.session.acad_app->Preferences().support_paths.begin(), (dir / "lin").string());
+  }
+
+  cadhost::Drawing& Doc() { return ctx.session.acad_doc->Data(); }
+
+  template <typename T>
+  std::vector<T> All() {
+    std::vector<T> found;
+    for (const cadhost::Entity& e : Doc().model_space) {
+      if (const T* item = std::get_if<T>(&e)) found.push_back(*item);
+    }
+    return found;
+  }
+  std::vector<cadhost::Text> Texts() { return All<cadhost::Text>(); }
+  std::vector<cadhost::LwPolyline> Polylines() { return All<cadhost::LwPolyline>(); }
+
+  const cadhost::Text* Find_Text(const std::string& text) {
+    for (const cadhost::Entity& e : Doc().model_space) {
+      if (const auto* t = std::get_if<cadhost::Text>(&e); t && t->text == text) return t;
+    }
+    return nullptr;
+  }
+
+  bool Has_Diagnostic_For(const std::string& file) const {
+    for (const context::Diagnostic& d : ctx.diagnostics) {
+      if (d.file == file) return true;
+    }
+    return false;
+  }
+
+  fs::path dir;
+  base::RecordingUi ui;
+  base::SettingsStore settings;
+  cadhost::HeadlessHost host;
+  context::Context ctx;
+};
+
+// Where the text sits: the alignment point unless the text is left-aligned on its baseline.
+inline cadhost::Point Anchor(const cadhost::Text& t) {
+  return t.halign == cadhost::HAlign::Left && t.valign == cadhost::VAlign::Baseline
+             ? t.insertion
+             : t.alignment_point;
+}
+
+inline std::vector<cadhost::Point> Points(const cadhost::LwPolyline& line) {
+  std::vector<cadhost::Point> points;
+  for (const cadhost::Vertex& v : line.vertices) points.push_back(v.p);
+  return points;
+}
+
+inline bool Near(double a, double b) { return std::fabs(a - b) < 1e-9; }
+inline bool Near(cadhost::Point a, cadhost::Point b) { return Near(a.x, b.x) && Near(a.y, b.y); }
+
+// Every coordinate of every entity is a finite number.
+inline bool All_Finite(const cadhost::Drawing& drawing) {
+  auto ok = [](cadhost::Point p) { return std::isfinite(p.x) && std::isfinite(p.y); };
+  for (const cadhost::Entity& e : drawing.model_space) {
+    if (const auto* t = std::get_if<cadhost::Text>(&e)) {
+      if (!ok(t->insertion) || !ok(t->alignment_point)) return false;
+    } else if (const auto* l = std::get_if<cadhost::LwPolyline>(&e)) {
+      for (const cadhost::Vertex& v : l->vertices) {
+        if (!ok(v.p)) return false;
+      }
+    } else if (const auto* b = std::get_if<cadhost::BlockRef>(&e)) {
+      if (!ok(b->insertion)) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace vever::profile::testing

@@ -1,0 +1,148 @@
+#include "profile/profile_marks.h"
+
+#include <gmock/gmock.h>
+
+#include "cadhost/dxf_writer.h"
+#include "profile_fixture.h"
+
+namespace vever::profile {
+namespace {
+
+using testing::ProfileFixture;
+namespace fs = std::filesystem;
+using ::testing::ElementsAreArray;
+
+using ProfileMarksTest = ProfileFixture;
+
+TEST_F(ProfileMarksTest, CrossingProfileMarker) {
+  Use_Profile({.h_scale = 0.5, .v_scale = 0.5, .top = 130, .bottom = 80, .origin_x = 10,
+               .origin_y = 5});
+  Write_Sibling(".-j", {"120,3", "", "60,", "200,5"});
+  Draw_Intersecting_Profiles(ctx, 10, 5);
+  std::vector<cadhost::LwPolyline> lines = Polylines();
+  ASSERT_EQ(lines.size(), 4u);
+  const double yt = 105;  // top edge: 5 + 50 / 0.5
+  EXPECT_THAT(testing::Points(lines[0]),
+              ElementsAreArray(std::vector<cadhost::Point>{{242.5, yt - 4}, {257.5, yt - 4}}));
+  EXPECT_THAT(testing::Points(lines[1]),
+              ElementsAreArray(std::vector<cadhost::Point>{{250, yt - 4}, {250, yt - 14}}));
+  std::vector<cadhost::Text> texts = Texts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].text, "交3-3′");
+  EXPECT_EQ(texts[0].alignment_point, (cadhost::Point{250, yt - 3.5}));
+  EXPECT_EQ(texts[0].halign, cadhost::HAlign::Center);
+  EXPECT_EQ(texts[0].height, 3.5);
+  EXPECT_EQ(texts[0].props.layer, "0");
+  EXPECT_EQ(texts[1].text, "交5-5′");
+}
+
+TEST(BearingTest, LettersComeFromTheQuadrant) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"0", "N0°"},       {"45", "N45°E"},     {"90", "E90°"},   {"135", "S135°E"},
+      {"180", "S180°"},   {"225", "S225°W"},   {"270", "W270°"}, {"300", "N300°W"},
+      {"89.5", "N89.5°E"}, {"90.5", "E90.5°"}, {"360", ""},      {"-1", ""},
+      {"-0.5", ""},       {"abc", "Nabc°"},    {"0.5", "N0.5°"}, {"359.9", "N359.9°W"},
+      {"", "N°"}};
+  for (const auto& [azimuth, label] : cases) {
+    EXPECT_EQ(Format_Bearing(azimuth), label) << azimuth;
+  }
+}
+
+TEST_F(ProfileMarksTest, DirectionArrowWithBearing) {
+  Use_Profile({.h_scale = 1, .v_scale = 0.5, .top = 130, .bottom = 80});
+  Set_Layer(ctx.session, "孔深高程");
+  Write_Sibling(".-g", {"5,125", ",45", "10,", ""});
+  Draw_Profile_Direction(ctx, 0, 0);
+  std::vector<cadhost::LwPolyline> lines = Polylines();
+  ASSERT_EQ(lines.size(), 2u);  // lines with an empty field draw nothing
+  EXPECT_THAT(testing::Points(lines[0]),
+              ElementsAreArray(std::vector<cadhost::Point>{{5, 104}, {5, 96}}));
+  EXPECT_THAT(testing::Points(lines[1]),
+              ElementsAreArray(std::vector<cadhost::Point>{{5, 100}, {27, 100}, {25, 101.5}}));
+  EXPECT_EQ(lines[0].props.layer, "0");
+  EXPECT_EQ(lines[1].props.layer, "0");
+  std::vector<cadhost::Text> texts = Texts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].text, "S125°E");
+  EXPECT_EQ(texts[0].alignment_point, (cadhost::Point{15, 101}));
+  EXPECT_EQ(texts[0].height, 3.2);
+  EXPECT_EQ(texts[0].oblique, 0.17444444444444446);
+  EXPECT_EQ(texts[0].props.layer, "0");
+}
+
+TEST_F(ProfileMarksTest, ReservoirLevelsByKind) {
+  Use_Profile({.v_scale = 0.5, .top = 180, .bottom = 100, .origin_x = 10, .origin_y = 0});
+  Write_Sibling(".-xw", {"175.00,0", "150,7", "120,", "130,4"});
+  Draw_Reservoir_Levels(ctx, 10, 0);
+  struct Expected {
+    std::string label;
+    cadhost::Point anchor;
+  };
+  const std::vector<Expected> expected = {
+      {"175.00(m)设计洪水位", {60, 150}}, {"150", {10, 100}}, {"130(m)库水位", {20, 60}}};
+  std::vector<cadhost::Text> texts = Texts();
+  std::vector<cadhost::LwPolyline> lines = Polylines();
+  ASSERT_EQ(texts.size(), expected.size());
+  ASSERT_EQ(lines.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(expected[i].label);
+    const cadhost::Point p = expected[i].anchor;
+    EXPECT_EQ(texts[i].text, expected[i].label);
+    EXPECT_EQ(texts[i].insertion, (cadhost::Point{p.x + 5, p.y + 2}));
+    EXPECT_EQ(texts[i].halign, cadhost::HAlign::Left);
+    EXPECT_EQ(texts[i].height, 3);
+    EXPECT_THAT(testing::Points(lines[i]),
+                ElementsAreArray(std::vector<cadhost::Point>{{p.x - 5, p.y}, {p.x + 30, p.y}}));
+  }
+  // Without the symbol drawing only the symbols are missing.
+  EXPECT_TRUE(Has_Diagnostic_For(ctx.Sys_Path() + "/block/sw.dwg"));
+}
+
+TEST_F(ProfileMarksTest, ReservoirSymbolScale) {
+  cadhost::Drawing symbol;
+  cadhost::LwPolyline mark;
+  mark.vertices = {{{0, 0}}, {{1, 1}}};
+  symbol.model_space.push_back(mark);
+  fs::create_directories(dir / "sys" / "block");
+  ASSERT_TRUE(cadhost::Save_Dxf(symbol, (dir / "sys" / "block" / "sw.dxf").string()));
+  Use_Profile({.v_scale = 0.5, .top = 180, .bottom = 100});
+  Write_Sibling(".-xw", {"132,2"});
+  Draw_Reservoir_Levels(ctx, 0, 0);
+  std::vector<cadhost::BlockRef> refs = All<cadhost::BlockRef>();
+  ASSERT_EQ(refs.size(), 1u);
+  EXPECT_EQ(refs[0].insertion, (cadhost::Point{20, 64}));
+  EXPECT_EQ(refs[0].x_scale, 6);
+  EXPECT_EQ(refs[0].y_scale, 10);
+  EXPECT_EQ(refs[0].z_scale, 10);
+  EXPECT_EQ(refs[0].block_name, "sw");
+  EXPECT_NE(Find_Text("132(m)正常蓄水位"), nullptr);
+}
+
+TEST_F(ProfileMarksTest, ExcavationLineKeepsTheCurrentStyle) {
+  Use_Profile({.h_scale = 0.5, .v_scale = 0.5, .top = 130, .bottom = 80});
+  Write_Sibling(".-kw", {"10,100", "", "20,95", "30,100"});
+  Draw_Excavation_Line(ctx, 0, 0);
+  std::vector<cadhost::LwPolyline> lines = Polylines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_THAT(testing::Points(lines[0]),
+              ElementsAreArray(std::vector<cadhost::Point>{{20, 40}, {40, 30}, {60, 40}}));
+  EXPECT_EQ(lines[0].props.color, cadhost::kColorByLayer);
+  EXPECT_EQ(lines[0].props.linetype, "ByLayer");
+}
+
+TEST_F(ProfileMarksTest, NoScaleDrawsNoMarkers) {
+  Use_Profile({});
+  ctx.profile.h_scale = 0;
+  ctx.profile.v_scale = 0;
+  Write_Sibling(".-j", {"120,3"});
+  Write_Sibling(".-g", {"5,125"});
+  Write_Sibling(".-xw", {"120,1"});
+  Draw_Intersecting_Profiles(ctx, 0, 0);
+  Draw_Profile_Direction(ctx, 0, 0);
+  Draw_Reservoir_Levels(ctx, 0, 0);
+  EXPECT_TRUE(Doc().model_space.empty());
+  EXPECT_EQ(ctx.diagnostics.size(), 3u);
+}
+
+}  // namespace
+}  // namespace vever::profile
