@@ -2,6 +2,7 @@
 // Paints a drawing with QPainter: for the drawing window and for PNG, SVG and PDF export.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/status.h"
 #include "cadhost/drawing.h"
@@ -16,25 +17,42 @@ struct Extents {
   bool valid = false;
 };
 
-// Extents of model space, blocks and text included.
+// Makes sure a QGuiApplication exists (fonts need one); creates one on the offscreen platform,
+// unless another platform was asked for, the first time it is needed. False if only a
+// non-graphical application exists.
+bool Ensure_Gui_Application();
+
+// Extents of model space, blocks, hatches and texts included.
 Extents Drawing_Extents(const cadhost::Drawing& drawing);
+// Extents of any list of the drawing's entities (a block's, paper space).
+Extents Entities_Extents(const cadhost::Drawing& drawing, const std::vector<cadhost::Entity>& entities);
 
 struct RenderOptions {
   bool dark_background = false;    // colour 7 white on a dark view, black on a white page
-  double min_line_px = 1.0;        // thinnest stroke in device pixels
+  double min_line_px = 1.0;        // thinnest stroke in device units
+  double thin_line_mm = 0.18;      // width of a zero-width line, in drawing units (mm of paper)
+  double max_hatch_lines = 1e7;    // per hatch, when the document sets no MaxHatch; also the ceiling
 };
 
-// Draws model space through the painter; `to_device` maps drawing units to device coordinates.
+// Draws model space through the painter; `to_device` maps drawing units to device coordinates
+// (y up in the drawing, usually down on the device). Entities outside the device are skipped.
 void Render_Drawing(const cadhost::Drawing& drawing, QPainter& painter, const QTransform& to_device,
                     const RenderOptions& options = {});
+// The same for any list of the drawing's entities (a block's, paper space).
+void Render_Entities(const cadhost::Drawing& drawing, const std::vector<cadhost::Entity>& entities,
+                     QPainter& painter, const QTransform& to_device, const RenderOptions& options = {});
 
 struct ExportOptions {
   double dpi = 150;                // PNG resolution at true scale (1 unit = 1 mm)
-  int max_pixels = 12000;          // longest PNG side
-  double margin_mm = 5;
+  int max_pixels = 12000;          // longest PNG side; the resolution drops to fit
+  int pixel_width = 0;             // PNG of exactly this size (both > 0): the page fitted and centred
+  int pixel_height = 0;
+  double margin_mm = 5;            // around the extents; not added to a given area
   std::optional<Extents> area;     // default: the drawing's extents
+  RenderOptions render;
 };
 
+// Each writes through a temporary file renamed over `path` and reports any failure.
 base::Status Export_Png(const cadhost::Drawing& drawing, const std::string& path, const ExportOptions& options = {});
 base::Status Export_Svg(const cadhost::Drawing& drawing, const std::string& path, const ExportOptions& options = {});
 base::Status Export_Pdf(const cadhost::Drawing& drawing, const std::string& path, const ExportOptions& options = {});

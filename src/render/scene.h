@@ -1,0 +1,54 @@
+#pragma once
+// A drawing's tables indexed by name and the boxes of its entities and blocks, for one render
+// or extents pass.
+#include <QTransform>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "cadhost/drawing.h"
+#include "render/geometry.h"
+
+namespace vever::render {
+
+// Nested block references deeper than this are not followed (and a cycle never is).
+constexpr int kMaxBlockDepth = 32;
+
+class Scene {
+ public:
+  explicit Scene(const cadhost::Drawing& drawing);
+
+  const cadhost::Drawing& Drawing() const { return drawing_; }
+  const cadhost::Layer* Find_Layer(std::string_view name) const;
+  const cadhost::Linetype* Find_Linetype(std::string_view name) const;
+  const cadhost::BlockDef* Find_Block(std::string_view name) const;
+
+  // The entity's box in its own coordinates; a block reference through its block's cached box.
+  Box Entity_Box(const cadhost::Entity& entity);
+  Box Block_Box(const cadhost::BlockDef& block);
+
+  // True while `block` is being drawn or measured: entering it again would be a cycle.
+  bool Enter_Block(const cadhost::BlockDef& block);
+  void Leave_Block() { open_blocks_.pop_back(); }
+
+ private:
+  template <typename T>
+  using Index = std::unordered_map<std::string, const T*>;
+
+  const cadhost::Drawing& drawing_;
+  Index<cadhost::Layer> layers_;
+  Index<cadhost::Linetype> linetypes_;
+  Index<cadhost::BlockDef> blocks_;
+  std::unordered_map<const cadhost::BlockDef*, Box> block_boxes_;
+  std::vector<const cadhost::BlockDef*> open_blocks_;
+};
+
+// Block coordinates to the coordinates of the reference: base point onto the insertion point,
+// scaled, then rotated.
+QTransform Insert_Transform(const cadhost::BlockRef& ref, const cadhost::BlockDef& block);
+
+// Chord tolerance used for boxes of arcs, relative to their size.
+constexpr double kBoxTolerance = 1e-3;
+
+}  // namespace vever::render

@@ -1,0 +1,160 @@
+// Text size, alignment, rotation and fonts, checked on rendered pixels.
+#include <cmath>
+
+#include "render/font_map.h"
+#include "render/text_layout.h"
+#include "render_fixture.h"
+
+namespace vever::render {
+namespace {
+
+using namespace cadhost;
+using testing::Ink_Box;
+using testing::Render;
+using testing::View;
+
+Text Make_Text(std::string s, Point at, HAlign h = HAlign::Left, VAlign v = VAlign::Baseline) {
+  Text t;
+  t.text = std::move(s);
+  t.height = 5;
+  t.halign = h;
+  t.valign = v;
+  t.insertion = at;
+  t.alignment_point = at;
+  return t;
+}
+
+Box Ink_Of(const Text& text, const Drawing& base = {}) {
+  Drawing d = base;
+  d.model_space = {text};
+  const View view;
+  return Ink_Box(Render(d, view), view);
+}
+
+TEST(RenderText, HeightIsCapHeightOnTheBaseline) {
+  const Box ink = Ink_Of(Make_Text("HEH", {10, 50}));
+  EXPECT_NEAR(ink.min_y, 50, 0.15);
+  EXPECT_NEAR(ink.max_y, 55, 0.15);
+  EXPECT_NEAR(ink.min_x, 10, 0.8);
+}
+
+TEST(RenderText, HorizontalAlignmentOnTheAlignmentPoint) {
+  const Box left = Ink_Of(Make_Text("HEH", {50, 50}));
+  const Box right = Ink_Of(Make_Text("HEH", {50, 50}, HAlign::Right));
+  const Box centre = Ink_Of(Make_Text("HEH", {50, 50}, HAlign::Center));
+  EXPECT_GT(left.min_x, 49.5);
+  EXPECT_LT(right.max_x, 50.1);
+  EXPECT_GT(right.max_x, 49.2);
+  EXPECT_LT(right.min_x, 40);
+  EXPECT_LT(centre.min_x, 46);
+  EXPECT_GT(centre.max_x, 54);
+  EXPECT_NEAR((centre.min_x + centre.max_x) / 2, 50, 0.3);
+  // The first point is ignored once an alignment is set.
+  Text moved = Make_Text("HEH", {10, 10}, HAlign::Right);
+  moved.alignment_point = {50, 50};
+  EXPECT_NEAR(Ink_Of(moved).max_x, right.max_x, 1e-9);
+}
+
+TEST(RenderText, VerticalAlignmentsAndMiddle) {
+  struct Case {
+    HAlign h;
+    VAlign v;
+    double expect_min_y, expect_max_y;
+  };
+  const Case cases[] = {
+      {HAlign::Left, VAlign::Top, 45, 50},
+      {HAlign::Left, VAlign::Middle, 47.5, 52.5},
+      {HAlign::Middle, VAlign::Baseline, 47.5, 52.5},
+      {HAlign::Center, VAlign::Top, 45, 50},
+  };
+  for (const Case& c : cases) {
+    const Box ink = Ink_Of(Make_Text("HEH", {50, 50}, c.h, c.v));
+    EXPECT_NEAR(ink.min_y, c.expect_min_y, 0.2) << int(c.h) << "/" << int(c.v);
+    EXPECT_NEAR(ink.max_y, c.expect_max_y, 0.2) << int(c.h) << "/" << int(c.v);
+  }
+  const Box bottom = Ink_Of(Make_Text("HEH", {50, 50}, HAlign::Left, VAlign::Bottom));
+  EXPECT_GT(bottom.min_y, 50.3) << "baseline lifted by the descent";
+  const Box middle = Ink_Of(Make_Text("HEH", {50, 50}, HAlign::Middle));
+  EXPECT_NEAR((middle.min_x + middle.max_x) / 2, 50, 0.3);
+}
+
+TEST(RenderText, RotatedTextRunsUpwards) {
+  Text t = Make_Text("HEHEH", {50, 20});
+  t.rotation = M_PI / 2;
+  const Box ink = Ink_Of(t);
+  EXPECT_NEAR(ink.min_y, 20, 0.8);
+  EXPECT_GT(ink.max_y, 35);
+  EXPECT_NEAR(ink.max_x, 50, 0.15);  // the baseline is the right edge
+  EXPECT_NEAR(ink.min_x, 45, 0.15);
+}
+
+TEST(RenderText, WidthFactorStretchesAndObliqueShears) {
+  const Box plain = Ink_Of(Make_Text("HEH", {10, 50}));
+  Text wide = Make_Text("HEH", {10, 50});
+  wide.width_factor = 2;
+  const Box stretched = Ink_Of(wide);
+  EXPECT_NEAR(stretched.max_x - stretched.min_x, 2 * (plain.max_x - plain.min_x), 0.4);
+  EXPECT_NEAR(stretched.max_y, plain.max_y, 0.1);
+  Text slanted = Make_Text("H", {10, 50});
+  slanted.oblique = M_PI / 12;
+  const Box upright = Ink_Of(Make_Text("H", {10, 50}));
+  const Box sheared = Ink_Of(slanted);
+  EXPECT_NEAR(sheared.max_x - upright.max_x, 5 * std::tan(M_PI / 12), 0.25);
+  EXPECT_NEAR(sheared.min_x, upright.min_x, 0.15);
+}
+
+TEST(RenderText, ChineseTextDrawsWithTheMappedFont) {
+  Drawing d;
+  d.text_styles.push_back({"FST", "simfang.ttf", "", 0.7, 0, 0});
+  Text t = Make_Text("工程地质剖面图", {10, 50});
+  t.style = "fst";
+  const Box ink = Ink_Of(t, d);
+  ASSERT_TRUE(ink.Valid());
+  EXPECT_GT(ink.max_x - ink.min_x, 7 * 4.5);  // seven full-width characters, each at least cap height wide
+  EXPECT_GT(ink.max_y, 54);
+
+  Ensure_Gui_Application();
+  EXPECT_EQ(Font_For_File("simfang.ttf").font.family(), "Noto Serif CJK SC");
+  EXPECT_EQ(Font_For_File("SIMHEI.TTF").font.family(), "Noto Sans CJK SC");
+}
+
+TEST(RenderText, ExtentsCoverTheText) {
+  Drawing d;
+  d.model_space.push_back(Make_Text("HEHEH", {10, 50}, HAlign::Right));
+  const Extents e = Drawing_Extents(d);
+  ASSERT_TRUE(e.valid);
+  EXPECT_LT(e.min_x, -5);
+  EXPECT_NEAR(e.max_x, 10, 0.6);
+  EXPECT_NEAR(e.max_y, 55, 0.3);
+}
+
+TEST(TextCodes, ControlCodesAndUnicodeEscapes) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"45%%d", "45\u00B0"},      {"%%p0.5", "\u00B10.5"}, {"%%c20", "\u00D820"}, {"10%%%", "10%"},
+      {"%%uTitle%%u", "Title"},   {"%%065", "A"},          {"\\U+5730", "地"},    {"50%", "50%"},
+      {"a%%", "a%%"},             {"\\U+12", "\\U+12"},    {"工程", "工程"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Decode_Text_Codes(c.in), c.out) << c.in;
+}
+
+TEST(FontMapping, StyleFontFilesToInstalledFamilies) {
+  struct Case {
+    const char* file;
+    const char* family;
+  };
+  const Case cases[] = {
+      {"simfang.ttf", "Noto Serif CJK SC"}, {"C:\\Windows\\Fonts\\SIMSUN.TTC", "Noto Serif CJK SC"},
+      {"simkai.ttf", "Noto Serif CJK SC"},  {"simli.ttf", "Noto Serif CJK SC"},
+      {"stxinwei.ttf", "Noto Serif CJK SC"}, {"simhei.ttf", "Noto Sans CJK SC"},
+      {"txt", "Noto Sans CJK SC"},          {"romans.shx", "Noto Sans CJK SC"},
+      {"unknown.ttf", "Noto Sans CJK SC"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Family_For_Font_File(c.file), c.family) << c.file;
+}
+
+}  // namespace
+}  // namespace vever::render
