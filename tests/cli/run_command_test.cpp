@@ -165,6 +165,26 @@ TEST_F(RunCommandTest, OutputsThatCannotBeWritten) {
   EXPECT_FALSE(std::filesystem::exists(File("none.dxf")));
 }
 
+TEST_F(RunCommandTest, MessagesAlwaysAndDiagnosticsOnlyWhenVerbose) {
+  Outcome run = Run({"axes", "--profile", File("missing.PM")});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(run.err.starts_with("message: ")) << run.err;
+  EXPECT_TRUE(run.err.ends_with(" [提示]\n")) << run.err;
+
+  std::filesystem::create_directories(File("empty-library"));
+  const Args drawing = {"--support", File("empty-library"), "--profile",
+                        VEVER_SOURCE_DIR "/examples/profile/ZB1-1.PM", "axes"};
+  run = Run(drawing);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  Args verbose = drawing;
+  verbose.push_back("--verbose");
+  run = Run(verbose);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(run.err.starts_with("diagnostic: ")) << run.err;
+  EXPECT_NE(run.err.find("empty-library/tq/"), std::string::npos) << run.err;
+}
+
 TEST_F(RunCommandTest, HelpDocumentsEveryOptionAndCommand) {
   const Outcome run = Run({"--help"});
   EXPECT_EQ(run.status, 0);
