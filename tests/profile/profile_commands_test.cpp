@@ -52,7 +52,7 @@ TEST_F(ProfileCommandsTest, FrameCommandDrawsOnTheDepthLayer) {
   EXPECT_NE(Find_Text("150"), nullptr);           // end distance label
   EXPECT_NE(Find_Text("钻孔深度(米)"), nullptr);
   EXPECT_NE(Find_Text("ZK3"), nullptr);
-  EXPECT_NE(Find_Text("8.00"), nullptr);          // ZK1 to ZK2
+  EXPECT_NE(Find_Text("65.00"), nullptr);         // spacing of ZK2 and ZK3
   EXPECT_TRUE(Has_Diagnostic_For(ctx.Tq_Path() + "KR_GC_H.dwg") ||
               Has_Diagnostic_For(ctx.Tq_Path() + "KR_GC_G.dwg"));
 }
@@ -126,16 +126,15 @@ TEST_F(ProfileCommandsTest, RegisteredUnderControlNameAndAlias) {
   EXPECT_EQ(registry.Find("lines")->control, "Command3");
 }
 
-// The whole road through the command line: both commands, DXF out and read back.
+// The whole road through the command line: both commands, DXF out, read back and audited.
 TEST(ProfileCommandLineTest, AxesAndLinesWriteADrawing) {
   if (!fs::exists(VEVER_BINARY)) GTEST_SKIP() << "vever is not built";
   fs::path out = testing::Make_Temp_Dir();
   const std::string dxf = (out / "f.dxf").string();
-  const std::string command = std::string(VEVER_BINARY) + " run --profile " + kSmall +
-                              "/profile/P1.PM --boreholes " + kSmall +
-                              "/holes --set Check2(4)=1 --set Check2(5)=1 --set Check2(6)=1 --set Check2(7)=1 "
-                              "--set Check2(8)=1 --set Check2(9)=1 axes lines --out " + dxf + " 2>" +
-                              (out / "err.txt").string();
+  std::string command = std::string(VEVER_BINARY) + " run --profile '" + kSmall +
+                        "/profile/P1.PM' --boreholes '" + kSmall + "/holes'";
+  for (int i = 4; i <= 9; ++i) command += " --set 'Check2(" + std::to_string(i) + ")=1'";
+  command += " axes lines --out '" + dxf + "' 2>'" + (out / "err.txt").string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
   cadhost::DxfReadResult read = cadhost::Read_Dxf_File(dxf);
   ASSERT_TRUE(read.drawing) << read.error;
@@ -151,6 +150,11 @@ TEST(ProfileCommandLineTest, AxesAndLinesWriteADrawing) {
   EXPECT_TRUE(crossing);
   EXPECT_GT(texts, 20);
   EXPECT_GT(lines, 40);
+  const std::string checker = std::string(VEVER_SHARED_DIR) + "/tools/check_dxf.py";
+  if (fs::exists(checker) && fs::exists("/usr/bin/python3")) {
+    std::string audit = "/usr/bin/python3 '" + checker + "' '" + dxf + "' >/dev/null";
+    EXPECT_EQ(std::system(audit.c_str()), 0);
+  }
   fs::remove_all(out);
 }
 
