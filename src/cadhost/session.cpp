@@ -71,12 +71,12 @@ constexpr StyleFont kSessionStyles[] = {
 
 void Create_Text_Styles(CadSession& session) {
   std::optional<TextStyleObject> last_added;
-  for (const auto& [style, font] : kSessionStyles) {
-    Try_Step(session, "TextStyles.Add", [&] { last_added = Doc_Of(session).TextStyles().Add(style); });
+  for (const StyleFont& entry : kSessionStyles) {
+    Try_Step(session, "TextStyles.Add", [&] { last_added = Doc_Of(session).TextStyles().Add(entry.style); });
     // The font goes to the collection's last style, which is the one just added to a new drawing.
     Try_Step(session, "fontFile", [&] {
       auto styles = Doc_Of(session).TextStyles();
-      styles.Item(styles.Count() - 1).fontFile(font);
+      styles.Item(styles.Count() - 1).fontFile(entry.font);
     });
   }
   Try_Step(session, "ActiveTextStyle", [&] {
