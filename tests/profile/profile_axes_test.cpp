@@ -132,5 +132,15 @@ TEST_F(AxesTest, NoVerticalScaleLosesOnlyTheCaptions) {
   EXPECT_EQ(ctx.diagnostics[0].reason, "the profile has no valid scale");
 }
 
+TEST_F(AxesTest, ExtentBeyondAnySheetDrawsOnlyTheOutline) {
+  Use_Profile({});
+  ctx.profile.plot_height = 1e12;  // a scale of 1e-9 would give this
+  Draw_Elevation_Ruler(ctx, {0, 0, 0, 1e12}, kLeftRuler);
+  EXPECT_EQ(Polylines().size(), 1u);
+  EXPECT_TRUE(Texts().empty());
+  ASSERT_EQ(ctx.diagnostics.size(), 1u);
+  EXPECT_THAT(ctx.diagnostics[0].reason, ::testing::HasSubstr("not drawable"));
+}
+
 }  // namespace
 }  // namespace vever::profile
