@@ -1,7 +1,8 @@
 #include "profile/explanation_bar.h"
 
 #include <array>
-#include <cmath>
+#include <optional>
+#include <stdexcept>
 
 #include "base/numbers.h"
 #include "context/guarded_step.h"
