@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
-#include "base/file_lookup.h"
 #include "base/line_file.h"
 #include "base/numbers.h"
+#include "data/hole_folder.h"
 #include "data/profile_file.h"
 #include "data/record_readers.h"
 
@@ -67,7 +67,7 @@ std::string Hole_File(const context::Context& ctx, std::string_view hole_name,
   path += '/';
   path += hole_name;
   path += extension;
-  return base::Resolve_Path(path);
+  return Resolve_Data_File(path);
 }
 
 std::string Hole_File(const context::Context& ctx, int hole, std::string_view extension) {
@@ -77,9 +77,7 @@ std::string Hole_File(const context::Context& ctx, int hole, std::string_view ex
 
 std::optional<std::string> Find_Hole_File(const context::Context& ctx, std::string_view hole_name,
                                           std::string_view extension) {
-  const std::string path = Hole_File(ctx, hole_name, extension);
-  if (!base::File_Exists(path)) return std::nullopt;
-  return path;
+  return Find_Data_File(Hole_File(ctx, hole_name, extension));
 }
 
 std::optional<std::string> Find_Hole_File(const context::Context& ctx, int hole,

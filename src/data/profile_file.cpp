@@ -6,10 +6,10 @@
 #include <limits>
 #include <optional>
 
-#include "base/file_lookup.h"
 #include "base/line_file.h"
 #include "base/numbers.h"
 #include "base/text_codec.h"
+#include "data/hole_folder.h"
 #include "data/record_readers.h"
 
 namespace vever::data {
@@ -95,9 +95,7 @@ bool Check_Profile_Path(context::Context& ctx) {
   }
   ctx.pm_base = Cut_Extension(path);
   ctx.zk_dir = Strip_Trailing_Separators(ctx.controls.Text("txt_zkpath"));
-  if (auto found = base::Find_File(ctx.pm_base + ".PM"); found && base::File_Exists(*found)) {
-    return true;
-  }
+  if (Find_Data_File(ctx.pm_base + ".PM")) return true;
   ctx.ui.Show_Message(kProfileMissing, base::MessageIcon::Information, kPathTitle);
   return false;
 }
@@ -134,7 +132,7 @@ bool Derive_Profile_State(context::Context& ctx) {
 }
 
 std::string Sibling_File(const context::Context& ctx, std::string_view extension) {
-  return base::Resolve_Path(ctx.pm_base + std::string(extension));
+  return Resolve_Data_File(ctx.pm_base + std::string(extension));
 }
 
 }  // namespace vever::data
