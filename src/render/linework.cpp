@@ -202,6 +202,7 @@ std::vector<PathSegment> Thin_Path(std::vector<QPointF> points) {
 
 void Build_Linework(const std::vector<PathSegment>& segments, bool closed, const std::vector<double>& dashes,
                     const DashLimits& limits, Linework& out) {
+  out.fill.setFillRule(Qt::WindingFill);
   Builder builder(segments, out);
   std::vector<DashPiece> pieces;
   if (!Dash_Pieces(dashes, 0, 0, builder.Total(), limits, pieces)) {

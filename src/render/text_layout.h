@@ -3,17 +3,11 @@
 #include <QRectF>
 #include <QString>
 #include <QTransform>
-#include <string>
-#include <string_view>
 
 #include "cadhost/drawing.h"
 #include "render/font_map.h"
 
 namespace vever::render {
-
-// The string as shown: %%d degree, %%p plus-minus, %%c diameter, %%% percent, %%nnn a code,
-// \U+XXXX a Unicode character; the underline and overline toggles %%u and %%o are dropped.
-std::string Decode_Text_Codes(std::string_view text);
 
 struct TextLayout {
   QString string;

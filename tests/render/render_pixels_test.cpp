@@ -56,6 +56,7 @@ TEST(RenderWidths, WideCornerIsMitredWithoutNotch) {
   const QImage image = Render(d, view);
   // The outer corner square (50..52, 8..10) is filled as a CAD program fills it.
   EXPECT_EQ(Pixel_At(image, view, 51.5, 8.5), qRgb(0, 0, 0));
+  EXPECT_EQ(Pixel_At(image, view, 49, 11), qRgb(0, 0, 0)) << "where the two segments overlap";
   EXPECT_EQ(Ink_Count(image, view, Box_Of(52.3, 0, 100, 100)), 0);
 }
 

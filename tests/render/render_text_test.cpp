@@ -78,6 +78,24 @@ TEST(RenderText, VerticalAlignmentsAndMiddle) {
   EXPECT_NEAR((middle.min_x + middle.max_x) / 2, 50, 0.3);
 }
 
+TEST(RenderText, FitAndAlignedRunBetweenTheirTwoPoints) {
+  for (HAlign h : {HAlign::Fit, HAlign::Aligned}) {
+    Text t = Make_Text("HEH", {20, 50}, h);
+    t.alignment_point = {80, 50};
+    const Box ink = Ink_Of(t);
+    // The advance runs from point to point; the ink stops short by the side bearings.
+    EXPECT_NEAR((ink.min_x + ink.max_x) / 2, 50, 0.3) << int(h);
+    EXPECT_GT(ink.max_x - ink.min_x, 50) << int(h);
+    EXPECT_LT(ink.max_x, 80) << int(h);
+    EXPECT_NEAR(ink.min_y, 50, 0.15) << int(h);
+    if (h == HAlign::Fit) {
+      EXPECT_NEAR(ink.max_y, 55, 0.15);
+    } else {
+      EXPECT_GT(ink.max_y, 60);  // the height grows with the width
+    }
+  }
+}
+
 TEST(RenderText, RotatedTextRunsUpwards) {
   Text t = Make_Text("HEHEH", {50, 20});
   t.rotation = M_PI / 2;
@@ -126,19 +144,6 @@ TEST(RenderText, ExtentsCoverTheText) {
   EXPECT_LT(e.min_x, -5);
   EXPECT_NEAR(e.max_x, 10, 0.6);
   EXPECT_NEAR(e.max_y, 55, 0.3);
-}
-
-TEST(TextCodes, ControlCodesAndUnicodeEscapes) {
-  struct Case {
-    const char* in;
-    const char* out;
-  };
-  const Case cases[] = {
-      {"45%%d", "45\u00B0"},      {"%%p0.5", "\u00B10.5"}, {"%%c20", "\u00D820"}, {"10%%%", "10%"},
-      {"%%uTitle%%u", "Title"},   {"%%065", "A"},          {"\\U+5730", "地"},    {"50%", "50%"},
-      {"a%%", "a%%"},             {"\\U+12", "\\U+12"},    {"工程", "工程"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(Decode_Text_Codes(c.in), c.out) << c.in;
 }
 
 TEST(FontMapping, StyleFontFilesToInstalledFamilies) {
