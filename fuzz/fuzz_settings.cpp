@@ -1,0 +1,41 @@
+// The settings reader on any file: reading never fails, and a write keeps every key it could read.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "base/atomic_file.h"
+#include "base/settings_store.h"
+
+namespace {
+
+const std::string& Store_Path() {
+  static const std::string path = [] {
+    // In memory when possible: every write is flushed to disk otherwise.
+    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+    std::string folder = (base / "vever-fuzz-XXXXXX").string();
+    if (!mkdtemp(folder.data())) std::abort();
+    return folder + "/tbrxpath.ini";
+  }();
+  return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace vever::base;
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  if (!Write_File_Atomic(Store_Path(), bytes)) std::abort();
+  SettingsStore store(Store_Path());
+  static const char* const kKeys[][2] = {{"pmpath", "pmName"}, {"YXMX", "TH"}, {"yxmx", "gchname"},
+                                         {"PMpath", "PM_Refresh"}, {"a", "b"}};
+  std::string before[5];
+  for (int i = 0; i < 5; ++i) before[i] = store.Get_Value(kKeys[i][0], kKeys[i][1]);
+  if (!store.Set_Value("fuzz", "written", "1")) std::abort();
+  for (int i = 0; i < 5; ++i)
+    if (store.Get_Value(kKeys[i][0], kKeys[i][1]) != before[i]) std::abort();
+  if (store.Get_Value("FUZZ", "WRITTEN") != "1") std::abort();
+  return 0;
+}
