@@ -1,0 +1,45 @@
+#pragma once
+// Group code / value pairs of an ASCII DXF file, buffered onto any std::ostream.
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "cadhost/drawing.h"
+#include "cadhost/dxf_strings.h"
+
+namespace vever::cadhost {
+
+class DxfTagWriter {
+ public:
+  DxfTagWriter(std::ostream& out, bool ansi_1252);
+  ~DxfTagWriter();
+
+  // A value already in file form (ASCII keywords, class names).
+  void Raw(int code, std::string_view value);
+  // A UTF-8 string, encoded for the file's code page.
+  void String(int code, std::string_view utf8);
+  void Int(int code, long long value);
+  void Real(int code, double value);
+  void Degrees(int code, double radians);
+  void Handle(int code, std::uint64_t value);
+  // x at code, y at code + 10 (and z = 0 at code + 20 for Xyz).
+  void Xy(int code, Point p);
+  void Xyz(int code, Point p);
+
+  // Writes what is buffered; false when the stream failed at any point.
+  bool Finish();
+  // True once a NaN or infinity was asked for (written as 0: DXF has no text for it).
+  bool Saw_Non_Finite() const { return non_finite_; }
+
+ private:
+  void Code(int code);
+  void End_Value();
+
+  std::ostream& out_;
+  std::string buffer_;
+  DxfStringEncoder encoder_;
+  bool non_finite_ = false;
+};
+
+}  // namespace vever::cadhost

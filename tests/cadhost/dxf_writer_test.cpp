@@ -1,0 +1,307 @@
+#include "cadhost/dxf_writer.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <fstream>
+#include <set>
+
+#include "base/atomic_file.h"
+#include "dxf_test_support.h"
+
+namespace vever::cadhost {
+namespace {
+
+using testing::Dxf_Text;
+using testing::Record_Of;
+using testing::Sample_Drawing;
+using testing::Tag;
+using testing::Tags_Of;
+using testing::Values_Of;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+std::string Value(const std::vector<Tag>& record, int code) {
+  auto values = Values_Of(record, code);
+  return values.empty() ? "<none>" : values.front();
+}
+
+TEST(DxfWriter, SampleDrawingPassesEzdxfAuditAndLint) {
+  auto dir = testing::Temp_Dir("referee");
+  for (bool ansi_1252 : {false, true}) {
+    std::string file = (dir / (ansi_1252 ? "sample_1252.dxf" : "sample_936.dxf")).string();
+    ASSERT_TRUE(Save_Dxf(Sample_Drawing(), file, DxfWriteOptions{ansi_1252}).ok);
+    // ezdxf does not decode \U+ escapes and rejects such table names, so the ANSI_1252 file is linted only.
+    for (const char* tool : {"check_dxf.py", "dxf_lint.py"}) {
+      if (ansi_1252 && std::string(tool) == "check_dxf.py") continue;
+      testing::ToolRun run = testing::Run_Checker(tool, file);
+      if (!run.available) GTEST_SKIP() << tool << " or python3-ezdxf is not installed; the referee check is skipped";
+      EXPECT_EQ(run.exit_code, 0) << tool << " on " << file << ":\n" << run.output;
+    }
+  }
+}
+
+TEST(DxfWriter, EmptyDrawingPassesLint) {
+  auto dir = testing::Temp_Dir("empty");
+  std::string file = (dir / "empty.dxf").string();
+  ASSERT_TRUE(Save_Dxf(Drawing{}, file).ok);
+  testing::ToolRun run = testing::Run_Checker("dxf_lint.py", file);
+  if (!run.available) GTEST_SKIP() << "dxf_lint.py is not available";
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+}
+
+TEST(DxfWriter, StringsAreGbkWithEscapesForTheRest) {
+  Drawing d;
+  Text text;
+  text.text = "中 Ø 😀";
+  d.model_space.push_back(text);
+  auto record = Record_Of(Tags_Of(Dxf_Text(d)), "TEXT");
+  // 中 is D6D0 in GBK; Ø has no GBK code; the emoji goes as a UTF-16 surrogate pair.
+  EXPECT_EQ(Value(record, 1), "\xD6\xD0 \\U+00D8 \\U+D83D\\U+DE00");
+
+  auto ascii = Record_Of(Tags_Of(Dxf_Text(d, DxfWriteOptions{true})), "TEXT");
+  EXPECT_EQ(Value(ascii, 1), "\\U+4E2D \\U+00D8 \\U+D83D\\U+DE00");
+  EXPECT_THAT(Dxf_Text(d, DxfWriteOptions{true}), HasSubstr("ANSI_1252"));
+  EXPECT_THAT(Dxf_Text(d), HasSubstr("ANSI_936"));
+}
+
+TEST(DxfWriter, TextCodesAndLineBreaksCannotCorruptTheFile) {
+  struct Case {
+    std::string text, written;
+  };
+  for (const Case& c : std::vector<Case>{{"50%", "50%"},
+                                         {"%%d", "%%%%%%d"},
+                                         {"a\nb", "a\\U+000Ab"},
+                                         {"path\\U+1234", "path\\U+005CU+1234"}}) {
+    Drawing d;
+    Text text;
+    text.text = c.text;
+    d.model_space.push_back(text);
+    EXPECT_EQ(Value(Record_Of(Tags_Of(Dxf_Text(d)), "TEXT"), 1), c.written) << c.text;
+  }
+}
+
+TEST(DxfWriter, NumbersUseThePointWhateverTheLocale) {
+  const char* previous = std::setlocale(LC_ALL, nullptr);
+  std::string saved = previous ? previous : "C";
+  bool comma_locale = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+  Drawing d;
+  Circle circle;
+  circle.radius = 0.5;
+  d.model_space.push_back(circle);
+  std::string text = Dxf_Text(d);
+  std::setlocale(LC_ALL, saved.c_str());
+  EXPECT_EQ(Value(Record_Of(Tags_Of(text), "CIRCLE"), 40), "0.5") << (comma_locale ? "" : "(no de_DE locale here)");
+}
+
+TEST(DxfWriter, TextAlignmentCodes) {
+  struct Case {
+    HAlign h;
+    VAlign v;
+    std::string code72, code73;
+    bool has_11;
+  };
+  for (const Case& c : std::vector<Case>{{HAlign::Left, VAlign::Baseline, "0", "0", false},
+                                         {HAlign::Center, VAlign::Middle, "1", "2", true},
+                                         {HAlign::Right, VAlign::Top, "2", "3", true},
+                                         {HAlign::Fit, VAlign::Top, "5", "0", true}}) {
+    Drawing d;
+    Text text;
+    text.insertion = {1, 2};
+    if (c.has_11) text.alignment_point = {3, 4};
+    text.halign = c.h;
+    text.valign = c.v;
+    text.rotation = testing::Radians(90);
+    d.model_space.push_back(text);
+    auto record = Record_Of(Tags_Of(Dxf_Text(d)), "TEXT");
+    EXPECT_EQ(Value(record, 72), c.code72);
+    EXPECT_EQ(Value(record, 73), c.code73);
+    EXPECT_EQ(Value(record, 11), c.has_11 ? "3" : "<none>");
+    EXPECT_EQ(Value(record, 50), "90");
+    EXPECT_EQ(Value(record, 41), "1");
+    EXPECT_EQ(Value(record, 51), "0");
+    // 73 belongs to the second AcDbText subclass.
+    EXPECT_THAT(Values_Of(record, 100), ElementsAre("AcDbEntity", "AcDbText", "AcDbText"));
+    EXPECT_EQ(record.back().code, 73);
+  }
+}
+
+TEST(DxfWriter, PolylineCountFirstAndWidthsPerVertex) {
+  Drawing sample = Sample_Drawing();
+  auto record = Record_Of(Tags_Of(Dxf_Text(sample)), "LWPOLYLINE");
+  auto subclass = std::find_if(record.begin(), record.end(),
+                               [](const Tag& t) { return t.code == 100 && t.value == "AcDbPolyline"; });
+  ASSERT_NE(subclass, record.end());
+  EXPECT_EQ((subclass + 1)->code, 90);
+  EXPECT_EQ((subclass + 1)->value, "3");
+  EXPECT_EQ(Value(record, 70), "1");
+  EXPECT_THAT(Values_Of(record, 40), ElementsAre("0", "2", "1"));
+  EXPECT_THAT(Values_Of(record, 41), ElementsAre("2", "0", "1"));
+  EXPECT_THAT(Values_Of(record, 42), ElementsAre("0.5"));
+  EXPECT_EQ(Value(record, 6), "DASHDOT");
+  EXPECT_EQ(Value(record, 62), "1");
+  EXPECT_EQ(Value(record, 48), "2");
+
+  auto line = Record_Of(Tags_Of(Dxf_Text(sample)), "LINE");  // by layer in every respect
+  EXPECT_EQ(Value(line, 6), "<none>");
+  EXPECT_EQ(Value(line, 62), "<none>");
+  EXPECT_EQ(Value(line, 48), "<none>");
+}
+
+TEST(DxfWriter, HatchCarriesItsScaledPatternLines) {
+  auto tags = Tags_Of(Dxf_Text(Sample_Drawing()));
+  auto hatch = Record_Of(tags, "HATCH", 2, "CODE12");
+  EXPECT_EQ(Value(hatch, 70), "0");
+  EXPECT_EQ(Value(hatch, 76), "2");
+  EXPECT_EQ(Value(hatch, 92), "3");
+  EXPECT_EQ(Value(hatch, 52), "30");
+  EXPECT_EQ(Value(hatch, 41), "2");
+  EXPECT_EQ(Value(hatch, 78), "2");
+  EXPECT_THAT(Values_Of(hatch, 53), ElementsAre("120", "30"));
+  EXPECT_THAT(Values_Of(hatch, 45), ElementsAre("-10.928", "0"));
+  EXPECT_THAT(Values_Of(hatch, 46), ElementsAre("2.928", "4"));
+  EXPECT_THAT(Values_Of(hatch, 79), ElementsAre("2", "0"));
+  EXPECT_THAT(Values_Of(hatch, 49), ElementsAre("8", "-8"));
+
+  auto solid = Record_Of(tags, "HATCH", 2, "SOLID");
+  EXPECT_EQ(Value(solid, 70), "1");
+  EXPECT_EQ(Value(solid, 76), "1");
+  EXPECT_EQ(Value(solid, 72), "1");  // the loop has bulges
+  EXPECT_THAT(Values_Of(solid, 42), ElementsAre("0", "0.5", "0"));
+  EXPECT_EQ(Value(solid, 78), "<none>");
+}
+
+TEST(DxfWriter, TablesHoldLinetypeDashesLayersAndFonts) {
+  auto tags = Tags_Of(Dxf_Text(Sample_Drawing()));
+  auto linetype = Record_Of(tags, "LTYPE", 2, "DASHDOT");
+  EXPECT_EQ(Value(linetype, 73), "4");
+  EXPECT_EQ(Value(linetype, 40), "4");
+  EXPECT_THAT(Values_Of(linetype, 49), ElementsAre("2", "-1", "0", "-1"));
+  auto layer = Record_Of(tags, "LAYER", 2, "\xB5\xD8\xB2\xE3");  // 地层 in GBK
+  EXPECT_EQ(Value(layer, 62), "3");
+  EXPECT_EQ(Value(layer, 6), "DASHDOT");
+  auto style = Record_Of(tags, "STYLE", 2, "FST");
+  EXPECT_EQ(Value(style, 3), "simsun.ttf");
+  EXPECT_EQ(Value(style, 41), "0.8");
+  EXPECT_FALSE(Record_Of(tags, "BLOCK_RECORD", 2, "MARK").empty());
+  EXPECT_FALSE(Record_Of(tags, "BLOCK", 2, "MARK").empty());
+}
+
+TEST(DxfWriter, HeaderNamesUnitsCodePageAndExtents) {
+  std::string text = Dxf_Text(Sample_Drawing());
+  auto header = Tags_Of(text);
+  auto value_after = [&](const std::string& var, std::size_t offset = 1) {
+    for (std::size_t i = 0; i + offset < header.size(); ++i) {
+      if (header[i].code == 9 && header[i].value == var) return header[i + offset].value;
+    }
+    return std::string("<none>");
+  };
+  EXPECT_EQ(value_after("$ACADVER"), "AC1015");
+  EXPECT_EQ(value_after("$INSUNITS"), "6");
+  EXPECT_EQ(value_after("$MEASUREMENT"), "1");
+  EXPECT_EQ(value_after("$CLAYER"), "\xB5\xD8\xB2\xE3");
+  EXPECT_EQ(value_after("$TEXTSTYLE"), "FST");
+  EXPECT_EQ(value_after("$EXTMIN"), "-7");   // the arc's circle reaches x = -7
+  EXPECT_EQ(value_after("$EXTMAX", 2), "50");
+}
+
+TEST(DxfWriter, HandlesAreUniqueAndBelowTheSeed) {
+  Drawing d = Sample_Drawing();
+  Props_Of(d.model_space[1]).handle = Props_Of(d.model_space[0]).handle;  // taken twice
+  Props_Of(d.model_space[2]).handle = "";                                 // missing
+  Props_Of(d.model_space[3]).handle = "zz";                               // not hex
+  auto tags = Tags_Of(Dxf_Text(d));
+  std::set<unsigned long long> seen;
+  unsigned long long seed = 0;
+  for (std::size_t i = 0; i < tags.size(); ++i) {
+    const Tag& t = tags[i];
+    bool is_seed = t.code == 5 && i > 0 && tags[i - 1].value == "$HANDSEED";
+    if (is_seed) {
+      seed = std::stoull(t.value, nullptr, 16);
+    } else if (t.code == 5 || t.code == 105) {
+      EXPECT_TRUE(seen.insert(std::stoull(t.value, nullptr, 16)).second) << t.value;
+    }
+  }
+  ASSERT_FALSE(seen.empty());
+  EXPECT_GT(seed, *seen.rbegin());
+  // Handles the drawing gave stay as they were.
+  EXPECT_EQ(Value(Record_Of(tags, "TEXT"), 5), Props_Of(d.model_space[0]).handle);
+}
+
+TEST(DxfWriter, DanglingNamesGetTableEntries) {
+  Drawing d;
+  BlockRef ref;
+  ref.block_name = "GONE";
+  ref.props.layer = "NEW";
+  ref.props.linetype = "HIDDEN";
+  d.model_space.push_back(ref);
+  auto tags = Tags_Of(Dxf_Text(d));
+  EXPECT_FALSE(Record_Of(tags, "LAYER", 2, "NEW").empty());
+  EXPECT_FALSE(Record_Of(tags, "LTYPE", 2, "HIDDEN").empty());
+  EXPECT_FALSE(Record_Of(tags, "BLOCK", 2, "GONE").empty());
+}
+
+TEST(DxfWriter, UnknownEntitiesAreLeftOut) {
+  Drawing d;
+  d.model_space.push_back(UnknownEntity{{}, "DIMENSION"});
+  EXPECT_THAT(Dxf_Text(d), Not(HasSubstr("DIMENSION")));
+}
+
+TEST(DxfWriter, NonFiniteNumberIsAFailureAndKeepsTheOldFile) {
+  Drawing d;
+  Line line;
+  line.end = {NAN, 1};
+  d.model_space.push_back(line);
+  std::ostringstream out;
+  base::Status status = Write_Dxf(d, out);
+  EXPECT_FALSE(status.ok);
+  EXPECT_THAT(status.message, HasSubstr("finite"));
+
+  auto dir = testing::Temp_Dir("nonfinite");
+  std::string file = (dir / "keep.dxf").string();
+  { std::ofstream(file) << "old"; }
+  EXPECT_FALSE(Save_Dxf(d, file).ok);
+  EXPECT_EQ(base::Read_File_Bytes(file).value_or(""), "old");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+}
+
+// A stream that accepts only so many bytes, like a full disk.
+class LimitedBuf : public std::streambuf {
+ public:
+  explicit LimitedBuf(std::size_t limit) : left_(limit) {}
+
+ protected:
+  std::streamsize xsputn(const char*, std::streamsize n) override {
+    std::streamsize taken = std::min<std::streamsize>(n, static_cast<std::streamsize>(left_));
+    left_ -= static_cast<std::size_t>(taken);
+    return taken;
+  }
+  int_type overflow(int_type ch) override { return left_ > 0 ? (--left_, ch) : traits_type::eof(); }
+
+ private:
+  std::size_t left_;
+};
+
+TEST(DxfWriter, WriteErrorsAreReported) {
+  LimitedBuf buffer(1000);
+  std::ostream out(&buffer);
+  EXPECT_FALSE(Write_Dxf(Sample_Drawing(), out).ok);
+
+  EXPECT_FALSE(Save_Dxf(Sample_Drawing(), "/nonexistent-folder/x.dxf").ok);
+}
+
+TEST(DxfWriter, SaveReplacesTheFileAtomically) {
+  auto dir = testing::Temp_Dir("save");
+  std::string file = (dir / "drawing.dxf").string();
+  { std::ofstream(file) << "old"; }
+  ASSERT_TRUE(Save_Dxf(Sample_Drawing(), file).ok);
+  std::ostringstream expected;
+  ASSERT_TRUE(Write_Dxf(Sample_Drawing(), expected).ok);
+  EXPECT_EQ(base::Read_File_Bytes(file).value_or(""), expected.str());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+}
+
+}  // namespace
+}  // namespace vever::cadhost
