@@ -70,10 +70,11 @@ Drawing Read_Drawing(const std::string& path, const char* what, Point* insertion
   return std::move(*read.drawing);
 }
 
+// Table records the document lacks; an unnamed record could never be referred to.
 template <typename Table, typename Find>
 void Merge_Absent(Table& into, const Table& from, Find find) {
   for (const auto& item : from) {
-    if (!find(item.name)) into.push_back(item);
+    if (!item.name.empty() && !find(item.name)) into.push_back(item);
   }
 }
 

@@ -30,6 +30,7 @@ TEST_F(InsertBlockTest, ReadsTheDxfBesideADwgPathAndNamesTheBlockAfterTheFile) {
   ASSERT_EQ(block->entities.size(), 2u);
   EXPECT_TRUE(std::holds_alternative<Line>(block->entities[0]));
   EXPECT_TRUE(std::holds_alternative<Circle>(block->entities[1]));
+  for (const auto& style : d.text_styles) EXPECT_FALSE(style.name.empty());
   const Layer* symb = d.Find_Layer("SYMB");
   ASSERT_NE(symb, nullptr);
   EXPECT_EQ(symb->color, 3);
