@@ -165,8 +165,11 @@ base::Status Export_Pdf(const cadhost::Drawing& drawing, const std::string& path
   pdf.setCreator(QStringLiteral("Vever"));
   pdf.setResolution(kPdfDpi);
   pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-  pdf.setPageSize(QPageSize(QSizeF(page.width_mm, page.height_mm), QPageSize::Millimeter, QString(),
-                            QPageSize::ExactMatch));
+  // PDF pages come in whole points: round up and centre, so nothing is cut and the scale stays true.
+  const QSizeF points(std::ceil(page.width_mm * 72 / 25.4 - 1e-6), std::ceil(page.height_mm * 72 / 25.4 - 1e-6));
+  pdf.setPageSize(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch));
+  const double excess_x = (points.width() * 25.4 / 72 - page.width_mm) / 2;
+  const double excess_y = (points.height() * 25.4 / 72 - page.height_mm) / 2;
   RenderOptions render = options.render;
   render.min_line_px = 0;
   {
@@ -177,9 +180,9 @@ base::Status Export_Pdf(const cadhost::Drawing& drawing, const std::string& path
     }
     const double scale = kPdfDpi / 25.4;
     if (options.render.dark_background) {
-      painter.fillRect(QRectF(0, 0, page.width_mm * scale, page.height_mm * scale), Background(render));
+      painter.fillRect(QRectF(0, 0, points.width() * kPdfDpi / 72, points.height() * kPdfDpi / 72), Background(render));
     }
-    Render_Drawing(drawing, painter, Page_Transform(page, scale), render);
+    Render_Drawing(drawing, painter, Page_Transform(page, scale, excess_x * scale, excess_y * scale), render);
   }
   return Commit(file, path);
 }

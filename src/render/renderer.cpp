@@ -95,10 +95,10 @@ class Renderer {
 
   QColor Color_Of(const Look& look) const { return Display_Color(look.color, options_.dark_background); }
 
-  QPen Thin_Pen(const Look& look, Qt::PenCapStyle cap) const {
-    QPen pen(Color_Of(look), thin_px_, Qt::SolidLine, cap, Qt::RoundJoin);
-    pen.setCosmetic(true);
-    return pen;
+  // Widths are given in this level's units rather than as cosmetic pens: the SVG generator would
+  // scale a cosmetic width by the element's transform.
+  QPen Thin_Pen(const Look& look, Qt::PenCapStyle cap, const Level& level) const {
+    return QPen(Color_Of(look), thin_px_ / level.scale, Qt::SolidLine, cap, Qt::RoundJoin);
   }
 
   std::vector<double> Dashes_Of(const Look& look, double linetype_scale) const {
@@ -109,25 +109,23 @@ class Renderer {
     return dashes;
   }
 
-  void Paint_Linework(const Linework& work, const Look& look) {
+  void Paint_Linework(const Linework& work, const Look& look, const Level& level) {
     if (!work.fill.isEmpty()) {
       painter_.setPen(Qt::NoPen);
       painter_.setBrush(Color_Of(look));
       painter_.drawPath(work.fill);
     }
     if (!work.strokes.empty()) {
-      painter_.setPen(Thin_Pen(look, Qt::RoundCap));
+      painter_.setPen(Thin_Pen(look, Qt::RoundCap, level));
       painter_.setBrush(Qt::NoBrush);
       for (const QPolygonF& stroke : work.strokes) painter_.drawPolyline(stroke);
     }
-    Paint_Dots(work.dots.data(), work.dots.size(), look);
+    Paint_Dots(work.dots.data(), work.dots.size(), look, level);
   }
 
-  void Paint_Dots(const QPointF* dots, size_t count, const Look& look) {
+  void Paint_Dots(const QPointF* dots, size_t count, const Look& look, const Level& level) {
     if (count == 0) return;
-    QPen pen(Color_Of(look), std::max(thin_px_ * 1.5, 1.0), Qt::SolidLine, Qt::RoundCap);
-    pen.setCosmetic(true);
-    painter_.setPen(pen);
+    painter_.setPen(QPen(Color_Of(look), thin_px_ * 1.5 / level.scale, Qt::SolidLine, Qt::RoundCap));
     painter_.drawPoints(dots, static_cast<int>(count));
   }
 
@@ -136,7 +134,7 @@ class Renderer {
     Linework work;
     const DashLimits limits{kMinDashPeriodPx / level.scale, 200000};
     Build_Linework(segments, closed, Dashes_Of(look, linetype_scale), limits, work);
-    Paint_Linework(work, look);
+    Paint_Linework(work, look, level);
   }
 
   void Draw_Vertices(const std::vector<Vertex>& vertices, bool closed, const EntityProps& props, const Look& look,
@@ -149,7 +147,7 @@ class Renderer {
       polygon.reserve(static_cast<int>(vertices.size()) + 1);
       for (const Vertex& v : vertices) polygon.append(To_Q(v.p));
       if (closed) polygon.append(polygon.front());
-      painter_.setPen(Thin_Pen(look, Qt::RoundCap));
+      painter_.setPen(Thin_Pen(look, Qt::RoundCap, level));
       painter_.setBrush(Qt::NoBrush);
       painter_.drawPolyline(polygon);
       return;
@@ -196,7 +194,7 @@ class Renderer {
 
   void Draw(const PointEntity& point, const Look& look, const Level& level) {
     const QPointF at = To_Q(point.location);
-    if (In_View(scene_.Entity_Box(point), level)) Paint_Dots(&at, 1, look);
+    if (In_View(scene_.Entity_Box(point), level)) Paint_Dots(&at, 1, look, level);
   }
 
   void Draw(const UnknownEntity&, const Look&, const Level&) {}
@@ -223,11 +221,11 @@ class Renderer {
     limits.min_dash_period = kMinDashPeriodPx / level.scale;
     limits.view = level.view;
     HatchOutput out;
-    const QPen line_pen = Thin_Pen(look, Qt::FlatCap);
+    const QPen line_pen = Thin_Pen(look, Qt::FlatCap, level);
     out.flush = [&](HatchOutput& o) {
       painter_.setPen(line_pen);
       if (!o.lines.empty()) painter_.drawLines(o.lines.data(), static_cast<int>(o.lines.size()));
-      Paint_Dots(o.dots.data(), o.dots.size(), look);
+      Paint_Dots(o.dots.data(), o.dots.size(), look, level);
       o.lines.clear();
       o.dots.clear();
     };

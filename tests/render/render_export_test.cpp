@@ -70,12 +70,15 @@ TEST_F(ExportTest, SvgParsesWithPageInMillimetres) {
   EXPECT_TRUE(renderer.isValid());
   EXPECT_TRUE(svg.contains("width=\"110mm\"")) << svg.left(400).toStdString();
   EXPECT_TRUE(svg.contains("height=\"50mm\""));
-  QImage image(220, 100, QImage::Format_ARGB32);
+  QImage image(1100, 500, QImage::Format_ARGB32);
   image.fill(Qt::white);
   QPainter painter(&image);
   renderer.render(&painter);
   painter.end();
-  EXPECT_TRUE(testing::Is_Ink(image.pixel(110, 10)));  // frame edge at 2 px per mm
+  // At 10 px per mm: the frame's top edge is a thin line of 0.18 mm, not a wide band.
+  EXPECT_TRUE(testing::Is_Ink(image.pixel(550, 50)));
+  EXPECT_FALSE(testing::Is_Ink(image.pixel(550, 53)));
+  EXPECT_FALSE(testing::Is_Ink(image.pixel(550, 47)));
 }
 
 TEST_F(ExportTest, PdfPageIsTheExtentsInMillimetres) {
