@@ -1,7 +1,8 @@
 // The one-pass drawing ("一次绘图") of a large generated profile, from reading the files to the
 // written DXF: 500 holes with 40 layers each and every per-hole file (every tenth hole a CPT
-// hole). The DXF write alone and the reading alone run as references in the same program, so
-// the figures show where the time goes.
+// hole). The DXF write alone, the reading alone and a tenth of the profile run as references in
+// the same program, so the figures show where the time goes. peak_rss_MB is the process's peak
+// so far: the 500-hole run comes first.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -9,7 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 
@@ -30,7 +33,6 @@ namespace {
 using namespace vever;
 namespace fs = std::filesystem;
 
-constexpr int kHoles = 500;
 constexpr int kLayers = 40;
 constexpr int kCodes = 8;
 
@@ -84,8 +86,9 @@ cadhost::Drawing Block_Drawing() {
 
 struct Profile {
   fs::path folder;
-  Profile() {
-    folder = fs::temp_directory_path() / ("vever_one_pass_" + std::to_string(::getpid()));
+  explicit Profile(int holes) {
+    folder = fs::temp_directory_path() /
+             ("vever_one_pass_" + std::to_string(::getpid()) + "_" + std::to_string(holes));
     fs::remove_all(folder);
     const fs::path zk = folder / "zk";
     Write(folder / "P.PM", Lines(16, [](int k) {
@@ -93,20 +96,23 @@ struct Profile {
                                    "10000", "", "20", "", ""};
             return std::string(lines[k]);
           }));
-    Write(folder / "P.-k", Lines(3 * kHoles, [](int k) {
+    Write(folder / "P.-k", Lines(3 * holes, [](int k) {
             return k % 3 == 0 ? "ZK" + std::to_string(1000 + k / 3) : k % 3 == 1 ? std::to_string(10 + 20 * (k / 3)) : "-";
           }));
-    Write(folder / "P.-d0", Lines(kHoles, [](int k) { return std::to_string(20 * k) + "," + std::to_string(100 + k % 7); }));
-    Write(folder / "P.-f2", Lines(kHoles, [](int k) { return std::to_string(20 * k) + "," + std::to_string(80 + k % 5); }));
-    for (int i = 0; i < kHoles; ++i) Write_Hole(zk, i);
+    Write(folder / "P.-d0", Lines(holes, [](int k) { return std::to_string(20 * k) + "," + std::to_string(100 + k % 7); }));
+    Write(folder / "P.-f2", Lines(holes, [](int k) { return std::to_string(20 * k) + "," + std::to_string(80 + k % 5); }));
+    for (int i = 0; i < holes; ++i) Write_Hole(zk, i);
     for (int k = 0; k < kCodes; ++k) {
       Write(folder / "sys" / "pat" / (Code(k) + ".pat"), "*" + Code(k) + ",generated\r\n45, 0,0, 0,2\r\n135, 0,0, 0,4, 1,-1\r\n");
     }
     Write(folder / "sys" / "lin" / "acad.lin", "*DASHED,Dashed\r\nA,.5,-.25\r\n");
     Write(folder / "sys" / "lin" / "revuruv.lin", "*Qfhx,fh\r\nA,4,-1.5\r\n");
     const cadhost::Drawing block = Block_Drawing();
+    fs::create_directories(folder / "sys" / "tq");
     for (const char* name : {"QYA2", "QYB2", "KR_BG_1", "KR_GC_H"}) {
-      (void)cadhost::Save_Dxf(block, (folder / "sys" / "tq" / (std::string(name) + ".dxf")).string());
+      if (!cadhost::Save_Dxf(block, (folder / "sys" / "tq" / (std::string(name) + ".dxf")).string())) {
+        throw std::runtime_error(std::string("cannot write the block ") + name);
+      }
     }
   }
   ~Profile() {
@@ -115,9 +121,12 @@ struct Profile {
   }
 };
 
-const Profile& The_Profile() {
-  static const Profile profile;
-  return profile;
+// Generated once per hole count and kept for the run.
+const Profile& The_Profile(int holes) {
+  static std::map<int, std::unique_ptr<Profile>> profiles;
+  auto& profile = profiles[holes];
+  if (!profile) profile = std::make_unique<Profile>(holes);
+  return *profile;
 }
 
 // A fresh process state, as the command line makes it, pointed at the generated profile.
@@ -150,7 +159,7 @@ double Peak_Memory_Mb() {
 }
 
 void BM_OnePassToDxf(benchmark::State& state) {
-  const Profile& profile = The_Profile();
+  const Profile& profile = The_Profile(static_cast<int>(state.range(0)));
   const std::string out = (profile.folder / "out.dxf").string();
   std::size_t entities = 0;
   std::size_t diagnostics = 0;
@@ -169,7 +178,7 @@ void BM_OnePassToDxf(benchmark::State& state) {
 
 // Reference: the drawing of the same profile written alone, to memory and to a file.
 void BM_DxfWriteAlone(benchmark::State& state) {
-  const Profile& profile = The_Profile();
+  const Profile& profile = The_Profile(static_cast<int>(state.range(0)));
   Session run(profile);
   borehole::Click_Command1(run.ctx);
   const cadhost::Drawing& drawing = run.ctx.session.acad_doc->Data();
@@ -186,7 +195,7 @@ void BM_DxfWriteAlone(benchmark::State& state) {
 
 // Reference: reading the profile and loading the borehole data set, which the drawing repeats.
 void BM_ReadingAlone(benchmark::State& state) {
-  const Profile& profile = The_Profile();
+  const Profile& profile = The_Profile(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     Session run(profile);
     data::Check_Profile_Path(run.ctx);
@@ -195,9 +204,10 @@ void BM_ReadingAlone(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_OnePassToDxf)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DxfWriteAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ReadingAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
+// 500 holes is the profile asked for; 50 shows whether the cost grows in proportion.
+BENCHMARK(BM_OnePassToDxf)->Arg(500)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DxfWriteAlone)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadingAlone)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -1,0 +1,68 @@
+// The one-pass drawing of a small real data set (tests/data/borehole/e2e: three drilled holes and
+// a CPT hole, every per-hole file), written as DXF, read back and audited by ezdxf.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+
+#include "borehole/borehole_commands.h"
+#include "borehole_fixture.h"
+#include "cadhost/dxf_reader.h"
+
+namespace vever::borehole::testing {
+namespace {
+
+class OnePassEndToEnd : public BoreholeFixture {
+ protected:
+  void SetUp() override {
+    BoreholeFixture::SetUp();
+    for (const char* code : {"qg01", "qb05", "qf01", "qf09", "sy01", "ny01"}) {
+      Write_Lines(dir / "sys" / "pat" / (std::string(code) + ".pat"),
+                  {"*" + std::string(code) + ",test", "45, 0,0, 0,1.5", "0, 0,0, 0,2, 1,-1"});
+    }
+    Write_Lines(dir / "sys" / "lin" / "revuruv.lin", {"*Qfhx,fh", "A,4,-1.5", "*Qfjx,fj", "A,3,-1"});
+    Write_Block(dir / "tq" / "KR_GC_H.dxf");
+    const std::string data = std::string(VEVER_TEST_DATA) + "/borehole/e2e";
+    ctx.controls.Set_Text("txt_zppath", data + "/profile/PM2-2.PM");
+    ctx.controls.Set_Text("txt_zkpath", data + "/zk");
+    for (const char* box : {"Check1(3)", "chk_zk(14)", "Check2(6)", "Check2(7)"}) Check(box);
+  }
+
+  static std::map<std::string, int> Count_Types(const cadhost::Drawing& drawing) {
+    std::map<std::string, int> counts;
+    for (const auto& e : drawing.model_space) counts[cadhost::Object_Name_Of(e)]++;
+    return counts;
+  }
+};
+
+TEST_F(OnePassEndToEnd, WholeProfileSurvivesDxfAndTheAudit) {
+  Click_Command1(ctx);
+  const cadhost::Drawing& drawing = Doc();
+  for (const auto& d : ctx.diagnostics) {
+    EXPECT_EQ(d.step, "penetration blow count") << d.step << ": " << d.reason << " " << d.file;
+  }
+  // Every hole's items, the CPT curves and scale bar, the profile lines and both edge bands.
+  for (const char* text : {"1.20-104.10", "5.50-97.60", "3.00-98.20", "0.80-97.80", "端阻(MPa)", "102.15",
+                           "2.5×10", "10.00-15.00", "强", "钻孔编号"}) {
+    EXPECT_NE(Find_Text(text), nullptr) << text;
+  }
+  int edge_band_hatches = 0;
+  for (const auto& hatch : Hatches()) edge_band_hatches += hatch.props.layer == "3";
+  EXPECT_EQ(edge_band_hatches, 12) << "six layers of ZK1 to the left, six of ZK3 to the right";
+
+  const fs::path out = dir / "p.dxf";
+  ASSERT_TRUE(cadhost::Save_Dxf(drawing, out.string()));
+  const auto back = cadhost::Read_Dxf_File(out.string());
+  ASSERT_TRUE(back.drawing) << back.error;
+  EXPECT_EQ(Count_Types(*back.drawing), Count_Types(drawing));
+
+  const std::string checker = std::string(VEVER_SHARED_DIR) + "/tools/check_dxf.py";
+  if (!fs::exists(checker) || std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") != 0) {
+    GTEST_SKIP() << "ezdxf or the checker is not installed";
+  }
+  const std::string command = "/usr/bin/python3 '" + checker + "' '" + out.string() + "' > /dev/null";
+  EXPECT_EQ(std::system(command.c_str()), 0) << "ezdxf audit of " << out;
+}
+
+}  // namespace
+}  // namespace vever::borehole::testing
