@@ -275,6 +275,25 @@ TEST_F(BoreholeCommands, OnePassDrawsFrameBoreholesAndLines) {
   EXPECT_EQ(Edge_Band_Starts(), (std::vector<double>{0, 272}));
 }
 
+TEST_F(BoreholeCommands, HoleWithoutHeaderIsLeftOutAndTheOthersDrawn) {
+  Write_Data_Set(Three_Holes());
+  std::filesystem::remove(std::filesystem::path(ctx.zk_dir) / "ZK3.ZK");
+  Clear_Items();
+  Check("chk_zk(8)");
+  Check("chk_zk(11)");
+  Doc().model_space.clear();
+  Click_Command4(ctx);
+  EXPECT_TRUE(ui.Messages().empty());
+  std::vector<double> columns;
+  for (const auto& line : Polylines()) {
+    if (line.vertices.size() == 4) columns.push_back(line.vertices[0].p.x + 2);
+  }
+  EXPECT_EQ(columns, (std::vector<double>{30, 150}));
+  EXPECT_EQ(Edge_Band_Starts(), (std::vector<double>{0})) << "no band from a hole without a top";
+  ASSERT_FALSE(ctx.diagnostics.empty());
+  EXPECT_NE(ctx.diagnostics.back().file.find("ZK3.ZK"), std::string::npos);
+}
+
 TEST_F(BoreholeCommands, FailedLoadStopsCommand4AndLeavesOnePassWithoutHoles) {
   Write_Data_Set(Three_Holes());
   std::filesystem::remove(ctx.pm_base + ".-k");
