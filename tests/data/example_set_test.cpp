@@ -25,10 +25,10 @@ TEST_F(ExampleSetTest, LoadsWithoutMessages) {
   EXPECT_TRUE(ui.Events().empty());
   const auto& set = ctx.boreholes;
   EXPECT_THAT(set.hole_names, ElementsAre("ZK1", "ZK2", "ZK3", "J1", "ZK4", "ZK5", "ZK6"));
-  EXPECT_EQ(set.hole_x[0], "20");
+  EXPECT_EQ(set.hole_x[0], "90");  // 45 m at 1:500
   EXPECT_EQ(set.hole_type[3], "6");
   EXPECT_EQ(set.hole_cpt_info[3], "50");
-  EXPECT_EQ(set.hole_top[3], "81.6");
+  EXPECT_EQ(set.hole_top[3], "81.3");
   for (const auto* list : {&set.litho_codes, &set.b_codes, &set.weather_codes, &set.lugeon_classes}) {
     ASSERT_GT(list->size(), 1u);
     EXPECT_EQ(list->back(), "");
