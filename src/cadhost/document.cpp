@@ -56,7 +56,9 @@ void LinetypesCollection::Load(const std::string& name, const std::string& file)
   Document& doc = Require_Doc(doc_);
   if (name.empty()) throw Cad_Error("A linetype name cannot be empty");
   if (doc.Data().Find_Linetype(name)) throw Cad_Error("The linetype \"" + name + "\" is loaded already");
-  auto path = base::Find_File(file);
+  // A bare file name is looked up on the support path only, never in the current folder.
+  std::optional<std::string> path;
+  if (file.find_first_of("/\\") != std::string::npos) path = base::Find_File(file);
   if (!path || base::Folder_Exists(*path)) path = Find_Support_File(doc.Support_Paths(), file);
   if (!path) throw Cad_Error("The linetype file \"" + file + "\" was not found on the support path");
   const auto text = Read_Support_Text(*path);
@@ -261,6 +263,10 @@ const std::vector<std::string>& Document::Support_Paths() const {
 const HatchPattern& Document::Hatch_Pattern(const std::string& name) {
   const std::string key = base::To_Upper_Ascii(name);
   if (const auto cached = patterns_.find(key); cached != patterns_.end()) return cached->second;
+  // Pattern names come from data files; they name a file of the support folders, never a path.
+  if (name.find_first_of("/\\") != std::string::npos) {
+    throw Cad_Error("The hatch pattern name \"" + name + "\" contains a folder separator");
+  }
   const auto path = Find_Support_File(Support_Paths(), name + ".pat");
   if (!path) throw Cad_Error("The hatch pattern \"" + name + "\" was not found on the support path");
   const auto text = Read_Support_Text(*path);

@@ -113,6 +113,11 @@ const FailureCase kFailureCases[] = {
        f.support.Write("pat/clay.pat", "*other\n0,0,0,0,1\n");
        f.Model().AddHatch(0, "clay", true);
      }},
+    {"hatch_pattern_name_with_a_folder",
+     [](CadFixture& f) {
+       f.support.Write("elsewhere.pat", "*elsewhere\n0,0,0,0,1\n");
+       f.Model().AddHatch(0, "../elsewhere", true);
+     }},
     {"hatch_type_out_of_range", [](CadFixture& f) { f.Model().AddHatch(3, "sand", true); }},
     {"hatch_scale_infinite", [](CadFixture& f) { f.Model().AddHatch(0, "sand", true).PatternScale(kInf); }},
     {"evaluate_without_boundary", [](CadFixture& f) { f.Model().AddHatch(0, "sand", true).Evaluate(); }},
