@@ -21,19 +21,24 @@ namespace {
 // SVG user units per millimetre: fine enough that the page size keeps two decimals.
 constexpr double kSvgUnitsPerMm = 100;
 constexpr int kPdfDpi = 1200;
+// zlib level 1: drawings are mostly blank page, so the file grows little and encoding gets
+// several times faster than the default level.
+constexpr int kPngQuality = 80;
 
 struct Page {
   double min_x, min_y, width_mm, height_mm;
 };
 
-Page Page_Of(const cadhost::Drawing& drawing, const ExportOptions& options) {
+Page Page_Of(Scene& scene, const ExportOptions& options) {
   if (options.area && options.area->valid && options.area->max_x > options.area->min_x &&
       options.area->max_y > options.area->min_y) {
     const Extents& a = *options.area;
     return {a.min_x, a.min_y, a.max_x - a.min_x, a.max_y - a.min_y};
   }
-  Extents e = Drawing_Extents(drawing);
-  if (!e.valid) e = Extents{0, 0, 0, 0, true};
+  Box box;
+  for (const cadhost::Entity& entity : scene.Drawing().model_space) box.Add(scene.Entity_Box(entity));
+  Extents e{box.min_x, box.min_y, box.max_x, box.max_y, true};
+  if (!box.Valid()) e = Extents{0, 0, 0, 0, true};
   const double margin = std::isfinite(options.margin_mm) ? std::max(options.margin_mm, 0.0) : 0.0;
   Page page{e.min_x - margin, e.min_y - margin, e.max_x - e.min_x + 2 * margin, e.max_y - e.min_y + 2 * margin};
   // A single point or an empty drawing still makes a page.
@@ -94,7 +99,8 @@ Extents Drawing_Extents(const cadhost::Drawing& drawing) { return Entities_Exten
 
 base::Status Export_Png(const cadhost::Drawing& drawing, const std::string& path, const ExportOptions& options) {
   if (!Ensure_Gui_Application()) return base::Status::Failure("no graphical application for rendering");
-  const Page page = Page_Of(drawing, options);
+  Scene scene(drawing);
+  const Page page = Page_Of(scene, options);
   int width = options.pixel_width, height = options.pixel_height;
   double scale = 0, offset_x = 0, offset_y = 0;
   if (width > 0 && height > 0) {
@@ -108,7 +114,7 @@ base::Status Export_Png(const cadhost::Drawing& drawing, const std::string& path
     width = std::max(1, static_cast<int>(std::ceil(page.width_mm * scale - 1e-6)));
     height = std::max(1, static_cast<int>(std::ceil(page.height_mm * scale - 1e-6)));
   }
-  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+  QImage image(width, height, QImage::Format_RGB32);  // no alpha channel: a quarter less to encode
   if (image.isNull()) {
     return base::Status::Failure("not enough memory for a " + std::to_string(width) + " x " + std::to_string(height) +
                                  " image");
@@ -118,11 +124,11 @@ base::Status Export_Png(const cadhost::Drawing& drawing, const std::string& path
   image.setDotsPerMeterY(static_cast<int>(std::lround(scale * 1000)));
   {
     QPainter painter(&image);
-    Render_Drawing(drawing, painter, Page_Transform(page, scale, offset_x, offset_y), options.render);
+    Render_Scene(scene, drawing.model_space, painter, Page_Transform(page, scale, offset_x, offset_y), options.render);
   }
   QSaveFile file;
   if (base::Status opened = Open_For_Writing(file, path); !opened) return opened;
-  if (!image.save(&file, "PNG")) {
+  if (!image.save(&file, "PNG", kPngQuality)) {
     file.cancelWriting();
     return base::Status::Failure("cannot write " + path + ": PNG encoding failed");
   }
@@ -131,7 +137,8 @@ base::Status Export_Png(const cadhost::Drawing& drawing, const std::string& path
 
 base::Status Export_Svg(const cadhost::Drawing& drawing, const std::string& path, const ExportOptions& options) {
   if (!Ensure_Gui_Application()) return base::Status::Failure("no graphical application for rendering");
-  const Page page = Page_Of(drawing, options);
+  Scene scene(drawing);
+  const Page page = Page_Of(scene, options);
   QSaveFile file;
   if (base::Status opened = Open_For_Writing(file, path); !opened) return opened;
   const QSize size(static_cast<int>(std::ceil(page.width_mm * kSvgUnitsPerMm - 1e-6)),
@@ -151,14 +158,15 @@ base::Status Export_Svg(const cadhost::Drawing& drawing, const std::string& path
       return base::Status::Failure("cannot write " + path + ": SVG output did not start");
     }
     painter.fillRect(QRect(QPoint(0, 0), size), Background(render));
-    Render_Drawing(drawing, painter, Page_Transform(page, kSvgUnitsPerMm), render);
+    Render_Scene(scene, drawing.model_space, painter, Page_Transform(page, kSvgUnitsPerMm), render);
   }
   return Commit(file, path);
 }
 
 base::Status Export_Pdf(const cadhost::Drawing& drawing, const std::string& path, const ExportOptions& options) {
   if (!Ensure_Gui_Application()) return base::Status::Failure("no graphical application for rendering");
-  const Page page = Page_Of(drawing, options);
+  Scene scene(drawing);
+  const Page page = Page_Of(scene, options);
   QSaveFile file;
   if (base::Status opened = Open_For_Writing(file, path); !opened) return opened;
   QPdfWriter pdf(&file);
@@ -182,7 +190,7 @@ base::Status Export_Pdf(const cadhost::Drawing& drawing, const std::string& path
     if (options.render.dark_background) {
       painter.fillRect(QRectF(0, 0, points.width() * kPdfDpi / 72, points.height() * kPdfDpi / 72), Background(render));
     }
-    Render_Drawing(drawing, painter, Page_Transform(page, scale, excess_x * scale, excess_y * scale), render);
+    Render_Scene(scene, drawing.model_space, painter, Page_Transform(page, scale, excess_x * scale, excess_y * scale), render);
   }
   return Commit(file, path);
 }

@@ -1,5 +1,6 @@
 // Drawing the entities of a document through a QPainter.
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -46,6 +47,7 @@ class Renderer {
     if (device) device_box_.Add(device->width(), device->height());
     if (painter.hasClipping()) device_box_ = Box_Of_Rect(painter.worldTransform().mapRect(painter.clipBoundingRect()));
     device_box_.Grow(2);
+    cosmetic_ = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
     max_hatch_ = std::min(Max_Hatch_Lines(scene.Drawing(), options.max_hatch_lines), options.max_hatch_lines);
   }
 
@@ -95,10 +97,15 @@ class Renderer {
 
   QColor Color_Of(const Look& look) const { return Display_Color(look.color, options_.dark_background); }
 
-  // Widths are given in this level's units rather than as cosmetic pens: the SVG generator would
-  // scale a cosmetic width by the element's transform.
+  // Device-wide pens on a raster are much faster; vector output gets the width in this level's
+  // units instead, as the SVG generator would scale a device width by the element's transform.
+  QPen Device_Pen(const Look& look, double device_width, Qt::PenCapStyle cap, const Level& level) const {
+    QPen pen(Color_Of(look), cosmetic_ ? device_width : device_width / level.scale, Qt::SolidLine, cap, Qt::RoundJoin);
+    pen.setCosmetic(cosmetic_);
+    return pen;
+  }
   QPen Thin_Pen(const Look& look, Qt::PenCapStyle cap, const Level& level) const {
-    return QPen(Color_Of(look), thin_px_ / level.scale, Qt::SolidLine, cap, Qt::RoundJoin);
+    return Device_Pen(look, thin_px_, cap, level);
   }
 
   std::vector<double> Dashes_Of(const Look& look, double linetype_scale) const {
@@ -123,10 +130,16 @@ class Renderer {
     Paint_Dots(work.dots.data(), work.dots.size(), look, level);
   }
 
+  // Small squares: a wide pen would send every dot through the stroker.
   void Paint_Dots(const QPointF* dots, size_t count, const Look& look, const Level& level) {
     if (count == 0) return;
-    painter_.setPen(QPen(Color_Of(look), thin_px_ * 1.5 / level.scale, Qt::SolidLine, Qt::RoundCap));
-    painter_.drawPoints(dots, static_cast<int>(count));
+    const double half = thin_px_ * 0.75 / level.scale;
+    std::vector<QRectF> squares;
+    squares.reserve(count);
+    for (size_t i = 0; i < count; ++i) squares.emplace_back(dots[i].x() - half, dots[i].y() - half, 2 * half, 2 * half);
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(Color_Of(look));
+    painter_.drawRects(squares.data(), static_cast<int>(squares.size()));
   }
 
   void Draw_Path(const std::vector<PathSegment>& segments, bool closed, const Look& look, double linetype_scale,
@@ -234,7 +247,7 @@ class Renderer {
 
   void Draw(const Text& text, const Look& look, const Level& level) {
     if (text.text.empty() || !(text.height > 0) || !std::isfinite(text.height)) return;
-    const TextLayout layout = Layout_Text(text, scene_.Drawing());
+    const TextLayout& layout = scene_.Text_Layout(text);
     if (!In_View(Transformed_Box(Box_Of_Rect(layout.glyph_box), layout.glyph_to_local), level)) return;
     painter_.setTransform(layout.glyph_to_local * level.to_device);
     painter_.setFont(layout.font->font);
@@ -260,20 +273,26 @@ class Renderer {
   double thin_px_ = 1;
   Box device_box_;
   double max_hatch_ = 1e7;
+  bool cosmetic_ = false;
 };
 
 }  // namespace
 
-void Render_Entities(const Drawing& drawing, const std::vector<Entity>& entities, QPainter& painter,
-                     const QTransform& to_device, const RenderOptions& options) {
-  if (!Ensure_Gui_Application()) return;
-  Scene scene(drawing);
+void Render_Scene(Scene& scene, const std::vector<Entity>& entities, QPainter& painter, const QTransform& to_device,
+                  const RenderOptions& options) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setRenderHint(QPainter::TextAntialiasing, true);
   Renderer renderer(scene, painter, to_device, options);
   renderer.Draw_List(entities, QTransform(), Inherited{});
   painter.restore();
+}
+
+void Render_Entities(const Drawing& drawing, const std::vector<Entity>& entities, QPainter& painter,
+                     const QTransform& to_device, const RenderOptions& options) {
+  if (!Ensure_Gui_Application()) return;
+  Scene scene(drawing);
+  Render_Scene(scene, entities, painter, to_device, options);
 }
 
 void Render_Drawing(const Drawing& drawing, QPainter& painter, const QTransform& to_device,

@@ -60,7 +60,7 @@ struct BoxOf {
 
   Box operator()(const cadhost::Text& text) const {
     if (text.text.empty()) return {};
-    const TextLayout layout = Layout_Text(text, scene.Drawing());
+    const TextLayout& layout = scene.Text_Layout(text);
     return Transformed_Box(Box_Of_Rect(layout.glyph_box), layout.glyph_to_local);
   }
   Box operator()(const cadhost::LwPolyline& p) const { return Vertices_Box(p.vertices, p.closed); }
@@ -138,6 +138,12 @@ Box Scene::Block_Box(const cadhost::BlockDef& block) {
   Leave_Block();
   block_boxes_[&block] = box;
   return box;
+}
+
+const TextLayout& Scene::Text_Layout(const cadhost::Text& text) {
+  auto it = text_layouts_.find(&text);
+  if (it == text_layouts_.end()) it = text_layouts_.emplace(&text, Layout_Text(text, drawing_)).first;
+  return it->second;
 }
 
 bool Scene::Enter_Block(const cadhost::BlockDef& block) {

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "cadhost/drawing.h"
+#include "render/render.h"
 #include "render/geometry.h"
+#include "render/text_layout.h"
 
 namespace vever::render {
 
@@ -27,6 +29,8 @@ class Scene {
   // The entity's box in its own coordinates; a block reference through its block's cached box.
   Box Entity_Box(const cadhost::Entity& entity);
   Box Block_Box(const cadhost::BlockDef& block);
+  // Laid out once per scene: measuring a text costs more than drawing it.
+  const TextLayout& Text_Layout(const cadhost::Text& text);
 
   // True while `block` is being drawn or measured: entering it again would be a cycle.
   bool Enter_Block(const cadhost::BlockDef& block);
@@ -41,12 +45,18 @@ class Scene {
   Index<cadhost::Linetype> linetypes_;
   Index<cadhost::BlockDef> blocks_;
   std::unordered_map<const cadhost::BlockDef*, Box> block_boxes_;
+  std::unordered_map<const cadhost::Text*, TextLayout> text_layouts_;
   std::vector<const cadhost::BlockDef*> open_blocks_;
 };
 
 // Block coordinates to the coordinates of the reference: base point onto the insertion point,
 // scaled, then rotated.
 QTransform Insert_Transform(const cadhost::BlockRef& ref, const cadhost::BlockDef& block);
+
+// Draws the entities of the scene's drawing (see Render_Entities); a caller that also measured
+// the drawing passes the same scene so texts are laid out once.
+void Render_Scene(Scene& scene, const std::vector<cadhost::Entity>& entities, QPainter& painter,
+                  const QTransform& to_device, const RenderOptions& options);
 
 // Chord tolerance used for boxes of arcs, relative to their size.
 constexpr double kBoxTolerance = 1e-3;
