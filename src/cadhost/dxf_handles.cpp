@@ -36,7 +36,12 @@ std::string Format_Handle(std::uint64_t value) {
 HandlePlan::HandlePlan(const Drawing& drawing) {
   For_Each_Entity(drawing, [&](const Entity& e) { entity_handles_.push_back(Parse_Handle(Props_Of(e).handle)); });
   std::vector<std::uint64_t> sorted = entity_handles_;
-  std::sort(sorted.begin(), sorted.end());
+  // Handles are mostly increasing already (model space in order, blocks after): sort only the tail.
+  auto run_end = std::is_sorted_until(sorted.begin(), sorted.end());
+  if (run_end != sorted.end()) {
+    std::sort(run_end, sorted.end());
+    std::inplace_merge(sorted.begin(), run_end, sorted.end());
+  }
   std::unordered_set<std::uint64_t> doubled;
   for (std::size_t i = 1; i < sorted.size(); ++i) {
     if (sorted[i] != 0 && sorted[i] == sorted[i - 1]) doubled.insert(sorted[i]);

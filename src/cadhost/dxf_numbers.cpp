@@ -1,5 +1,6 @@
 #include "cadhost/dxf_numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -46,10 +47,45 @@ bool Reads_Back(const char* begin, const char* end, double radians) {
 
 }  // namespace
 
+// k / 10^p for an integer k below 2^53: IEEE division rounds correctly, so when it gives the value
+// back, reading the decimal text "k * 10^-p" gives it back too. Drawing coordinates mostly have a few
+// decimals; this is far cheaper than the general shortest conversion.
+char* Write_Scaled(char* first, long long k, int p) {
+  if (k < 0) {
+    *first++ = '-';
+    k = -k;
+  }
+  char digits[24];
+  char* end = std::to_chars(digits, digits + sizeof digits, k).ptr;
+  int count = static_cast<int>(end - digits);
+  if (p == 0) return std::copy(digits, end, first);
+  if (count <= p) {
+    *first++ = '0';
+    *first++ = '.';
+    for (int i = count; i < p; ++i) *first++ = '0';
+    return std::copy(digits, end, first);
+  }
+  first = std::copy(digits, end - p, first);
+  *first++ = '.';
+  return std::copy(end - p, end, first);
+}
+
+char* Write_Real(char* first, double value) {
+  static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+  if (std::fabs(value) < 1e9) {
+    for (int p = 0; p < 7; ++p) {
+      double k = std::round(value * kPowers[p]);
+      if (k / kPowers[p] == value && std::fabs(k) < 9007199254740992.0) {
+        return Write_Scaled(first, static_cast<long long>(k), p);
+      }
+    }
+  }
+  return std::to_chars(first, first + 32, value).ptr;
+}
+
 void Append_Real(double value, std::string& out) {
   char buffer[32];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.append(buffer, result.ptr);
+  out.append(buffer, Write_Real(buffer, value));
 }
 
 void Append_Degrees(double radians, std::string& out) {

@@ -7,7 +7,8 @@
 
 namespace vever::cadhost {
 
-// Appends the shortest round-trip text of a finite value.
+// The shortest round-trip text of a finite value, written at `first` (room for 32 characters).
+char* Write_Real(char* first, double value);
 void Append_Real(double value, std::string& out);
 // Appends an angle (radians) as degrees chosen so that Parse_Degrees gives the same radians back.
 void Append_Degrees(double radians, std::string& out);

@@ -2,61 +2,96 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
-#include "cadhost/dxf_handles.h"
 #include "cadhost/dxf_numbers.h"
 
 namespace vever::cadhost {
 
 namespace {
-constexpr std::size_t kFlushSize = 1 << 20;
-constexpr const char* kEndOfLine = "\r\n";  // as AutoCAD writes it; every reader takes CR LF
+
+constexpr std::size_t kBufferSize = 1 << 20;
+constexpr std::size_t kMaxNumber = 48;     // longest number text with its line end
+constexpr int kMaxCode = 1071;
+constexpr char kEndOfLine[] = "\r\n";   // as AutoCAD writes it; every reader takes CR LF
+
+// Each group code line, right-aligned in three columns as AutoCAD and ezdxf write it.
+struct CodeLines {
+  char text[kMaxCode + 1][8];
+  unsigned char length[kMaxCode + 1];
+  CodeLines() {
+    for (int code = 0; code <= kMaxCode; ++code) {
+      int n = std::snprintf(text[code], sizeof text[code], "%3d\r\n", code);
+      length[code] = static_cast<unsigned char>(n);
+    }
+  }
+};
+
+const CodeLines& Code_Lines() {
+  static const CodeLines lines;
+  return lines;
+}
+
 }  // namespace
 
-DxfTagWriter::DxfTagWriter(std::ostream& out, bool ansi_1252) : out_(out), encoder_(ansi_1252) {
-  buffer_.reserve(kFlushSize + 4096);
-}
+DxfTagWriter::DxfTagWriter(std::ostream& out, bool ansi_1252)
+    : out_(out), buffer_(new char[kBufferSize]), encoder_(ansi_1252) {}
 
 DxfTagWriter::~DxfTagWriter() { Finish(); }
 
-void DxfTagWriter::Code(int code) {
-  // Group codes right-aligned in three columns, as AutoCAD and ezdxf write them.
-  if (code < 10) {
-    buffer_ += "  ";
-  } else if (code < 100) {
-    buffer_ += ' ';
+void DxfTagWriter::Flush_Buffer() {
+  if (used_ > 0) out_.write(buffer_.get(), static_cast<std::streamsize>(used_));
+  used_ = 0;
+}
+
+void DxfTagWriter::Make_Room(std::size_t bytes) {
+  if (used_ + bytes > kBufferSize) Flush_Buffer();
+}
+
+void DxfTagWriter::Put(std::string_view bytes) {
+  if (bytes.size() > kBufferSize / 2) {
+    Flush_Buffer();
+    out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return;
   }
-  char digits[12];
-  auto result = std::to_chars(digits, digits + sizeof digits, code);
-  buffer_.append(digits, result.ptr);
-  buffer_ += kEndOfLine;
+  Make_Room(bytes.size());
+  std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+  used_ += bytes.size();
+}
+
+void DxfTagWriter::Code(int code) {
+  const CodeLines& lines = Code_Lines();
+  if (code < 0 || code > kMaxCode) code = 999;
+  Make_Room(8 + kMaxNumber + 2);
+  std::memcpy(buffer_.get() + used_, lines.text[code], 8);
+  used_ += lines.length[code];
 }
 
 void DxfTagWriter::End_Value() {
-  buffer_ += kEndOfLine;
-  if (buffer_.size() >= kFlushSize) {
-    out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-    buffer_.clear();
-  }
+  Make_Room(2);
+  std::memcpy(buffer_.get() + used_, kEndOfLine, 2);
+  used_ += 2;
 }
 
 void DxfTagWriter::Raw(int code, std::string_view value) {
   Code(code);
-  buffer_ += value;
+  Put(value);
   End_Value();
 }
 
 void DxfTagWriter::String(int code, std::string_view utf8) {
   Code(code);
-  encoder_.Append(utf8, buffer_);
+  scratch_.clear();
+  encoder_.Append(utf8, scratch_);
+  Put(scratch_);
   End_Value();
 }
 
 void DxfTagWriter::Int(int code, long long value) {
   Code(code);
-  char digits[24];
-  auto result = std::to_chars(digits, digits + sizeof digits, value);
-  buffer_.append(digits, result.ptr);
+  auto result = std::to_chars(buffer_.get() + used_, buffer_.get() + used_ + kMaxNumber, value);
+  used_ = static_cast<std::size_t>(result.ptr - buffer_.get());
   End_Value();
 }
 
@@ -66,7 +101,7 @@ void DxfTagWriter::Real(int code, double value) {
     non_finite_ = true;
     value = 0;
   }
-  Append_Real(value, buffer_);
+  used_ = static_cast<std::size_t>(Write_Real(buffer_.get() + used_, value) - buffer_.get());
   End_Value();
 }
 
@@ -76,13 +111,23 @@ void DxfTagWriter::Degrees(int code, double radians) {
     non_finite_ = true;
     radians = 0;
   }
-  Append_Degrees(radians, buffer_);
+  if (radians == 0) {
+    buffer_[used_++] = '0';
+  } else {
+    scratch_.clear();
+    Append_Degrees(radians, scratch_);
+    Put(scratch_);
+  }
   End_Value();
 }
 
 void DxfTagWriter::Handle(int code, std::uint64_t value) {
   Code(code);
-  Append_Handle(value, buffer_);
+  auto result = std::to_chars(buffer_.get() + used_, buffer_.get() + used_ + kMaxNumber, value, 16);
+  for (char* p = buffer_.get() + used_; p != result.ptr; ++p) {
+    if (*p >= 'a') *p = static_cast<char>(*p - 'a' + 'A');
+  }
+  used_ = static_cast<std::size_t>(result.ptr - buffer_.get());
   End_Value();
 }
 
@@ -94,15 +139,12 @@ void DxfTagWriter::Xy(int code, Point p) {
 void DxfTagWriter::Xyz(int code, Point p) {
   Xy(code, p);
   Code(code + 20);
-  buffer_ += '0';
+  buffer_[used_++] = '0';
   End_Value();
 }
 
 bool DxfTagWriter::Finish() {
-  if (!buffer_.empty()) {
-    out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-    buffer_.clear();
-  }
+  Flush_Buffer();
   out_.flush();
   return static_cast<bool>(out_);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Group code / value pairs of an ASCII DXF file, buffered onto any std::ostream.
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -35,9 +36,15 @@ class DxfTagWriter {
  private:
   void Code(int code);
   void End_Value();
+  void Make_Room(std::size_t bytes);
+  void Put(std::string_view bytes);
+  void Flush_Buffer();
 
   std::ostream& out_;
-  std::string buffer_;
+  // A plain byte buffer: this is the inner loop of writing a million entities.
+  std::unique_ptr<char[]> buffer_;
+  std::size_t used_ = 0;
+  std::string scratch_;
   DxfStringEncoder encoder_;
   bool non_finite_ = false;
 };
