@@ -250,9 +250,8 @@ class Renderer {
     const TextLayout& layout = scene_.Text_Layout(text);
     if (!In_View(Transformed_Box(Box_Of_Rect(layout.glyph_box), layout.glyph_to_local), level)) return;
     painter_.setTransform(layout.glyph_to_local * level.to_device);
-    painter_.setFont(layout.font->font);
     painter_.setPen(Color_Of(look));
-    painter_.drawText(QPointF(0, 0), layout.string);
+    for (const QGlyphRun& run : layout.glyphs) painter_.drawGlyphRun(QPointF(0, 0), run);
     painter_.setTransform(level.to_device);
   }
 

@@ -1,5 +1,7 @@
 #include "render/text_layout.h"
 
+#include <QRawFont>
+#include <QTextLayout>
 #include <cmath>
 
 namespace vever::render {
@@ -7,6 +9,21 @@ namespace {
 
 using cadhost::HAlign;
 using cadhost::VAlign;
+
+// The glyphs' own outlines, not the line's ascent and descent.
+QRectF Ink_Box(const QList<QGlyphRun>& runs) {
+  QRectF ink;
+  for (const QGlyphRun& run : runs) {
+    const QRawFont font = run.rawFont();
+    const QList<quint32> indexes = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i) {
+      const QRectF glyph = font.boundingRect(indexes[i]).translated(positions[i]);
+      if (!glyph.isEmpty()) ink = ink.united(glyph);
+    }
+  }
+  return ink;
+}
 
 struct Anchor {
   cadhost::Point point;
@@ -46,8 +63,17 @@ TextLayout Layout_Text(const cadhost::Text& text, const cadhost::Drawing& drawin
   layout.font = &Font_For_File(style ? style->font_file : std::string("txt"));
   layout.string = QString::fromUtf8(text.text);  // the reader has already turned control codes into characters
   const QFontMetricsF& metrics = layout.font->metrics;
-  const double advance = metrics.horizontalAdvance(layout.string);
-  const QRectF ink = metrics.tightBoundingRect(layout.string);
+  QTextLayout shaper(layout.string, layout.font->font);
+  shaper.beginLayout();
+  QTextLine line = shaper.createLine();
+  shaper.endLayout();
+  double advance = 0;
+  if (line.isValid()) {
+    line.setPosition(QPointF(0, -line.ascent()));  // baseline at y 0
+    advance = line.naturalTextWidth();
+    layout.glyphs = shaper.glyphRuns();
+  }
+  const QRectF ink = Ink_Box(layout.glyphs);
   const double cap = layout.font->cap_height;
   layout.glyph_box = ink.united(QRectF(0, -cap, advance, cap));
 

@@ -1,5 +1,7 @@
 #pragma once
 // Where and how large a TEXT entity's glyphs go.
+#include <QGlyphRun>
+#include <QList>
 #include <QRectF>
 #include <QString>
 #include <QTransform>
@@ -11,6 +13,7 @@ namespace vever::render {
 
 struct TextLayout {
   QString string;
+  QList<QGlyphRun> glyphs;    // shaped once, drawn as they are
   const FontInfo* font = nullptr;
   QTransform glyph_to_local;  // reference-font coordinates (baseline at y 0, y down) to the entity's
   QRectF glyph_box;           // the ink and advance box in reference-font coordinates
