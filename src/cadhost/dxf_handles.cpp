@@ -54,10 +54,7 @@ HandlePlan::HandlePlan(const Drawing& drawing) {
   std::unordered_set<std::uint64_t> seen;
   for (auto& h : entity_handles_) {
     bool repeated = doubled.count(h) != 0 && !seen.insert(h).second;
-    if (h == 0 || repeated) {
-      h = Next_Free();
-      ++replaced_;
-    }
+    if (h == 0 || repeated) h = Next_Free();
   }
 }
 

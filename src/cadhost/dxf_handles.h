@@ -33,8 +33,6 @@ class HandlePlan {
   explicit HandlePlan(const Drawing& drawing);
 
   std::uint64_t Entity_Handle(std::size_t index) const { return entity_handles_[index]; }
-  // Number of entities whose handle was missing, malformed or taken twice.
-  std::size_t Replaced() const { return replaced_; }
   std::uint64_t Next_Free();
   // $HANDSEED once `more` further handles are taken: above every handle, at least next_handle.
   std::uint64_t Seed_After(std::size_t more) const;
@@ -45,7 +43,6 @@ class HandlePlan {
   std::size_t taken_pos_ = 0;
   std::uint64_t candidate_ = 1;
   std::uint64_t floor_seed_ = 1;
-  std::size_t replaced_ = 0;
 };
 
 }  // namespace vever::cadhost

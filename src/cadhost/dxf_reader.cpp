@@ -6,6 +6,7 @@
 
 #include "base/atomic_file.h"
 #include "base/text_codec.h"
+#include "cadhost/dxf_block_cycles.h"
 #include "cadhost/dxf_handles.h"
 #include "cadhost/dxf_numbers.h"
 #include "cadhost/dxf_strings.h"
@@ -882,19 +883,23 @@ void DocumentReader::Assign_Handles() {
   std::uint64_t next = std::max(handseed_, highest == 0 ? 0 : highest + 1);
   if (next != 0) drawing_.next_handle = next;
   HandlePlan plan(drawing_);
-  std::size_t index = 0;
+  std::size_t index = 0, replaced = 0;
   For_Each_Entity(drawing_, [&](Entity& e) {
     std::string& handle = Props_Of(e).handle;
     std::uint64_t value = plan.Entity_Handle(index++);
-    if (Parse_Handle(handle) != value || handle != Format_Handle(value)) handle = Format_Handle(value);
+    if (!handle.empty() && Parse_Handle(handle) != value) ++replaced;  // R12 files have none at all
+    if (handle != Format_Handle(value)) handle = Format_Handle(value);
   });
-  if (plan.Replaced() > 0) {
-    Issue(0, std::to_string(plan.Replaced()) + " entities had no usable handle and were given new ones");
+  if (replaced > 0) {
+    Issue(0, std::to_string(replaced) + " entities had a malformed or repeated handle and were given new ones");
   }
   drawing_.next_handle = std::max(drawing_.next_handle, plan.Seed_After(0));
 }
 
 void DocumentReader::Finish_Drawing() {
+  for (const std::string& block : Break_Block_Cycles(drawing_)) {
+    Issue(0, "block '" + block + "' contained itself; that reference is dropped");
+  }
   Ensure_Standard_Entries();
   Assign_Handles();
 }
@@ -948,17 +953,24 @@ DxfReadResult Read_Dxf_File(const std::string& path) {
   return Read_Dxf(*bytes);
 }
 
+// Only the first tags count, so that the head of a large file is enough.
 bool Looks_Like_Dxf(std::string_view bytes) {
   if (Binary_Kind(bytes)) return false;
   if (Starts_With(bytes, "\xEF\xBB\xBF")) bytes.remove_prefix(3);
-  DxfTagReader reader(bytes);
-  DxfRecord record;
-  try {
-    if (!reader.Next_Record(record)) return false;
-  } catch (const DxfFormatError&) {
-    return false;
+  auto next_line = [&](std::string_view& line) {
+    if (bytes.empty()) return false;
+    std::size_t end = bytes.find('\n');
+    line = bytes.substr(0, end);
+    bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return true;
+  };
+  std::string_view code, value;
+  while (next_line(code) && next_line(value)) {
+    if (Is(code, "999")) continue;
+    return Is(code, "0") && Is(value, "SECTION");
   }
-  return Is(record.Type(), "SECTION");
+  return false;
 }
 
 }  // namespace vever::cadhost

@@ -12,6 +12,7 @@
 #include <unordered_set>
 
 #include "base/text_codec.h"
+#include "cadhost/dxf_block_cycles.h"
 #include "cadhost/dxf_handles.h"
 #include "cadhost/dxf_strings.h"
 #include "cadhost/dxf_tag_writer.h"
@@ -281,6 +282,9 @@ void DocumentWriter::Plan_Handles() {
 }
 
 base::Status DocumentWriter::Write() {
+  if (auto cycle = Find_Block_Cycle(drawing_)) {
+    return base::Status::Failure("Block " + *cycle + " contains itself; the drawing cannot be saved as DXF.");
+  }
   Plan_Tables();
   Plan_Handles();
   Write_Header();

@@ -199,7 +199,7 @@ TEST(DxfReader, BlocksAndLayoutBlocks) {
                                           "0|BLOCK", "2|*Model_Space", "0|ENDBLK",
                                           "0|BLOCK", "2|*Paper_Space", "0|LINE", "11|5", "0|ENDBLK",
                                           "0|BLOCK", "2|KR", "10|1", "20|2", "0|CIRCLE", "40|1",
-                                          "0|INSERT", "2|KR", "66|1", "0|ATTRIB", "1|x", "0|SEQEND", "0|ENDBLK",
+                                          "0|INSERT", "2|MARK", "66|1", "0|ATTRIB", "1|x", "0|SEQEND", "0|ENDBLK",
                                           "0|ENDSEC", "0|EOF"}));
   ASSERT_TRUE(result.drawing) << result.error;
   ASSERT_EQ(result.drawing->paper_space.size(), 1u);
@@ -207,7 +207,19 @@ TEST(DxfReader, BlocksAndLayoutBlocks) {
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(block->base, (Point{1, 2}));
   ASSERT_EQ(block->entities.size(), 2u);
-  EXPECT_EQ(std::get<BlockRef>(block->entities[1]).block_name, "KR");
+  EXPECT_EQ(std::get<BlockRef>(block->entities[1]).block_name, "MARK");
+}
+
+TEST(DxfReader, BlockThatContainsItselfLosesThatReference) {
+  DxfReadResult result = Read_Dxf(Dxf_Of({"0|SECTION", "2|BLOCKS", "0|BLOCK", "2|LOOP", "0|INSERT", "2|LOOP",
+                                          "0|POINT", "0|ENDBLK", "0|ENDSEC", "0|EOF"}));
+  ASSERT_TRUE(result.drawing) << result.error;
+  const BlockDef* block = result.drawing->Find_Block("LOOP");
+  ASSERT_NE(block, nullptr);
+  ASSERT_EQ(block->entities.size(), 1u);
+  EXPECT_TRUE(std::holds_alternative<PointEntity>(block->entities[0]));
+  ASSERT_FALSE(result.issues.empty());
+  EXPECT_THAT(result.issues.back().message, HasSubstr("LOOP"));
 }
 
 TEST(DxfReader, HatchEdgeArcsKeepTheirDirection) {
@@ -243,6 +255,8 @@ TEST(DxfReader, LooksLikeDxf) {
                                          {"", false}}) {
     EXPECT_EQ(Looks_Like_Dxf(c.bytes), c.dxf) << c.bytes;
   }
+  // The head of a file is enough, even when it ends inside the header.
+  EXPECT_TRUE(Looks_Like_Dxf(testing::Dxf_Text(testing::Sample_Drawing()).substr(0, 300)));
 }
 
 TEST(DxfReader, MissingFileIsAnError) {

@@ -243,6 +243,19 @@ TEST(DxfWriter, DanglingNamesGetTableEntries) {
   EXPECT_FALSE(Record_Of(tags, "BLOCK", 2, "GONE").empty());
 }
 
+TEST(DxfWriter, BlockThatContainsItselfIsRefused) {
+  Drawing d;
+  BlockRef to_b, to_a;
+  to_b.block_name = "B";
+  to_a.block_name = "a";  // names ignore case
+  d.blocks.push_back({"A", {}, {Line{}, to_b}});
+  d.blocks.push_back({"B", {}, {to_a}});
+  std::ostringstream out;
+  base::Status status = Write_Dxf(d, out);
+  EXPECT_FALSE(status.ok);
+  EXPECT_THAT(status.message, HasSubstr("contains itself"));
+}
+
 TEST(DxfWriter, UnknownEntitiesAreLeftOut) {
   Drawing d;
   d.model_space.push_back(UnknownEntity{{}, "DIMENSION"});
