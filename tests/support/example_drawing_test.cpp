@@ -1,0 +1,93 @@
+// The main job: the bundled example drawn in one pass with the bundled support library finds
+// every block, pattern and linetype it asks for.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <unistd.h>
+
+#include "base/settings_store.h"
+#include "base/ui.h"
+#include "cadhost/automation.h"
+#include "cli/command_table.h"
+#include "context/command_registry.h"
+#include "context/context.h"
+#include "context/control_input.h"
+#include "context/main_window_state.h"
+#include "context/support_paths.h"
+
+namespace vever::support {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ExampleDrawingTest : public ::testing::Test {
+ protected:
+  ExampleDrawingTest()
+      : settings_path_(fs::temp_directory_path() / ("vever_support_" + std::to_string(::getpid()) + ".ini")),
+        settings_(settings_path_.string()),
+        ctx_(ui_, settings_, host_) {
+    cli::Register_All_Commands(registry_);
+    ctx_.commands = &registry_;
+    context::Restore_Start_Up_Values(ctx_, VEVER_SOURCE_DIR);
+    context::Use_Support_Folder(ctx_, VEVER_SUPPORT_BUILD_DIR);
+    host_.Set_Support_Paths(context::Support_Search_Path(ctx_, VEVER_SUPPORT_BUILD_DIR));
+    ctx_.controls.Set_Text("txt_zppath", std::string(VEVER_SOURCE_DIR) + "/examples/profile/ZB1-1.PM");
+    ctx_.controls.Set_Text("txt_zkpath", std::string(VEVER_SOURCE_DIR) + "/examples/boreholes");
+  }
+  ~ExampleDrawingTest() override { fs::remove(settings_path_); }
+
+  void Draw() {
+    // As the main job runs it: with the cone penetration row, so J1 gets its curves.
+    ASSERT_TRUE(context::Set_Control_Value(ctx_, "Check1(3)", "1"));
+    const auto* draw = registry_.Find("draw");
+    ASSERT_TRUE(draw);
+    draw->run(ctx_);
+  }
+
+  const cadhost::Drawing& Drawing() { return host_.Running()->ActiveDocument().Data(); }
+
+  fs::path settings_path_;
+  base::RecordingUi ui_;
+  base::SettingsStore settings_;
+  cadhost::HeadlessHost host_;
+  context::CommandRegistry registry_;
+  context::Context ctx_;
+};
+
+bool Names_A_Support_File(const context::Diagnostic& diagnostic) {
+  for (const char* what : {"block file", "hatch pattern", "linetype", "template"}) {
+    if (diagnostic.reason.find(what) != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST_F(ExampleDrawingTest, OnePassFindsEverySupportFile) {
+  Draw();
+  EXPECT_TRUE(ui_.Messages().empty());
+  for (const auto& diagnostic : ctx_.diagnostics) {
+    EXPECT_FALSE(Names_A_Support_File(diagnostic)) << diagnostic.step << ": " << diagnostic.reason;
+  }
+  std::set<std::string> inserted, patterns;
+  for (const auto& entity : Drawing().model_space) {
+    if (const auto* ref = std::get_if<cadhost::BlockRef>(&entity)) inserted.insert(ref->block_name);
+    if (const auto* hatch = std::get_if<cadhost::Hatch>(&entity)) {
+      EXPECT_FALSE(hatch->pattern_lines.empty()) << hatch->pattern_name;
+      patterns.insert(hatch->pattern_name);
+    }
+  }
+  // The example takes samples of every kind, tests penetration and has reservoir levels.
+  for (const char* block : {"KR_GC_H", "QYA2", "QYB2", "QYD2", "QYE2", "KR_BG_1", "sw"}) {
+    EXPECT_TRUE(inserted.count(block)) << block;
+  }
+  for (const char* code : {"qg01", "qb05", "qf01", "qf09", "sy01", "ny01", "qb01"}) {
+    EXPECT_TRUE(patterns.count(code)) << code;
+  }
+  for (const char* linetype : {"Qfjx", "Qfhx", "Rfhx", "DASHED"}) {
+    EXPECT_TRUE(Drawing().Find_Linetype(linetype)) << linetype;
+  }
+}
+
+}  // namespace
+}  // namespace vever::support
