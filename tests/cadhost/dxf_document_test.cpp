@@ -1,0 +1,71 @@
+// A drawing built through the host operations, saved as DXF, audited and read back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iostream>
+
+#include "base/temp_folder.h"
+#include "base/ui.h"
+#include "cadhost/cad_fixture.h"
+#include "cadhost/dxf_reader.h"
+#include "cadhost/dxf_writer.h"
+#include "cadhost/session.h"
+#include "dxf_test_support.h"
+
+namespace vever::cadhost {
+namespace {
+
+TEST(DxfDocumentTest, HostDrawingSavesAuditsAndReadsBackEqual) {
+  base::testing::TempFolder support;
+  support.Write("pat/sand.pat", testing::kSandPat);
+  support.Write("lin/revuruv.lin", testing::kRevuruvLin);
+  support.Write("tq/KR_SW.dxf", testing::kSymbolDxf);
+  HeadlessHost host;
+  host.Set_Support_Paths({support.Path()});
+  CadSession session;
+  session.host = &host;
+  base::RecordingUi ui;
+
+  Ensure_Drawing(session, ui);
+  Open_Cad_Session(session, ui);
+  Set_Layer(session, "zk");
+  Load_Linetype(session, "Qfhx", "revuruv.lin");
+  Add_Styled_Text(session, {150, 280}, "工程地质剖面图", 8, 0.8, "HWXW");
+  Add_Fit_Text(session, {20, 10}, "校核", 12, 10);
+  ModelSpaceObject& model = session.model_space;
+  PolylineObject column = model.AddLightWeightPolyline({8, 100, 8, 60, 12, 60, 12, 100});
+  for (int segment = 0; segment < 3; ++segment) column.SetWidth(segment, 0.2, 0.4);
+  PolylineObject terrain = model.AddLightWeightPolyline({0, 90, 50, 95, 100, 92});
+  terrain.Linetype("QFHX");
+  PolylineObject boundary = model.AddLightWeightPolyline({12, 100, 12, 80, 8, 80, 8, 100, 12, 100});
+  HatchObject hatch = model.AddHatch(0, "sand", true);
+  hatch.PatternScale(10);
+  hatch.AppendOuterLoop({boundary});
+  hatch.Evaluate();
+  model.InsertBlock({10, 100}, support.File("tq/KR_SW.dwg"), 6, 10, 10, 0);
+  ASSERT_TRUE(ui.Events().empty());
+  const Drawing& drawing = session.acad_doc->Data();
+
+  const std::string file = support.File("out/profile.dxf");
+  std::filesystem::create_directories(support.File("out"));
+  base::Status saved = Save_Dxf(drawing, file);
+  ASSERT_TRUE(saved.ok) << saved.message;
+  for (const char* tool : {"check_dxf.py", "dxf_lint.py"}) {
+    testing::ToolRun run = testing::Run_Checker(tool, file);
+    if (!run.available) {
+      std::cout << tool << " or python3-ezdxf is not installed; that check is skipped\n";
+      continue;
+    }
+    EXPECT_EQ(run.exit_code, 0) << tool << ":\n" << run.output;
+  }
+
+  DxfReadResult back = Read_Dxf_File(file);
+  ASSERT_TRUE(back.drawing) << back.error;
+  // setenv values belong to the CAD program's environment, not to the drawing file.
+  back.drawing->environment = drawing.environment;
+  EXPECT_TRUE(*back.drawing == drawing);
+  EXPECT_TRUE(back.issues.empty());
+}
+
+}  // namespace
+}  // namespace vever::cadhost
