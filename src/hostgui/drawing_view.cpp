@@ -1,0 +1,215 @@
+#include "hostgui/drawing_view.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <cmath>
+
+#include "cadhost/pick_source.h"
+
+namespace vever::hostgui {
+
+namespace {
+
+constexpr int kHighlightColor = 4;  // cyan stands out on the dark view
+const QColor kBackground(33, 40, 48);
+
+render::RenderOptions View_Options() {
+  render::RenderOptions options;
+  options.dark_background = true;
+  return options;
+}
+
+}  // namespace
+
+DrawingView::DrawingView(QWidget* parent) : QWidget(parent) {
+  setObjectName("DrawingView");
+  setFocusPolicy(Qt::StrongFocus);
+  setMouseTracking(true);
+  setMinimumSize(320, 240);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void DrawingView::Set_Application(cadhost::Application* app) {
+  app_ = app;
+  Drawing_Changed();
+}
+
+const cadhost::Drawing* DrawingView::Shown_Drawing() const {
+  if (!app_ || !app_->Has_Active_Document()) return nullptr;
+  return &app_->ActiveDocument().Data();
+}
+
+void DrawingView::Drawing_Changed() {
+  const cadhost::Document* doc =
+      app_ && app_->Has_Active_Document() ? &app_->ActiveDocument() : nullptr;
+  const std::size_t count = doc ? doc->Data().model_space.size() : 0;
+  const bool first_content = doc == shown_doc_ && shown_count_ == 0 && count > 0;
+  const bool other_doc = doc != shown_doc_;
+  shown_doc_ = doc;
+  shown_count_ = count;
+  if (first_content || other_doc) {
+    Zoom_To_Extents();
+    return;
+  }
+  Invalidate();
+}
+
+void DrawingView::Zoom_To_Extents() {
+  const cadhost::Drawing* drawing = Shown_Drawing();
+  view_.Zoom_To_Extents(drawing ? render::Drawing_Extents(*drawing) : render::Extents{}, size());
+  Invalidate();
+}
+
+cadhost::Point DrawingView::To_Drawing(QPointF device) const {
+  return view_.To_Drawing(device, size());
+}
+
+QPointF DrawingView::To_Device(cadhost::Point p) const {
+  return view_.To_Device(size()).map(QPointF(p.x, p.y));
+}
+
+void DrawingView::Begin_Pick(PickMode mode) {
+  pick_mode_ = mode;
+  highlighted_.clear();
+  setCursor(Qt::CrossCursor);
+  setFocus(Qt::OtherFocusReason);
+  if (mode == PickMode::Entity) Update_Highlight(mapFromGlobal(QCursor::pos()));
+  update();
+}
+
+void DrawingView::End_Pick() {
+  pick_mode_ = PickMode::None;
+  highlighted_.clear();
+  unsetCursor();
+  update();
+}
+
+void DrawingView::Invalidate() {
+  cache_valid_ = false;
+  update();
+}
+
+void DrawingView::Render_Cache() {
+  const qreal ratio = devicePixelRatioF();
+  cache_ = QPixmap(size() * ratio);
+  cache_.setDevicePixelRatio(ratio);
+  cache_.fill(kBackground);
+  if (const cadhost::Drawing* drawing = Shown_Drawing()) {
+    QPainter painter(&cache_);
+    painter.setRenderHint(QPainter::Antialiasing);
+    render::Render_Drawing(*drawing, painter, view_.To_Device(size()), View_Options());
+  }
+  cache_valid_ = true;
+}
+
+void DrawingView::Paint_Highlight(QPainter& painter) {
+  const cadhost::Drawing* drawing = Shown_Drawing();
+  if (!drawing || highlighted_.empty()) return;
+  for (const cadhost::Entity& entity : drawing->model_space) {
+    if (cadhost::Props_Of(entity).handle != highlighted_) continue;
+    cadhost::Entity copy = entity;
+    cadhost::Props_Of(copy).color = kHighlightColor;
+    render::RenderOptions options = View_Options();
+    options.min_line_px = 3.0;
+    render::Render_Entities(*drawing, {copy}, painter, view_.To_Device(size()), options);
+    return;
+  }
+}
+
+void DrawingView::paintEvent(QPaintEvent*) {
+  if (!cache_valid_ || cache_.size() != size() * devicePixelRatioF()) Render_Cache();
+  QPainter painter(this);
+  painter.drawPixmap(0, 0, cache_);
+  painter.setRenderHint(QPainter::Antialiasing);
+  Paint_Highlight(painter);
+}
+
+void DrawingView::resizeEvent(QResizeEvent*) { Invalidate(); }
+
+void DrawingView::wheelEvent(QWheelEvent* event) {
+  const double steps = event->angleDelta().y() / 120.0;
+  if (steps == 0) return;
+  view_.Zoom_About(event->position(), std::pow(1.25, steps), size());
+  Invalidate();
+  event->accept();
+}
+
+void DrawingView::mousePressEvent(QMouseEvent* event) {
+  switch (event->button()) {
+    case Qt::MiddleButton:
+      panning_ = true;
+      last_pan_ = event->position();
+      setCursor(Qt::ClosedHandCursor);
+      break;
+    case Qt::RightButton:
+      if (pick_mode_ != PickMode::None) emit Pick_Cancelled();
+      break;
+    case Qt::LeftButton:
+      Left_Click(event->position());
+      break;
+    default:
+      break;
+  }
+  event->accept();
+}
+
+void DrawingView::Left_Click(QPointF device) {
+  const cadhost::Point p = To_Drawing(device);
+  if (pick_mode_ == PickMode::Point) {
+    emit Point_Picked(p.x, p.y);
+  } else if (pick_mode_ == PickMode::Entity) {
+    Update_Highlight(device);
+    if (highlighted_.empty()) {
+      emit Entity_Missed();
+    } else {
+      emit Entity_Picked(QString::fromStdString(highlighted_), p.x, p.y);
+    }
+  }
+}
+
+void DrawingView::mouseMoveEvent(QMouseEvent* event) {
+  if (panning_) {
+    view_.Pan(event->position() - last_pan_);
+    last_pan_ = event->position();
+    Invalidate();
+  } else if (pick_mode_ == PickMode::Entity) {
+    Update_Highlight(event->position());
+  }
+  const cadhost::Point p = To_Drawing(event->position());
+  emit Cursor_Moved(p.x, p.y);
+}
+
+void DrawingView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::MiddleButton || !panning_) return;
+  panning_ = false;
+  if (pick_mode_ == PickMode::None) {
+    unsetCursor();
+  } else {
+    setCursor(Qt::CrossCursor);
+  }
+}
+
+void DrawingView::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && pick_mode_ != PickMode::None) {
+    emit Pick_Cancelled();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void DrawingView::Update_Highlight(QPointF device) {
+  const cadhost::Drawing* drawing = Shown_Drawing();
+  std::string handle;
+  if (drawing) {
+    const auto nearest = cadhost::Find_Nearest_Entity(*drawing, To_Drawing(device),
+                                                      kPickAperture / view_.Scale());
+    if (nearest) handle = *nearest;
+  }
+  if (handle == highlighted_) return;
+  highlighted_ = std::move(handle);
+  update();
+}
+
+}  // namespace vever::hostgui

@@ -1,0 +1,77 @@
+#pragma once
+// The canvas of the drawing window: paints model space of the active document, zooms with the
+// wheel about the cursor, pans with the middle button, and takes point and entity picks.
+#include <QPixmap>
+#include <QWidget>
+#include <optional>
+#include <string>
+
+#include "cadhost/automation.h"
+#include "hostgui/view_transform.h"
+
+namespace vever::hostgui {
+
+enum class PickMode { None, Point, Entity };
+
+class DrawingView : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Pixels around the cursor within which an entity pick finds an entity.
+  static constexpr double kPickAperture = 6.0;
+
+  explicit DrawingView(QWidget* parent = nullptr);
+
+  // The application whose active document is shown; may be null (nothing shown).
+  void Set_Application(cadhost::Application* app);
+  // The document changed outside the view: repaint it, and zoom to its extents when it was
+  // empty before or another document became active.
+  void Drawing_Changed();
+  void Zoom_To_Extents();
+
+  void Begin_Pick(PickMode mode);
+  void End_Pick();
+  PickMode Pick_Mode() const { return pick_mode_; }
+  const std::string& Highlighted() const { return highlighted_; }
+
+  const ViewTransform& View() const { return view_; }
+  cadhost::Point To_Drawing(QPointF device) const;
+  QPointF To_Device(cadhost::Point p) const;
+
+ signals:
+  void Point_Picked(double x, double y);
+  void Entity_Picked(QString handle, double x, double y);
+  void Entity_Missed();
+  void Pick_Cancelled();
+  void Cursor_Moved(double x, double y);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void resizeEvent(QResizeEvent*) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  const cadhost::Drawing* Shown_Drawing() const;
+  void Invalidate();
+  void Render_Cache();
+  void Paint_Highlight(QPainter& painter);
+  void Update_Highlight(QPointF device);
+  void Left_Click(QPointF device);
+
+  cadhost::Application* app_ = nullptr;
+  const cadhost::Document* shown_doc_ = nullptr;
+  std::size_t shown_count_ = 0;
+  ViewTransform view_;
+  QPixmap cache_;
+  bool cache_valid_ = false;
+  PickMode pick_mode_ = PickMode::None;
+  std::string highlighted_;
+  bool panning_ = false;
+  QPointF last_pan_;
+};
+
+}  // namespace vever::hostgui

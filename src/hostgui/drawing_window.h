@@ -1,0 +1,72 @@
+#pragma once
+// The drawing window of our CAD host: the active document on a canvas, a prompt line, the File
+// menu, and the picks the commands ask for (it is the application's pick source).
+#include <QMainWindow>
+#include <QPointer>
+#include <optional>
+
+#include "cadhost/automation.h"
+#include "cadhost/pick_source.h"
+#include "hostgui/document_files.h"
+
+class QEventLoop;
+class QLabel;
+class QMenu;
+
+namespace vever::hostgui {
+
+class DrawingView;
+
+class DrawingWindow : public QMainWindow, public cadhost::PickSource {
+  Q_OBJECT
+
+ public:
+  explicit DrawingWindow(cadhost::Application& app, QWidget* parent = nullptr);
+  ~DrawingWindow() override;
+
+  // Caption from the application, the document on the canvas repainted.
+  void Refresh();
+  DrawingView& View() const { return *view_; }
+  QString Prompt() const;
+  bool Picking() const { return pick_loop_ != nullptr; }
+
+  // Waits in a nested event loop for a left click on the canvas; Esc, a right click or closing the
+  // window cancels. A pick asked while another is running is cancelled.
+  std::optional<cadhost::Point> Pick_Point(const std::string& prompt) override;
+  // As Pick_Point; the entity under the cursor is highlighted and a click on empty space waits on.
+  std::optional<cadhost::EntityPick> Pick_Entity(const std::string& prompt,
+                                                 const cadhost::Drawing& drawing) override;
+  void Bring_To_Front(const std::string& caption) override;
+
+  // The File menu's actions, also for tests: they report failures in a message box.
+  void New_Drawing();
+  void Open_Dxf(const QString& path);
+  void Save_As(const QString& path);
+  void Export(const QString& path, ExportFormat format);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  struct PickResult;
+  std::optional<PickResult> Run_Pick(const std::string& prompt, int mode);
+  void Build_Menus();
+  void Fill_Window_Menu();
+  void Save();
+  void Ask_Open();
+  void Ask_Save_As();
+  void Ask_Export(ExportFormat format);
+  void Report(const QString& what, const base::Status& status);
+  void Show_Document_Name();
+
+  cadhost::Application& app_;
+  DrawingView* view_ = nullptr;
+  QLabel* prompt_ = nullptr;
+  QLabel* coordinates_ = nullptr;
+  QLabel* document_name_ = nullptr;
+  QMenu* window_menu_ = nullptr;
+  QEventLoop* pick_loop_ = nullptr;
+  PickResult* pick_result_ = nullptr;
+};
+
+}  // namespace vever::hostgui

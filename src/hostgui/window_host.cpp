@@ -1,0 +1,43 @@
+#include "hostgui/window_host.h"
+
+#include "cadhost/cad_error.h"
+#include "hostgui/drawing_window.h"
+
+namespace vever::hostgui {
+
+WindowHost::WindowHost() = default;
+
+WindowHost::~WindowHost() { delete window_.data(); }
+
+cadhost::Application& WindowHost::Attach() {
+  if (!app_ || !window_ || !window_->isVisible()) throw cadhost::Cad_Error("The CAD window is not open");
+  return *app_;
+}
+
+cadhost::Application& WindowHost::Start() {
+  if (!app_) {
+    auto app = std::make_unique<cadhost::Application>();
+    app->Preferences().support_paths = support_paths_;
+    app->Documents().Add("acad.dwt");
+    app_ = std::move(app);
+  }
+  if (!window_) {
+    window_ = new DrawingWindow(*app_);
+    app_->Set_Pick_Source(window_);
+  }
+  window_->Refresh();
+  window_->show();
+  window_->Bring_To_Front(app_->Caption());
+  return *app_;
+}
+
+void WindowHost::Set_Support_Paths(std::vector<std::string> paths) {
+  support_paths_ = std::move(paths);
+  if (app_) app_->Preferences().support_paths = support_paths_;
+}
+
+void WindowHost::Refresh() {
+  if (window_) window_->Refresh();
+}
+
+}  // namespace vever::hostgui

@@ -1,0 +1,38 @@
+#pragma once
+// The CAD host of the window program: Open_Cad_Session attaches to the drawing window while it is
+// open and opens it otherwise. The application and its drawings live as long as the host, so
+// closing the window loses no drawing.
+#include <QPointer>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cadhost/automation.h"
+#include "hostgui/drawing_window.h"
+
+namespace vever::hostgui {
+
+class WindowHost : public cadhost::CadHost {
+ public:
+  WindowHost();
+  ~WindowHost() override;
+
+  // The running application while its window is shown; fails otherwise.
+  cadhost::Application& Attach() override;
+  // Shows the window, making the application (with one empty drawing from "acad.dwt") the first
+  // time.
+  cadhost::Application& Start() override;
+
+  void Set_Support_Paths(std::vector<std::string> paths);
+  cadhost::Application* Running() const { return app_.get(); }
+  DrawingWindow* Window() const { return window_; }
+  // After a command: the window shows what the command drew.
+  void Refresh();
+
+ private:
+  std::unique_ptr<cadhost::Application> app_;
+  QPointer<DrawingWindow> window_;
+  std::vector<std::string> support_paths_;
+};
+
+}  // namespace vever::hostgui

@@ -1,0 +1,108 @@
+#include "hostgui/drawing_window.h"
+
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "hostgui/drawing_view.h"
+#include "hostgui_fixture.h"
+
+namespace vever::hostgui {
+namespace {
+
+using testing::TwoLines;
+
+class DrawingWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::Ensure_Widget_Application();
+    window = std::make_unique<DrawingWindow>(lines.app);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  }
+
+  DrawingView& View() { return window->View(); }
+  QPoint Device(double x, double y) { return View().To_Device({x, y}).toPoint(); }
+
+  // What the user does once the pick is waiting.
+  void While_Picking(std::function<void()> action) {
+    QTimer::singleShot(0, window.get(), [this, action] {
+      EXPECT_TRUE(window->Picking());
+      action();
+    });
+  }
+
+  TwoLines lines;
+  std::unique_ptr<DrawingWindow> window;
+};
+
+TEST_F(DrawingWindowTest, PointPickTakesTheClickedPointAndShowsThePrompt) {
+  const QPoint at = Device(25, 10);
+  QString prompt;
+  While_Picking([&] {
+    prompt = window->Prompt();
+    QTest::mouseClick(&View(), Qt::LeftButton, {}, at);
+  });
+  const auto picked = window->Pick_Point("请输入插入点：");
+  ASSERT_TRUE(picked);
+  const cadhost::Point expected = View().To_Drawing(at);
+  EXPECT_NEAR(picked->x, expected.x, 1e-9);
+  EXPECT_NEAR(picked->y, expected.y, 1e-9);
+  EXPECT_NEAR(picked->x, 25, 1.0 / View().View().Scale());
+  EXPECT_EQ(prompt, QString::fromUtf8("请输入插入点："));
+  EXPECT_FALSE(window->Picking());
+  EXPECT_EQ(View().Pick_Mode(), PickMode::None);
+}
+
+TEST_F(DrawingWindowTest, EscapeRightClickAndClosingCancelAPick) {
+  const std::function<void()> cancels[] = {
+      [&] { QTest::keyClick(&View(), Qt::Key_Escape); },
+      [&] { QTest::mouseClick(&View(), Qt::RightButton, {}, Device(50, 25)); },
+      [&] { window->close(); },
+  };
+  for (const auto& cancel : cancels) {
+    window->show();
+    While_Picking(cancel);
+    EXPECT_FALSE(window->Pick_Point("pick"));
+  }
+}
+
+TEST_F(DrawingWindowTest, EntityPickHighlightsUnderTheCursorAndWaitsOnAMiss) {
+  std::string highlighted;
+  While_Picking([&] {
+    QTest::mouseMove(&View(), Device(50, 50));
+    highlighted = View().Highlighted();
+    QTest::mouseClick(&View(), Qt::LeftButton, {}, Device(50, 25));  // between the lines: nothing
+    EXPECT_TRUE(window->Picking());
+    QTest::mouseClick(&View(), Qt::LeftButton, {}, Device(60, 0));
+  });
+  const auto picked = window->Pick_Entity("选择对象：", lines.app.ActiveDocument().Data());
+  ASSERT_TRUE(picked);
+  EXPECT_EQ(highlighted, lines.line_b);
+  EXPECT_EQ(picked->handle, lines.line_a);
+  EXPECT_NEAR(picked->point.x, 60, 1);
+  EXPECT_TRUE(View().Highlighted().empty());
+}
+
+TEST_F(DrawingWindowTest, APickAskedDuringAPickIsCancelled) {
+  std::optional<cadhost::Point> inner = cadhost::Point{1, 1};
+  While_Picking([&] {
+    inner = window->Pick_Point("again");
+    QTest::keyClick(&View(), Qt::Key_Escape);
+  });
+  EXPECT_FALSE(window->Pick_Point("first"));
+  EXPECT_FALSE(inner);
+}
+
+TEST_F(DrawingWindowTest, CaptionIsTheApplicationsAndNewAddsADrawing) {
+  EXPECT_EQ(window->windowTitle().toStdString(), lines.app.Caption());
+  lines.app.Set_Caption("Vever CAD - test");
+  window->Refresh();
+  EXPECT_EQ(window->windowTitle(), "Vever CAD - test");
+  window->New_Drawing();
+  EXPECT_EQ(lines.app.Documents().Count(), 2);
+  EXPECT_TRUE(lines.app.ActiveDocument().Data().model_space.empty());
+}
+
+}  // namespace
+}  // namespace vever::hostgui
