@@ -8,6 +8,7 @@
 #include "base/text_codec.h"
 #include "cadhost/dxf_block_cycles.h"
 #include "cadhost/dxf_handles.h"
+#include "cadhost/dxf_names.h"
 #include "cadhost/dxf_numbers.h"
 #include "cadhost/dxf_strings.h"
 #include "cadhost/dxf_tag_reader.h"
@@ -198,6 +199,7 @@ class DocumentReader {
   std::vector<Layer> layers_;
   std::vector<Linetype> linetypes_;
   std::vector<TextStyle> styles_;
+  DxfNameSet layer_names_, linetype_names_, style_names_, block_names_;
 };
 
 Drawing DocumentReader::Read() {
@@ -308,13 +310,11 @@ void DocumentReader::Read_Tables() {
 
 void DocumentReader::Read_Table_Record() {
   std::string_view type = Trimmed(record_.Type());
-  auto keep_first = [&](auto& list, auto item) {
+  auto keep_first = [&](auto& list, DxfNameSet& names, auto item) {
     if (item.name.empty()) return;
-    for (auto& existing : list) {
-      if (base::Equal_Ignoring_Case(existing.name, item.name)) {
-        Issue(record_.head.line, std::string(type) + " '" + item.name + "' defined twice; the first is kept");
-        return;
-      }
+    if (!names.Insert(item.name)) {
+      Issue(record_.head.line, std::string(type) + " '" + item.name + "' defined twice; the first is kept");
+      return;
     }
     list.push_back(std::move(item));
   };
@@ -325,7 +325,7 @@ void DocumentReader::Read_Table_Record() {
       if (tag.code == 62) layer.color = static_cast<int>(std::clamp<long long>(Int_Of(tag), -256, 256));
       if (tag.code == 6) layer.linetype = Name_Of(tag);
     }
-    keep_first(layers_, layer);
+    keep_first(layers_, layer_names_, layer);
   } else if (type == "LTYPE") {
     Linetype linetype;
     for (auto& tag : record_.tags) {
@@ -333,7 +333,7 @@ void DocumentReader::Read_Table_Record() {
       if (tag.code == 3) linetype.description = Text_Of(tag);
       if (tag.code == 49) linetype.elements.push_back(Real_Of(tag));
     }
-    keep_first(linetypes_, linetype);
+    keep_first(linetypes_, linetype_names_, linetype);
   } else if (type == "STYLE") {
     TextStyle style;
     long long flags = 0;
@@ -346,7 +346,7 @@ void DocumentReader::Read_Table_Record() {
       if (tag.code == 50) style.oblique = Radians_Of(tag);
       if (tag.code == 40) style.fixed_height = Real_Of(tag);
     }
-    if ((flags & 1) == 0) keep_first(styles_, style);  // flag 1: a shape file, not a text style
+    if ((flags & 1) == 0) keep_first(styles_, style_names_, style);  // flag 1: a shape file, not a text style
   }
 }
 
@@ -384,7 +384,7 @@ void DocumentReader::Read_Blocks() {
       // already placed
     } else if (block.name.empty()) {
       Issue(head.line, "a block without a name is ignored");
-    } else if (drawing_.Find_Block(block.name)) {
+    } else if (!block_names_.Insert(block.name)) {
       Issue(head.line, "block '" + block.name + "' defined twice; the first is kept");
     } else {
       drawing_.blocks.push_back(std::move(block));

@@ -14,6 +14,7 @@
 #include "base/text_codec.h"
 #include "cadhost/dxf_block_cycles.h"
 #include "cadhost/dxf_handles.h"
+#include "cadhost/dxf_names.h"
 #include "cadhost/dxf_strings.h"
 #include "cadhost/dxf_tag_writer.h"
 
@@ -67,14 +68,6 @@ struct ExtentsOf {
   void operator()(const PointEntity& e) { box.Add(e.location); }
   void operator()(const UnknownEntity&) {}
 };
-
-template <typename Item>
-bool Has_Name(const std::vector<Item>& items, std::string_view name) {
-  for (auto& item : items) {
-    if (base::Equal_Ignoring_Case(item.name, name)) return true;
-  }
-  return false;
-}
 
 TextStyle Named_Style(const std::string& name) {
   TextStyle style;
@@ -169,6 +162,7 @@ class DocumentWriter {
   std::vector<Linetype> linetypes_;
   std::vector<TextStyle> styles_;
   std::vector<BlockOut> blocks_;
+  DxfNameSet layer_names_, linetype_names_, style_names_, block_names_;
   std::vector<std::uint64_t> layer_handles_, linetype_handles_, style_handles_;
   Extents extents_;
 
@@ -184,13 +178,13 @@ class DocumentWriter {
 
 void DocumentWriter::Plan_Tables() {
   auto add_layer = [&](const Layer& layer) {
-    if (!layer.name.empty() && !Has_Name(layers_, layer.name)) layers_.push_back(layer);
+    if (!layer.name.empty() && layer_names_.Insert(layer.name)) layers_.push_back(layer);
   };
   if (!drawing_.Find_Layer("0")) add_layer(Layer{"0", 7, "Continuous"});
   for (auto& layer : drawing_.layers) add_layer(layer);
 
   auto add_linetype = [&](const Linetype& linetype) {
-    if (!linetype.name.empty() && !Has_Name(linetypes_, linetype.name)) linetypes_.push_back(linetype);
+    if (!linetype.name.empty() && linetype_names_.Insert(linetype.name)) linetypes_.push_back(linetype);
   };
   for (const char* name : {"ByBlock", "ByLayer", "Continuous"}) {
     if (!drawing_.Find_Linetype(name)) add_linetype(Linetype{name, "", {}});
@@ -198,16 +192,14 @@ void DocumentWriter::Plan_Tables() {
   for (auto& linetype : drawing_.linetypes) add_linetype(linetype);
 
   auto add_style = [&](const TextStyle& style) {
-    if (!style.name.empty() && !Has_Name(styles_, style.name)) styles_.push_back(style);
+    if (!style.name.empty() && style_names_.Insert(style.name)) styles_.push_back(style);
   };
   if (!drawing_.Find_Text_Style("Standard")) add_style(Named_Style("Standard"));
   for (auto& style : drawing_.text_styles) add_style(style);
 
   std::size_t index = drawing_.model_space.size() + drawing_.paper_space.size();
   for (auto& block : drawing_.blocks) {
-    bool usable = !block.name.empty() && !Is_Layout_Block(block.name) &&
-                  std::none_of(blocks_.begin(), blocks_.end(),
-                               [&](const BlockOut& b) { return base::Equal_Ignoring_Case(b.name, block.name); });
+    bool usable = !block.name.empty() && !Is_Layout_Block(block.name) && block_names_.Insert(block.name);
     if (usable) blocks_.push_back(BlockOut{block.name, block.base, &block.entities, index});
     index += block.entities.size();
   }
@@ -220,17 +212,17 @@ void DocumentWriter::Plan_Names_Used() {
   NameCheck layer_check, linetype_check, style_check, block_check;
   auto use_layer = [&](const std::string& name) {
     layer_check.Check(name, [&](const std::string& n) {
-      if (!n.empty() && !Has_Name(layers_, n)) layers_.push_back(Layer{n, 7, "Continuous"});
+      if (!n.empty() && layer_names_.Insert(n)) layers_.push_back(Layer{n, 7, "Continuous"});
     });
   };
   auto use_linetype = [&](const std::string& name) {
     linetype_check.Check(name, [&](const std::string& n) {
-      if (!n.empty() && !Has_Name(linetypes_, n)) linetypes_.push_back(Linetype{n, "", {}});
+      if (!n.empty() && linetype_names_.Insert(n)) linetypes_.push_back(Linetype{n, "", {}});
     });
   };
   auto use_style = [&](const std::string& name) {
     style_check.Check(name, [&](const std::string& n) {
-      if (!n.empty() && !Has_Name(styles_, n)) styles_.push_back(Named_Style(n));
+      if (!n.empty() && style_names_.Insert(n)) styles_.push_back(Named_Style(n));
     });
   };
   use_layer(drawing_.active_layer);
@@ -244,9 +236,7 @@ void DocumentWriter::Plan_Names_Used() {
     if (auto* text = std::get_if<Text>(&entity)) use_style(text->style);
     if (auto* ref = std::get_if<BlockRef>(&entity)) {
       block_check.Check(ref->block_name, [&](const std::string& n) {
-        bool known = std::any_of(blocks_.begin(), blocks_.end(),
-                                 [&](const BlockOut& b) { return base::Equal_Ignoring_Case(b.name, n); });
-        if (!n.empty() && !known && !Is_Layout_Block(n)) blocks_.push_back(BlockOut{n, {}, nullptr, 0});
+        if (!n.empty() && !Is_Layout_Block(n) && block_names_.Insert(n)) blocks_.push_back(BlockOut{n, {}, nullptr, 0});
       });
     }
   });
