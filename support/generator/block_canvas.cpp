@@ -1,5 +1,8 @@
 #include "block_canvas.h"
 
+#include <cmath>
+#include <numbers>
+
 namespace vever::support {
 
 namespace {
@@ -14,12 +17,14 @@ std::vector<double> Flatten(const std::vector<Point>& points) {
   return xy;
 }
 
-// A circle as a closed polyline of two half-circle arcs (bulge 1), which every CAD program
-// draws as a true circle and which can take a width.
+// A circle as a closed polyline of four quarter arcs, which every CAD program draws as a true
+// circle and accepts as a hatch boundary.
 cadhost::PolylineObject Add_Round_Polyline(cadhost::ModelSpaceObject& space, Point centre, double radius) {
-  auto circle = space.AddLightWeightPolyline({centre.x - radius, centre.y, centre.x + radius, centre.y});
+  auto circle = space.AddLightWeightPolyline({centre.x + radius, centre.y, centre.x, centre.y + radius,
+                                              centre.x - radius, centre.y, centre.x, centre.y - radius});
   circle.Closed(true);
-  for (auto& vertex : circle.Get().vertices) vertex.bulge = 1;
+  const double quarter_bulge = std::tan(std::numbers::pi / 8);
+  for (auto& vertex : circle.Get().vertices) vertex.bulge = quarter_bulge;
   return circle;
 }
 

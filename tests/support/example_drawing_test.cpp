@@ -16,6 +16,8 @@
 #include "context/control_input.h"
 #include "context/main_window_state.h"
 #include "context/support_paths.h"
+#include "cadhost/dxf_writer.h"
+#include "dxf_checkers.h"
 
 namespace vever::support {
 namespace {
@@ -87,6 +89,19 @@ TEST_F(ExampleDrawingTest, OnePassFindsEverySupportFile) {
   for (const char* linetype : {"Qfjx", "Qfhx", "Rfhx", "DASHED"}) {
     EXPECT_TRUE(Drawing().Find_Linetype(linetype)) << linetype;
   }
+}
+
+// The drawing with the blocks, linetypes and patterns of the library embedded, as saved.
+TEST_F(ExampleDrawingTest, SavedDrawingPassesTheDxfCheckers) {
+  Draw();
+  const std::string file = (fs::temp_directory_path() / ("vever_example_" + std::to_string(::getpid()) + ".dxf")).string();
+  ASSERT_TRUE(cadhost::Save_Dxf(Drawing(), file));
+  for (const char* tool : {"dxf_lint.py", "check_dxf.py"}) {
+    const auto run = testing::Run_Dxf_Checker(tool, {file});
+    if (!run) continue;
+    EXPECT_EQ(run->exit_code, 0) << tool << "\n" << run->output;
+  }
+  fs::remove(file);
 }
 
 }  // namespace

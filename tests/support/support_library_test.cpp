@@ -15,6 +15,7 @@
 #include "base/text_codec.h"
 #include "cadhost/dxf_reader.h"
 #include "cadhost/support_files.h"
+#include "dxf_checkers.h"
 
 namespace vever::support {
 namespace {
@@ -56,16 +57,9 @@ Box Extents_Of(const cadhost::Drawing& drawing) {
   Box box;
   for (const auto& entity : drawing.model_space) {
     if (const auto* line = std::get_if<cadhost::LwPolyline>(&entity)) {
-      for (const auto& v : line->vertices) {
-        // A vertex with a bulge of 1 starts a half circle: its far side counts too.
-        box.Add(v.p);
-      }
-      if (line->vertices.size() == 2 && line->vertices[0].bulge == 1) {
-        const Point a = line->vertices[0].p, b = line->vertices[1].p;
-        const double r = std::hypot(b.x - a.x, b.y - a.y) / 2;
-        box.Add({(a.x + b.x) / 2, (a.y + b.y) / 2 + r});
-        box.Add({(a.x + b.x) / 2, (a.y + b.y) / 2 - r});
-      }
+      // Our round shapes are quarter arcs between points on the circle's axes, so the
+      // vertices already span them.
+      for (const auto& v : line->vertices) box.Add(v.p);
     } else if (const auto* text = std::get_if<cadhost::Text>(&entity)) {
       box.Add(text->halign == cadhost::HAlign::Left ? text->insertion : text->alignment_point);
     }
@@ -110,6 +104,16 @@ TEST(SupportBlocks, EveryFileOfTheLibraryReads) {
     }
   }
   EXPECT_GT(files, 0);
+}
+
+TEST(SupportBlocks, BlockFilesPassTheStrictLint) {
+  std::vector<std::string> files;
+  for (const char* folder : {"tq", "block"}) {
+    for (const auto& entry : fs::directory_iterator(kLibrary + "/" + folder)) files.push_back(entry.path().string());
+  }
+  const auto lint = testing::Run_Dxf_Checker("dxf_lint.py", files);
+  if (!lint) GTEST_SKIP() << "dxf_lint.py or python3 is not installed here";
+  EXPECT_EQ(lint->exit_code, 0) << lint->output;
 }
 
 // Where each family of blocks must stay, in its own units, around its base point.
