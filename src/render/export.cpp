@@ -24,6 +24,8 @@ constexpr int kPdfDpi = 1200;
 // zlib level 1: drawings are mostly blank page, so the file grows little and encoding gets
 // several times faster than the default level.
 constexpr int kPngQuality = 80;
+// A gigabyte of pixels; beyond that the caller asked for something no viewer opens.
+constexpr double kMaxPngPixels = 256.0 * 1024 * 1024;
 
 struct Page {
   double min_x, min_y, width_mm, height_mm;
@@ -113,6 +115,10 @@ base::Status Export_Png(const cadhost::Drawing& drawing, const std::string& path
     scale = std::min(dpi / 25.4, max_side / std::max(page.width_mm, page.height_mm));
     width = std::max(1, static_cast<int>(std::ceil(page.width_mm * scale - 1e-6)));
     height = std::max(1, static_cast<int>(std::ceil(page.height_mm * scale - 1e-6)));
+  }
+  if (static_cast<double>(width) * height > kMaxPngPixels) {
+    return base::Status::Failure("a " + std::to_string(width) + " x " + std::to_string(height) +
+                                 " image is too large to write");
   }
   QImage image(width, height, QImage::Format_RGB32);  // no alpha channel: a quarter less to encode
   if (image.isNull()) {

@@ -1,5 +1,6 @@
 #pragma once
 // Paints a drawing with QPainter: for the drawing window and for PNG, SVG and PDF export.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@ class QPainter;
 class QTransform;
 
 namespace vever::render {
+
+class Scene;
 
 struct Extents {
   double min_x = 0, min_y = 0, max_x = 0, max_y = 0;
@@ -34,10 +37,30 @@ struct RenderOptions {
   double max_hatch_lines = 1e7;    // per hatch, when the document sets no MaxHatch; also the ceiling
 };
 
+// Keeps text layouts and entity boxes between paints of an unchanged drawing (the drawing
+// window's repaints). Call Reset after changing the drawing; another drawing object, or tables
+// and entity lists that were reallocated, reset it by themselves.
+class RenderCache {
+ public:
+  RenderCache();
+  ~RenderCache();
+  RenderCache(const RenderCache&) = delete;
+  RenderCache& operator=(const RenderCache&) = delete;
+  void Reset();
+  Scene& Scene_For(const cadhost::Drawing& drawing);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
 // Draws model space through the painter; `to_device` maps drawing units to device coordinates
 // (y up in the drawing, usually down on the device). Entities outside the device are skipped.
 void Render_Drawing(const cadhost::Drawing& drawing, QPainter& painter, const QTransform& to_device,
                     const RenderOptions& options = {});
+void Render_Drawing(const cadhost::Drawing& drawing, QPainter& painter, const QTransform& to_device,
+                    const RenderOptions& options, RenderCache& cache);
+Extents Drawing_Extents(const cadhost::Drawing& drawing, RenderCache& cache);
 // The same for any list of the drawing's entities (a block's, paper space).
 void Render_Entities(const cadhost::Drawing& drawing, const std::vector<cadhost::Entity>& entities,
                      QPainter& painter, const QTransform& to_device, const RenderOptions& options = {});

@@ -60,7 +60,7 @@ class Renderer {
     painter_.setTransform(to_device);
     for (const Entity& entity : entities) {
       const Look look = Resolve(Props_Of(entity), inherited);
-      if (!look.visible) continue;
+      if (!look.visible || !scene_.Entity_Box(entity).Intersects(level.view)) continue;
       std::visit([&](const auto& e) { Draw(e, look, level); }, entity);
     }
   }
@@ -92,8 +92,6 @@ class Renderer {
     }
     return look;
   }
-
-  bool In_View(const Box& box, const Level& level) const { return box.Intersects(level.view); }
 
   QColor Color_Of(const Look& look) const { return Display_Color(look.color, options_.dark_background); }
 
@@ -169,26 +167,25 @@ class Renderer {
   }
 
   void Draw(const LwPolyline& p, const Look& look, const Level& level) {
-    if (In_View(scene_.Entity_Box(p), level)) Draw_Vertices(p.vertices, p.closed, p.props, look, level);
+    Draw_Vertices(p.vertices, p.closed, p.props, look, level);
   }
   void Draw(const Polyline2d& p, const Look& look, const Level& level) {
-    if (In_View(scene_.Entity_Box(p), level)) Draw_Vertices(p.vertices, p.closed, p.props, look, level);
+    Draw_Vertices(p.vertices, p.closed, p.props, look, level);
   }
 
   void Draw(const Line& line, const Look& look, const Level& level) {
-    if (!In_View(scene_.Entity_Box(line), level)) return;
     Draw_Path(Thin_Path({To_Q(line.start), To_Q(line.end)}), false, look, line.props.linetype_scale, level);
   }
 
   void Draw(const Circle& circle, const Look& look, const Level& level) {
-    if (!(circle.radius > 0) || !In_View(scene_.Entity_Box(circle), level)) return;
+    if (!(circle.radius > 0)) return;
     std::vector<QPointF> points;
     Append_Arc_Points(To_Q(circle.center), circle.radius, 0, 2 * M_PI, level.Tolerance(), points);
     Draw_Path(Thin_Path(std::move(points)), true, look, circle.props.linetype_scale, level);
   }
 
   void Draw(const Arc& arc, const Look& look, const Level& level) {
-    if (!(arc.radius > 0) || !In_View(scene_.Entity_Box(arc), level)) return;
+    if (!(arc.radius > 0)) return;
     double end = arc.end_angle;
     while (end <= arc.start_angle) end += 2 * M_PI;
     std::vector<QPointF> points;
@@ -196,8 +193,7 @@ class Renderer {
     Draw_Path(Thin_Path(std::move(points)), false, look, arc.props.linetype_scale, level);
   }
 
-  void Draw(const Solid& solid, const Look& look, const Level& level) {
-    if (!In_View(scene_.Entity_Box(solid), level)) return;
+  void Draw(const Solid& solid, const Look& look, const Level&) {
     QPolygonF outline;
     outline << To_Q(solid.corners[0]) << To_Q(solid.corners[1]) << To_Q(solid.corners[3]) << To_Q(solid.corners[2]);
     painter_.setPen(Qt::NoPen);
@@ -207,13 +203,12 @@ class Renderer {
 
   void Draw(const PointEntity& point, const Look& look, const Level& level) {
     const QPointF at = To_Q(point.location);
-    if (In_View(scene_.Entity_Box(point), level)) Paint_Dots(&at, 1, look, level);
+    Paint_Dots(&at, 1, look, level);
   }
 
   void Draw(const UnknownEntity&, const Look&, const Level&) {}
 
   void Draw(const Hatch& hatch, const Look& look, const Level& level) {
-    if (!In_View(scene_.Entity_Box(hatch), level)) return;
     std::vector<std::vector<QPointF>> loops;
     for (const HatchLoop& loop : hatch.loops) loops.push_back(Flatten_Loop(loop, level.Tolerance()));
     if (hatch.solid || base::Equal_Ignoring_Case(hatch.pattern_name, "SOLID")) {
@@ -248,7 +243,6 @@ class Renderer {
   void Draw(const Text& text, const Look& look, const Level& level) {
     if (text.text.empty() || !(text.height > 0) || !std::isfinite(text.height)) return;
     const TextLayout& layout = scene_.Text_Layout(text);
-    if (!In_View(Transformed_Box(Box_Of_Rect(layout.glyph_box), layout.glyph_to_local), level)) return;
     painter_.setTransform(layout.glyph_to_local * level.to_device);
     painter_.setPen(Color_Of(look));
     for (const QGlyphRun& run : layout.glyphs) painter_.drawGlyphRun(QPointF(0, 0), run);
@@ -257,7 +251,7 @@ class Renderer {
 
   void Draw(const BlockRef& ref, const Look& look, const Level& level) {
     const BlockDef* block = scene_.Find_Block(ref.block_name);
-    if (!block || !In_View(scene_.Entity_Box(ref), level)) return;
+    if (!block) return;
     if (!scene_.Enter_Block(*block)) return;
     const Inherited inherited{look.color, look.linetype, look.layer};
     Draw_List(block->entities, Insert_Transform(ref, *block) * level.to_world, inherited);

@@ -127,7 +127,11 @@ const cadhost::Layer* Scene::Find_Layer(std::string_view name) const { return Lo
 const cadhost::Linetype* Scene::Find_Linetype(std::string_view name) const { return Look_Up(linetypes_, name); }
 const cadhost::BlockDef* Scene::Find_Block(std::string_view name) const { return Look_Up(blocks_, name); }
 
-Box Scene::Entity_Box(const cadhost::Entity& entity) { return std::visit(BoxOf{*this}, entity); }
+const Box& Scene::Entity_Box(const cadhost::Entity& entity) {
+  auto it = entity_boxes_.find(&entity);
+  if (it == entity_boxes_.end()) it = entity_boxes_.emplace(&entity, std::visit(BoxOf{*this}, entity)).first;
+  return it->second;
+}
 
 Box Scene::Block_Box(const cadhost::BlockDef& block) {
   auto cached = block_boxes_.find(&block);

@@ -27,7 +27,8 @@ class Scene {
   const cadhost::BlockDef* Find_Block(std::string_view name) const;
 
   // The entity's box in its own coordinates; a block reference through its block's cached box.
-  Box Entity_Box(const cadhost::Entity& entity);
+  // Cached by address, so the drawing must not change while the scene lives.
+  const Box& Entity_Box(const cadhost::Entity& entity);
   Box Block_Box(const cadhost::BlockDef& block);
   // Laid out once per scene: measuring a text costs more than drawing it.
   const TextLayout& Text_Layout(const cadhost::Text& text);
@@ -46,6 +47,7 @@ class Scene {
   Index<cadhost::BlockDef> blocks_;
   std::unordered_map<const cadhost::BlockDef*, Box> block_boxes_;
   std::unordered_map<const cadhost::Text*, TextLayout> text_layouts_;
+  std::unordered_map<const cadhost::Entity*, Box> entity_boxes_;
   std::vector<const cadhost::BlockDef*> open_blocks_;
 };
 

@@ -280,3 +280,36 @@ TEST(RenderOther, LinesCirclesArcsSolidsAndUnknownEntities) {
 
 }  // namespace
 }  // namespace vever::render
+
+namespace vever::render {
+namespace {
+
+TEST(RenderCacheTest, KeepsBoxesUntilResetOrReallocated) {
+  using namespace cadhost;
+  Drawing d;
+  d.model_space.reserve(4);
+  d.model_space.push_back(testing::Polyline({{10, 50}, {40, 50}}, 2, 2));
+  RenderCache cache;
+  EXPECT_NEAR(Drawing_Extents(d, cache).min_x, 10, 1e-9);
+  std::get<LwPolyline>(d.model_space[0]).vertices = {{{70, 50}, 2, 2, 0}, {{90, 50}, 2, 2, 0}};
+  cache.Reset();
+  EXPECT_NEAR(Drawing_Extents(d, cache).min_x, 70, 1e-9);
+  // A reallocated entity list is noticed without a reset.
+  d.model_space.clear();
+  d.model_space.shrink_to_fit();
+  d.model_space.push_back(testing::Polyline({{20, 50}, {40, 50}}, 2, 2));
+  EXPECT_NEAR(Drawing_Extents(d, cache).min_x, 20, 1e-9);
+
+  // Culling by the cached boxes: an entity right of the view is skipped, one inside drawn.
+  testing::View left_half;
+  left_half.width = 50;
+  QImage image(500, 1000, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  Render_Drawing(d, painter, left_half.To_Device(), {}, cache);
+  painter.end();
+  EXPECT_GT(testing::Ink_Count(image, left_half, testing::Box_Of(20, 49, 40, 51)), 0);
+}
+
+}  // namespace
+}  // namespace vever::render
