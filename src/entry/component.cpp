@@ -1,0 +1,69 @@
+#include "entry/component.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+
+#include "base/file_lookup.h"
+#include "cli/command_table.h"
+#include "context/main_window_state.h"
+#include "context/support_paths.h"
+#include "entry/main_window.h"
+
+namespace vever::entry {
+
+namespace {
+
+// The folder of the shared library this code is in.
+std::string Library_Folder() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&Library_Folder), &info) && info.dli_fname) {
+    std::error_code error;
+    const auto path = std::filesystem::canonical(info.dli_fname, error);
+    if (!error) return path.parent_path().string();
+  }
+  std::error_code error;
+  return std::filesystem::current_path(error).string();
+}
+
+}  // namespace
+
+Component::Component(ComponentOptions options)
+    : options_(std::move(options)), settings_(options_.settings_path), ctx_(ui_, settings_, host_) {
+  cli::Register_All_Commands(registry_);
+  ctx_.commands = &registry_;
+  context::Default_To_Support_Library(ctx_, options_.support_library);
+  host_.Set_Support_Paths(context::Support_Search_Path(ctx_, options_.support_library));
+}
+
+Component::~Component() { delete window_.data(); }
+
+ComponentOptions Component::Default_Options() {
+  ComponentOptions options;
+  options.settings_path = base::SettingsStore::Default_Path();
+  options.component_folder = Library_Folder();
+  options.support_library = base::Folder_Exists(VEVER_BUILD_SUPPORT) ? VEVER_BUILD_SUPPORT : VEVER_INSTALLED_SUPPORT;
+  return options;
+}
+
+Component& Component::Process() {
+  static Component component(Default_Options());
+  return component;
+}
+
+void Component::Show_Main_Window() {
+  if (!window_) {
+    // A new window opens as designed, whatever the last one was left at.
+    ctx_.controls = context::Build_Default_Controls();
+    window_ = new MainWindow(ctx_);
+    ui_.Set_Parent(window_);
+    QObject::connect(window_, &MainWindow::Command_Finished, window_, [this] { host_.Refresh(); });
+    window_->Start_Up(options_.component_folder);
+  }
+  window_->show();
+  window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+  window_->raise();
+  window_->activateWindow();
+}
+
+}  // namespace vever::entry

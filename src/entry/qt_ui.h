@@ -1,0 +1,30 @@
+#pragma once
+// Message, input and Yes/No boxes, focus moves and "bring to front" of the window program.
+#include <QPointer>
+#include <QWidget>
+
+#include "base/ui.h"
+
+namespace vever::entry {
+
+class QtUi : public base::Ui {
+ public:
+  // Boxes are centred on `parent` (the main window) while it exists.
+  void Set_Parent(QWidget* parent) { parent_ = parent; }
+
+  // A box without a title of its own shows the program's name.
+  void Show_Message(const std::string& text, base::MessageIcon icon = base::MessageIcon::None,
+                    const std::string& title = {}) override;
+  base::InputAnswer Ask_Input(const std::string& prompt, const std::string& title,
+                              const std::string& proposed) override;
+  bool Ask_Yes_No(const std::string& text, base::MessageIcon icon = base::MessageIcon::Question) override;
+  // Moves the focus to the control of that window name in the main window.
+  void Set_Focus(const std::string& control) override;
+  // Shows, restores and raises the top-level window with that caption.
+  void Bring_To_Front(const std::string& caption) override;
+
+ private:
+  QPointer<QWidget> parent_;
+};
+
+}  // namespace vever::entry

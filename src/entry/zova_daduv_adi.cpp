@@ -1,0 +1,38 @@
+#include "entry/zova_daduv_adi.h"
+
+#include <QApplication>
+
+#include "entry/component.h"
+
+namespace vever::entry {
+
+void Zova_DADUV_adi::Draw_ZqPm_dwg() { Component::Process().Show_Main_Window(); }
+
+}  // namespace vever::entry
+
+namespace {
+
+void Ensure_Application() {
+  if (QApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "vever";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);
+  QApplication::setApplicationDisplayName("Vever");
+}
+
+}  // namespace
+
+extern "C" {
+
+void vever_draw_zqpm_dwg(void) {
+  Ensure_Application();
+  vever::entry::Zova_DADUV_adi().Draw_ZqPm_dwg();
+}
+
+int vever_run_event_loop(void) {
+  if (!QApplication::instance()) return 1;
+  return QApplication::exec();
+}
+
+}

@@ -1,0 +1,133 @@
+#pragma once
+// A component with its own settings store and folders, the main window opened on them, and a
+// watcher that answers the modal boxes the window shows.
+#include <QApplication>
+#include <QComboBox>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "entry/component.h"
+#include "entry/file_browser.h"
+#include "entry/main_window.h"
+
+namespace vever::entry::testing {
+
+namespace fs = std::filesystem;
+
+inline void Ensure_Widget_Application() {
+  if (QApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "test_entry";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);
+  QApplication::setApplicationDisplayName("Vever");
+}
+
+// Typing that ends in Chinese text goes through the input method, as a user's does.
+inline void Type_Committed(QWidget* widget, const QString& text) {
+  QInputMethodEvent event;
+  event.setCommitString(text);
+  QApplication::sendEvent(widget, &event);
+}
+
+// Closes every modal box as soon as it shows, remembering what it said.
+class ModalAnswerer : public QObject {
+ public:
+  struct Box {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+  };
+
+  ModalAnswerer() {
+    timer_.setInterval(20);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Answer(); });
+    timer_.start();
+  }
+  std::vector<Box> boxes;
+
+ private:
+  void Answer() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return;
+    Box box{modal->windowTitle(), {}, QMessageBox::NoIcon};
+    if (auto* message = qobject_cast<QMessageBox*>(modal)) {
+      box.text = message->text();
+      box.icon = message->icon();
+    }
+    boxes.push_back(box);
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+  }
+  QTimer timer_;
+};
+
+// Made first, so that the members below find the application.
+struct WithApplication {
+  WithApplication() { Ensure_Widget_Application(); }
+};
+
+class EntryTest : public ::testing::Test, private WithApplication {
+ protected:
+  EntryTest() {
+    root = fs::temp_directory_path() / ("vever-entry-" + std::to_string(::getpid()) + "-" + std::to_string(++serial_));
+    fs::create_directories(root / "component");
+    settings_path = (root / "settings.ini").string();
+  }
+  ~EntryTest() override {
+    component.reset();
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+  }
+
+  std::string Folder(const std::string& name) {
+    fs::create_directories(root / name);
+    return (root / name).string();
+  }
+  static void Touch(const std::string& path) { std::ofstream(path) << "x\r\n"; }
+
+  void Open() {
+    ComponentOptions options;
+    options.settings_path = settings_path;
+    options.component_folder = (root / "component").string();
+    options.support_library = VEVER_SUPPORT_BUILD_DIR;
+    component = std::make_unique<Component>(options);
+    component->Show_Main_Window();
+  }
+
+  MainWindow& Window() { return *component->Main_Window(); }
+  template <typename W = QWidget>
+  W* Widget(const std::string& name) {
+    W* widget = Window().findChild<W*>(QString::fromStdString(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+  }
+  QString Text_Of(const std::string& name) { return Widget<QLineEdit>(name)->text(); }
+  QStringList Files_Shown() {
+    QStringList names;
+    auto* list = Widget<QListWidget>("File1");
+    for (int i = 0; i < list->count(); ++i) names << list->item(i)->text();
+    return names;
+  }
+  base::SettingsStore Store() { return base::SettingsStore(settings_path); }
+  std::string Setting(const char* section, const char* key) { return Store().Get_Value(section, key); }
+
+  fs::path root;
+  std::string settings_path;
+  std::unique_ptr<Component> component;
+  ModalAnswerer answerer;
+
+ private:
+  static inline int serial_ = 0;
+};
+
+}  // namespace vever::entry::testing
