@@ -94,6 +94,15 @@ TEST(RenderLinetypes, DashedLineHasGapsScaledByLinetypeScale) {
   LwPolyline bent = Polyline({{5, 50}, {50, 50}, {95, 50}});
   bent.props.linetype = "DASHED";
   EXPECT_EQ(gaps_along(bent), 9);
+  // By block: the linetype of the reference.
+  Line in_block = line;
+  in_block.props.linetype = "ByBlock";
+  d.blocks.push_back({"rule", {0, 0}, {in_block}});
+  BlockRef ref;
+  ref.block_name = "rule";
+  EXPECT_EQ(gaps_along(ref), 0);
+  ref.props.linetype = "DASHED";
+  EXPECT_EQ(gaps_along(ref), 9);
 }
 
 TEST(RenderHatch, PatternStaysInsideBoundaryAndLeavesHolesEmpty) {
