@@ -1,7 +1,8 @@
 // The symbol blocks of the legend. Each is a cell of 20 by 10 units whose lower-left corner is
-// the base point; a wording of the block's own stands where the legend writes names, from
-// x = 22.25 on the baseline y = 3.5. The legend writes its own texts into some cells (sample
-// numbers, elevations, labels): the symbols keep clear of those places.
+// the base point. The legend writes its own texts into some cells (sample numbers, elevations,
+// labels): the symbols keep clear of those places. Where the legend leaves out the description
+// of its line (weathering and permeability limits, hole types, undisturbed and disturbed
+// samples, penetration), the block carries its wording, from x = 22.25 on the baseline y = 3.5.
 #include <algorithm>
 #include <cmath>
 
@@ -126,8 +127,8 @@ void Add_Hole_Blocks(BlockCatalogue& catalogue) {
   catalogue.push_back(Cell("ZK2", [](BlockCanvas& c) { Draw_Hole_Type(c, 2); }, "钻孔（机钻钻孔类型）"));
   catalogue.push_back(Cell("ZK6", [](BlockCanvas& c) { Draw_Hole_Type(c, 6); }, "静力触探钻孔"));
   // Hole name left of the stroke, top elevation over depth right of it.
-  catalogue.push_back(Cell("ZK", [](BlockCanvas& c) { c.Line({7.5, 5.2}, {16.5, 5.2}); }, "孔号  孔口高程(m)/孔深(m)"));
-  catalogue.push_back(Cell("ZK_KSGC", {}, "深度(m)-高程(m)"));
+  catalogue.push_back(Cell("ZK", [](BlockCanvas& c) { c.Line({7.5, 5.2}, {16.5, 5.2}); }));
+  catalogue.push_back(Cell("ZK_KSGC", {}));
 }
 
 void Add_Marker_Blocks(BlockCatalogue& catalogue) {
@@ -136,7 +137,7 @@ void Add_Marker_Blocks(BlockCatalogue& catalogue) {
     c.Line({1, 5.4}, {19, 5.4});
     c.Fill({{3, 7.6}, {5, 7.6}, {4, 5.4}});
     for (int k = 0; k < 3; ++k) c.Line({2.5 + 0.5 * k, 4.6 - 0.8 * k}, {5.5 - 0.5 * k, 4.6 - 0.8 * k});
-  }, "稳定水位(m)及观测日期"));
+  }));
   catalogue.push_back(Cell("BG", [](BlockCanvas& c) {
     c.Rectangle({14.4, 3.5}, {15.6, 6.5});
     c.Fill({{14.4, 3.5}, {15.6, 3.5}, {15.6, 5}, {14.4, 5}});
@@ -145,11 +146,11 @@ void Add_Marker_Blocks(BlockCatalogue& catalogue) {
   catalogue.push_back(Cell("XJPM", [](BlockCanvas& c) {
     c.Line({2.5, 4.5}, {17.5, 4.5});
     c.Line({10, 4.5}, {10, 1});
-  }, "相交剖面位置"));
+  }));
   catalogue.push_back(Cell("PMFX", [](BlockCanvas& c) {
     c.Line({2, 1.5}, {2, 7});
     c.Polyline({{2, 4}, {18, 4}, {16.5, 5.2}});
-  }, "剖面方向"));
+  }));
   catalogue.push_back(Cell("DCFJX", [](BlockCanvas& c) { c.Line({1.5, 5}, {18.5, 5}); }));
 }
 

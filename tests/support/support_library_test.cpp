@@ -164,7 +164,7 @@ TEST(SupportBlocks, BlocksFitWhereTheyAreInserted) {
 
 // A legend wording must not run into the next column (60 units on, the legend's default).
 TEST(SupportBlocks, LegendWordingsStartBesideTheBoxAndKeepNarrow) {
-  for (const char* name : {"QF", "FH4", "TSL14", "TSL15", "QYRDY", "ZK1", "ZK", "DXSW", "XJPM"}) {
+  for (const char* name : {"QF", "FH4", "TSL14", "TSL15", "QYRDY", "ZK1", "BG"}) {
     SCOPED_TRACE(name);
     const auto drawing = Read_Block(kLibrary + "/tq/" + name + ".dxf");
     int wordings = 0;
