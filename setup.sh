@@ -31,7 +31,7 @@ case "$mode" in
   example)
     build default
     mkdir -p out
-    ./build/src/cli/vever run --set "Check1(3)=1" draw \
+    ./build/src/cli/vever run --set "Check1(3)=1" --set "chk_zk(11)=0" draw \
       --profile examples/profile/ZB1-1.PM --boreholes examples/boreholes \
       --out out/example.dxf --png out/example.png --pdf out/example.pdf
     echo "The example profile is in out/example.dxf, out/example.png and out/example.pdf"
