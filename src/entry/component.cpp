@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <QCoreApplication>
+
 #include <filesystem>
 
 #include "base/file_lookup.h"
@@ -34,9 +36,17 @@ Component::Component(ComponentOptions options)
   ctx_.commands = &registry_;
   context::Default_To_Support_Library(ctx_, options_.support_library);
   host_.Set_Support_Paths(context::Support_Search_Path(ctx_, options_.support_library));
+  // The process component outlives the event loop; its widgets must not outlive the application.
+  if (QCoreApplication* app = QCoreApplication::instance())
+    QObject::connect(app, &QCoreApplication::aboutToQuit, &quit_guard_, [this] { Close_Windows(); });
 }
 
-Component::~Component() { delete window_.data(); }
+Component::~Component() { Close_Windows(); }
+
+void Component::Close_Windows() {
+  delete window_.data();
+  host_.Close_Window();
+}
 
 ComponentOptions Component::Default_Options() {
   ComponentOptions options;

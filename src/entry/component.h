@@ -38,6 +38,8 @@ class Component {
   // Shows the main window modeless: created with its start-up sequence the first time (and after
   // the user closed it), shown and activated with its controls untouched otherwise.
   void Show_Main_Window();
+  // Deletes the windows; the host program does so before its QApplication ends.
+  void Close_Windows();
 
   MainWindow* Main_Window() const { return window_; }
   context::Context& Ctx() { return ctx_; }
@@ -53,6 +55,7 @@ class Component {
   context::CommandRegistry registry_;
   context::Context ctx_;
   QPointer<MainWindow> window_;
+  QObject quit_guard_;             // ends the quit connection with the component
 };
 
 }  // namespace vever::entry

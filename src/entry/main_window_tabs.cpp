@@ -136,6 +136,7 @@ QWidget* Build_General_Tab(ControlBinding& bind, QWidget* parent) {
                                   "Check2(0)", "Check2(4)", "Check2(1)", "Check2(2)", "Check2(3)"},
                                  2);
   layout->addWidget(lines, 0, 1, 2, 1);
+  layout->setRowStretch(1, 1);
   layout->setColumnStretch(0, 1);
   layout->setColumnStretch(1, 1);
   outer->addWidget(all, 1);

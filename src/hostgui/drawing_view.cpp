@@ -57,6 +57,7 @@ void DrawingView::Drawing_Changed() {
 }
 
 void DrawingView::Zoom_To_Extents() {
+  follow_extents_ = true;
   const cadhost::Drawing* drawing = Shown_Drawing();
   view_.Zoom_To_Extents(drawing ? render::Drawing_Extents(*drawing) : render::Extents{}, size());
   Invalidate();
@@ -126,11 +127,19 @@ void DrawingView::paintEvent(QPaintEvent*) {
   Paint_Highlight(painter);
 }
 
-void DrawingView::resizeEvent(QResizeEvent*) { Invalidate(); }
+void DrawingView::resizeEvent(QResizeEvent*) {
+  // Until the user zooms or pans, the view keeps showing the whole drawing.
+  if (follow_extents_) {
+    Zoom_To_Extents();
+  } else {
+    Invalidate();
+  }
+}
 
 void DrawingView::wheelEvent(QWheelEvent* event) {
   const double steps = event->angleDelta().y() / 120.0;
   if (steps == 0) return;
+  follow_extents_ = false;
   view_.Zoom_About(event->position(), std::pow(1.25, steps), size());
   Invalidate();
   event->accept();
@@ -171,6 +180,7 @@ void DrawingView::Left_Click(QPointF device) {
 
 void DrawingView::mouseMoveEvent(QMouseEvent* event) {
   if (panning_) {
+    follow_extents_ = false;
     view_.Pan(event->position() - last_pan_);
     last_pan_ = event->position();
     Invalidate();

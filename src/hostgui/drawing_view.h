@@ -68,6 +68,7 @@ class DrawingView : public QWidget {
   ViewTransform view_;
   QPixmap cache_;
   bool cache_valid_ = false;
+  bool follow_extents_ = true;
   PickMode pick_mode_ = PickMode::None;
   std::string highlighted_;
   bool panning_ = false;

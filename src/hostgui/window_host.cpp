@@ -36,6 +36,11 @@ void WindowHost::Set_Support_Paths(std::vector<std::string> paths) {
   if (app_) app_->Preferences().support_paths = support_paths_;
 }
 
+void WindowHost::Close_Window() {
+  if (app_ && app_->Pick_Source() == window_.data()) app_->Set_Pick_Source(nullptr);
+  delete window_.data();
+}
+
 void WindowHost::Refresh() {
   if (window_) window_->Refresh();
 }

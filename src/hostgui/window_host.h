@@ -28,6 +28,8 @@ class WindowHost : public cadhost::CadHost {
   DrawingWindow* Window() const { return window_; }
   // After a command: the window shows what the command drew.
   void Refresh();
+  // Deletes the window (the drawings stay); widgets must go before the QApplication does.
+  void Close_Window();
 
  private:
   std::unique_ptr<cadhost::Application> app_;

@@ -1,5 +1,7 @@
 #include "entry/zova_daduv_adi.h"
 
+#include <dlfcn.h>
+
 #include <QApplication>
 #include <QTest>
 #include <cstdlib>
@@ -26,6 +28,28 @@ TEST(AutomationTest, DrawZqPmDwgShowsOneMainWindowPerProcess) {
   EXPECT_TRUE(std::filesystem::exists(Component::Process().Options().component_folder + "/libVEVER.so"));
   window->close();
   std::filesystem::remove(settings);
+}
+
+TEST(AutomationTest, EntryPointsForADlopenHostAreExported) {
+  void* library = dlopen("libVEVER.so", RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(library, nullptr) << dlerror();
+  EXPECT_NE(dlsym(library, "vever_draw_zqpm_dwg"), nullptr);
+  EXPECT_NE(dlsym(library, "vever_run_event_loop"), nullptr);
+  dlclose(library);
+}
+
+class QuitTest : public testing::EntryTest {};
+
+TEST_F(QuitTest, WindowsGoBeforeTheApplicationEnds) {
+  Open();
+  component->Host().Start();
+  ASSERT_NE(component->Main_Window(), nullptr);
+  QTimer::singleShot(0, [] { QApplication::quit(); });
+  QApplication::exec();
+  EXPECT_EQ(component->Main_Window(), nullptr);
+  EXPECT_EQ(component->Host().Window(), nullptr);
+  ASSERT_NE(component->Host().Running(), nullptr);
+  EXPECT_EQ(component->Host().Running()->Documents().Count(), 1);  // the drawings stay
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <functional>
 
 #include "hostgui/drawing_view.h"
@@ -92,6 +93,30 @@ TEST_F(DrawingWindowTest, APickAskedDuringAPickIsCancelled) {
   });
   EXPECT_FALSE(window->Pick_Point("first"));
   EXPECT_FALSE(inner);
+}
+
+TEST_F(DrawingWindowTest, WheelZoomsAboutTheCursorAndMiddleButtonPans) {
+  const QPointF cursor = Device(80, 40);
+  const cadhost::Point under = View().To_Drawing(cursor);
+  const double scale = View().View().Scale();
+  QWheelEvent wheel(cursor, View().mapToGlobal(cursor), {}, QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&View(), &wheel);
+  EXPECT_NEAR(View().View().Scale(), scale * 1.25, 1e-9);
+  EXPECT_NEAR(View().To_Drawing(cursor).x, under.x, 1e-9);
+  EXPECT_NEAR(View().To_Drawing(cursor).y, under.y, 1e-9);
+
+  const QPoint from = Device(50, 25);
+  QTest::mousePress(&View(), Qt::MiddleButton, {}, from);
+  QTest::mouseMove(&View(), from + QPoint(40, 10));
+  QTest::mouseRelease(&View(), Qt::MiddleButton, {}, from + QPoint(40, 10));
+  EXPECT_NEAR(View().To_Device({50, 25}).x(), from.x() + 40, 1.0);
+  // Once the user has zoomed or panned, a resize keeps the view where it is.
+  window->resize(window->size() + QSize(100, 0));
+  QApplication::processEvents();
+  EXPECT_NEAR(View().View().Scale(), scale * 1.25, 1e-9);
+  View().Zoom_To_Extents();
+  EXPECT_NEAR(View().To_Device({50, 25}).x(), View().width() / 2.0, 1.0);
 }
 
 TEST_F(DrawingWindowTest, CaptionIsTheApplicationsAndNewAddsADrawing) {
