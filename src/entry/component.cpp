@@ -57,8 +57,10 @@ ComponentOptions Component::Default_Options() {
 }
 
 Component& Component::Process() {
-  static Component component(Default_Options());
-  return component;
+  // Never destroyed: at exit Qt may already be gone, and deleting widgets then would crash. Its
+  // windows go when the event loop quits.
+  static Component* component = new Component(Default_Options());
+  return *component;
 }
 
 void Component::Show_Main_Window() {
