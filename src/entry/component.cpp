@@ -28,6 +28,13 @@ std::string Library_Folder() {
   return std::filesystem::current_path(error).string();
 }
 
+std::vector<std::string> Diagnostic_Lines(const context::Context& ctx) {
+  std::vector<std::string> lines;
+  for (const context::Diagnostic& d : ctx.diagnostics)
+    lines.push_back(d.step + ": " + d.reason + (d.file.empty() ? "" : " [" + d.file + "]"));
+  return lines;
+}
+
 }  // namespace
 
 Component::Component(ComponentOptions options)
@@ -37,6 +44,7 @@ Component::Component(ComponentOptions options)
   context::Default_To_Support_Library(ctx_, options_.support_library);
   host_.Set_Support_Paths(context::Support_Search_Path(ctx_, options_.support_library));
   // The process component outlives the event loop; its widgets must not outlive the application.
+  host_.diagnostics = [this] { return Diagnostic_Lines(ctx_); };
   if (QCoreApplication* app = QCoreApplication::instance())
     QObject::connect(app, &QCoreApplication::aboutToQuit, &quit_guard_, [this] { Close_Windows(); });
 }
@@ -70,6 +78,7 @@ void Component::Show_Main_Window() {
     window_ = new MainWindow(ctx_);
     ui_.Set_Parent(window_);
     QObject::connect(window_, &MainWindow::Command_Finished, window_, [this] { host_.Refresh(); });
+    QObject::connect(window_->Write_Dc(), &WriteDcWindow::Command_Finished, window_, [this] { host_.Refresh(); });
     window_->Start_Up(options_.component_folder);
   }
   window_->show();

@@ -45,15 +45,15 @@ void DrawingView::Drawing_Changed() {
   const cadhost::Document* doc =
       app_ && app_->Has_Active_Document() ? &app_->ActiveDocument() : nullptr;
   const std::size_t count = doc ? doc->Data().model_space.size() : 0;
-  const bool first_content = doc == shown_doc_ && shown_count_ == 0 && count > 0;
-  const bool other_doc = doc != shown_doc_;
+  // Another drawing, or the first entities of an empty one, are shown whole again.
+  if (doc != shown_doc_ || (shown_count_ == 0 && count > 0)) follow_extents_ = true;
   shown_doc_ = doc;
   shown_count_ = count;
-  if (first_content || other_doc) {
+  if (follow_extents_) {
     Zoom_To_Extents();
-    return;
+  } else {
+    Invalidate();
   }
-  Invalidate();
 }
 
 void DrawingView::Zoom_To_Extents() {

@@ -24,8 +24,9 @@ class DrawingView : public QWidget {
 
   // The application whose active document is shown; may be null (nothing shown).
   void Set_Application(cadhost::Application* app);
-  // The document changed outside the view: repaint it, and zoom to its extents when it was
-  // empty before or another document became active.
+  // The document changed outside the view: repaint it. Until the user zooms or pans, the view
+  // shows the whole drawing; another document or the first entities of an empty one show it
+  // whole again.
   void Drawing_Changed();
   void Zoom_To_Extents();
 

@@ -99,6 +99,7 @@ void DrawingWindow::Build_Menus() {
   QMenu* view = menuBar()->addMenu(tr("&View"));
   view->addAction(tr("Zoom &Extents"), QKeySequence(Qt::Key_Home), view_, &DrawingView::Zoom_To_Extents)
       ->setObjectName("ZoomExtents");
+  view->addAction(tr("&Diagnostics..."), this, &DrawingWindow::Show_Diagnostics)->setObjectName("Diagnostics");
   window_menu_ = menuBar()->addMenu(tr("&Window"));
   connect(window_menu_, &QMenu::aboutToShow, this, &DrawingWindow::Fill_Window_Menu);
 }
@@ -116,6 +117,17 @@ void DrawingWindow::Fill_Window_Menu() {
       Refresh();
     });
   }
+}
+
+void DrawingWindow::Show_Diagnostics() {
+  const std::vector<std::string> lines = diagnostics ? diagnostics() : std::vector<std::string>{};
+  QString text;
+  for (const std::string& line : lines) text += QString::fromStdString(line) + "\n";
+  if (text.isEmpty()) text = tr("No step has failed.");
+  QMessageBox box(QMessageBox::NoIcon, tr("Diagnostics"), tr("Steps that drew nothing:"), QMessageBox::Close, this);
+  box.setDetailedText(text);
+  if (lines.empty()) box.setText(text);
+  box.exec();
 }
 
 void DrawingWindow::Refresh() {

@@ -3,7 +3,10 @@
 // menu, and the picks the commands ask for (it is the application's pick source).
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "cadhost/automation.h"
 #include "cadhost/pick_source.h"
@@ -29,6 +32,8 @@ class DrawingWindow : public QMainWindow, public cadhost::PickSource {
   DrawingView& View() const { return *view_; }
   QString Prompt() const;
   bool Picking() const { return pick_loop_ != nullptr; }
+  // What View > Diagnostics lists: why steps of the last commands drew nothing.
+  std::function<std::vector<std::string>()> diagnostics;
 
   // Waits in a nested event loop for a left click on the canvas; Esc, a right click or closing the
   // window cancels. A pick asked while another is running is cancelled.
@@ -51,6 +56,7 @@ class DrawingWindow : public QMainWindow, public cadhost::PickSource {
   struct PickResult;
   std::optional<PickResult> Run_Pick(const std::string& prompt, int mode);
   void Build_Menus();
+  void Show_Diagnostics();
   void Fill_Window_Menu();
   void Save();
   void Ask_Open();

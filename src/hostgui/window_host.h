@@ -3,6 +3,7 @@
 // open and opens it otherwise. The application and its drawings live as long as the host, so
 // closing the window loses no drawing.
 #include <QPointer>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ class WindowHost : public cadhost::CadHost {
   void Refresh();
   // Deletes the window (the drawings stay); widgets must go before the QApplication does.
   void Close_Window();
+  // Handed to the window: the diagnostics of the commands run so far.
+  std::function<std::vector<std::string>()> diagnostics;
 
  private:
   std::unique_ptr<cadhost::Application> app_;

@@ -111,12 +111,14 @@ TEST_F(DrawingWindowTest, WheelZoomsAboutTheCursorAndMiddleButtonPans) {
   QTest::mouseMove(&View(), from + QPoint(40, 10));
   QTest::mouseRelease(&View(), Qt::MiddleButton, {}, from + QPoint(40, 10));
   EXPECT_NEAR(View().To_Device({50, 25}).x(), from.x() + 40, 1.0);
-  // Once the user has zoomed or panned, a resize keeps the view where it is.
+  // Once the user has zoomed or panned, a resize or new entities keep the view where it is.
   window->resize(window->size() + QSize(100, 0));
   QApplication::processEvents();
+  lines.app.ActiveDocument().ModelSpace().AddLightWeightPolyline({500, 500, 900, 900});
+  window->Refresh();
   EXPECT_NEAR(View().View().Scale(), scale * 1.25, 1e-9);
   View().Zoom_To_Extents();
-  EXPECT_NEAR(View().To_Device({50, 25}).x(), View().width() / 2.0, 1.0);
+  EXPECT_NEAR(View().To_Device({450, 450}).x(), View().width() / 2.0, 1.0);
 }
 
 TEST_F(DrawingWindowTest, CaptionIsTheApplicationsAndNewAddsADrawing) {
