@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "temp_folder.h"
+#include "common/temp_folder.h"
 
 namespace vever::base {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "temp_folder.h"
+#include "common/temp_folder.h"
 
 namespace vever::base {
 namespace {

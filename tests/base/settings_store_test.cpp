@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "temp_folder.h"
+#include "common/temp_folder.h"
 
 namespace vever::base {
 namespace {

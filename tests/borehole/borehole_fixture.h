@@ -3,41 +3,21 @@
 // blocks and hatch patterns, and helpers to look at what was drawn.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-#include "base/settings_store.h"
-#include "base/ui.h"
-#include "cadhost/automation.h"
 #include "cadhost/dxf_writer.h"
-#include "cadhost/session.h"
-#include "context/context.h"
+#include "common/drawing_fixture.h"
 
 namespace vever::borehole::testing {
 
 namespace fs = std::filesystem;
-
-inline fs::path Make_Temp_Dir() {
-  static std::atomic<int> counter{0};
-  fs::path dir = fs::temp_directory_path() /
-                 ("vever_borehole_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
-
-// UTF-8 lines with CR LF (valid UTF-8 with non-ASCII bytes is read as UTF-8).
-inline void Write_Lines(const fs::path& path, const std::vector<std::string>& lines) {
-  fs::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary);
-  for (const std::string& line : lines) out << line << "\r\n";
-}
+using vever::testing::Anchor;
+using vever::testing::Near;
+using vever::testing::Points;
+using vever::testing::Write_Lines;
 
 // A block drawing holding one short line, saved as DXF under the name asked for.
 inline void Write_Block(const fs::path& path) {
@@ -50,21 +30,6 @@ inline void Write_Block(const fs::path& path) {
   ASSERT_TRUE(cadhost::Save_Dxf(block, path.string()));
 }
 
-inline bool Near(double a, double b) { return std::fabs(a - b) < 1e-9; }
-inline bool Near(cadhost::Point a, cadhost::Point b) { return Near(a.x, b.x) && Near(a.y, b.y); }
-
-inline std::vector<cadhost::Point> Points(const cadhost::LwPolyline& line) {
-  std::vector<cadhost::Point> points;
-  for (const cadhost::Vertex& v : line.vertices) points.push_back(v.p);
-  return points;
-}
-
-// Where a text is anchored: its alignment point unless it is left-aligned on the baseline.
-inline cadhost::Point Anchor(const cadhost::Text& t) {
-  return t.halign == cadhost::HAlign::Left && t.valign == cadhost::VAlign::Baseline ? t.insertion
-                                                                                    : t.alignment_point;
-}
-
 // One hole as the data set holds it.
 struct HoleSpec {
   std::string name = "ZK1";
@@ -75,23 +40,13 @@ struct HoleSpec {
   std::string cpt_info = "0";
 };
 
-class BoreholeFixture : public ::testing::Test {
+class BoreholeFixture : public vever::testing::DrawingFixture {
  protected:
-  BoreholeFixture()
-      : dir(Make_Temp_Dir()), settings((dir / "settings.ini").string()), ctx(ui, settings, host) {}
-
-  ~BoreholeFixture() override {
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-  }
+  BoreholeFixture() : DrawingFixture("vever_borehole") {}
 
   void SetUp() override {
-    cadhost::Open_Cad_Session(ctx.session, ui);
-    ASSERT_NE(ctx.session.acad_doc, nullptr);
-    ctx.pm_base = (dir / "P1").string();
-    ctx.zk_dir = (dir / "holes").string();
-    ctx.tq_path_override = (dir / "tq").string() + "/";
-    ctx.sys_path_override = (dir / "sys").string();
+    DrawingFixture::SetUp();
+    if (HasFatalFailure()) return;
     // Profile: origin (0, 0), 1:1000 both ways, bottom elevation 0.
     ctx.profile.origin_x = 0;
     ctx.profile.origin_y = 0;
@@ -149,34 +104,6 @@ class BoreholeFixture : public ::testing::Test {
     }
   }
   void Check(const std::string& box, bool on = true) { ctx.controls.Set_Checked(box, on); }
-
-  cadhost::Drawing& Doc() { return ctx.session.acad_doc->Data(); }
-
-  template <typename T>
-  std::vector<T> All() {
-    std::vector<T> found;
-    for (const cadhost::Entity& e : Doc().model_space) {
-      if (const T* item = std::get_if<T>(&e)) found.push_back(*item);
-    }
-    return found;
-  }
-  std::vector<cadhost::Text> Texts() { return All<cadhost::Text>(); }
-  std::vector<cadhost::LwPolyline> Polylines() { return All<cadhost::LwPolyline>(); }
-  std::vector<cadhost::Hatch> Hatches() { return All<cadhost::Hatch>(); }
-  std::vector<cadhost::BlockRef> Blocks() { return All<cadhost::BlockRef>(); }
-
-  const cadhost::Text* Find_Text(const std::string& text) {
-    for (const cadhost::Entity& e : Doc().model_space) {
-      if (const auto* t = std::get_if<cadhost::Text>(&e); t && t->text == text) return t;
-    }
-    return nullptr;
-  }
-
-  fs::path dir;
-  base::RecordingUi ui;
-  base::SettingsStore settings;
-  cadhost::HeadlessHost host;
-  context::Context ctx;
 };
 
 }  // namespace vever::borehole::testing

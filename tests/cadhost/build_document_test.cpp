@@ -66,7 +66,7 @@ TEST_F(InsertBlockTest, AFileThatIsNoUsableDrawingFails) {
 }
 
 TEST(TemplateTest, AnAcadTemplateOnTheSupportPathIsRead) {
-  base::testing::TempFolder support;
+  vever::testing::TempFolder support;
   support.Write("acad.dxf", testing::kSymbolDxf);
   Application app;
   app.Preferences().support_paths = {support.Path()};
@@ -77,7 +77,7 @@ TEST(TemplateTest, AnAcadTemplateOnTheSupportPathIsRead) {
 }
 
 TEST(BuildDocumentTest, CommandsBuildADrawingThroughTheHost) {
-  base::testing::TempFolder support;
+  vever::testing::TempFolder support;
   support.Write("pat/sand.pat", testing::kSandPat);
   support.Write("lin/revuruv.lin", testing::kRevuruvLin);
   support.Write("tq/KR_SW.dxf", testing::kSymbolDxf);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "base/temp_folder.h"
+#include "common/temp_folder.h"
 #include "cadhost/automation.h"
 
 namespace vever::cadhost::testing {
@@ -38,7 +38,7 @@ class CadFixture : public ::testing::Test {
     return Model().AddLightWeightPolyline({x, y, x + side, y, x + side, y + side, x, y + side, x, y});
   }
 
-  base::testing::TempFolder support;
+  vever::testing::TempFolder support;
   HeadlessHost host;
   Application* app = nullptr;
   Document* doc = nullptr;

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "base/temp_folder.h"
+#include "common/temp_folder.h"
 #include "base/ui.h"
 #include "cadhost/cad_fixture.h"
 #include "cadhost/dxf_reader.h"
@@ -16,7 +16,7 @@ namespace vever::cadhost {
 namespace {
 
 TEST(DxfDocumentTest, HostDrawingSavesAuditsAndReadsBackEqual) {
-  base::testing::TempFolder support;
+  vever::testing::TempFolder support;
   support.Write("pat/sand.pat", testing::kSandPat);
   support.Write("lin/revuruv.lin", testing::kRevuruvLin);
   support.Write("tq/KR_SW.dxf", testing::kSymbolDxf);

@@ -98,7 +98,7 @@ TEST_F(SessionTest, SetLayerKeepsTheActiveLayerWhenTheAddFails) {
 }
 
 TEST_F(SessionTest, LoadLinetypeSkipsANameLoadedInAnyCase) {
-  base::testing::TempFolder support;
+  vever::testing::TempFolder support;
   support.Write("lin/revuruv.lin", "*Qfhx,other\nA,9,-9\n*DASHED,d\nA,.5,-.25\n");
   host.Set_Support_Paths({support.Path()});
   Open_Cad_Session(session, ui);

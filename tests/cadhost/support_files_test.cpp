@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "base/temp_folder.h"
+#include "common/temp_folder.h"
 
 namespace vever::cadhost {
 namespace {
@@ -93,7 +93,7 @@ TEST(ScalePatternTest, RotatesTheOffsetByTheLineAngleAndScalesEverything) {
 }
 
 TEST(FindSupportFileTest, SearchesFoldersInOrderIgnoringCase) {
-  base::testing::TempFolder first, second;
+  vever::testing::TempFolder first, second;
   second.Write("pat/Sand.PAT", "*sand\n");
   second.Write("acad.lin", "x");
   first.Write("lin/acad.lin", "y");

@@ -129,7 +129,8 @@ TEST_F(ProfileCommandsTest, RegisteredUnderControlNameAndAlias) {
 // The whole road through the command line: both commands, DXF out, read back and audited.
 TEST(ProfileCommandLineTest, AxesAndLinesWriteADrawing) {
   if (!fs::exists(VEVER_BINARY)) GTEST_SKIP() << "vever is not built";
-  fs::path out = testing::Make_Temp_Dir();
+  vever::testing::TempFolder scratch("vever_profile");
+  const fs::path out = scratch.Path();
   const std::string dxf = (out / "f.dxf").string();
   std::string command = std::string(VEVER_BINARY) + " run --profile '" + kSmall +
                         "/profile/P1.PM' --boreholes '" + kSmall + "/holes'";
@@ -155,7 +156,6 @@ TEST(ProfileCommandLineTest, AxesAndLinesWriteADrawing) {
     std::string audit = "/usr/bin/python3 '" + checker + "' '" + dxf + "' >/dev/null";
     EXPECT_EQ(std::system(audit.c_str()), 0);
   }
-  fs::remove_all(out);
 }
 
 }  // namespace

@@ -3,41 +3,23 @@
 // files and look at what was drawn.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-#include "base/settings_store.h"
 #include "base/text_codec.h"
-#include "base/ui.h"
-#include "cadhost/automation.h"
-#include "cadhost/session.h"
+#include "common/drawing_fixture.h"
 #include "context/context.h"
 
 namespace vever::profile::testing {
 
 namespace fs = std::filesystem;
-
-inline fs::path Make_Temp_Dir() {
-  static std::atomic<int> counter{0};
-  fs::path dir = fs::temp_directory_path() /
-                 ("vever_profile_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
-
-// Lines written with CR LF; GBK does not matter for ASCII, and UTF-8 is read as UTF-8.
-inline void Write_Lines(const fs::path& path, const std::vector<std::string>& lines) {
-  fs::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary);
-  for (const std::string& line : lines) out << line << "\r\n";
-}
+using vever::testing::Anchor;
+using vever::testing::Near;
+using vever::testing::Points;
+using vever::testing::Write_Lines;
 
 inline std::vector<std::string> Pm_Lines(const std::string& h_denominator,
                                          const std::string& v_denominator, const std::string& top,
@@ -57,15 +39,9 @@ struct ProfileSetup {
   double plot_length = 150;
 };
 
-class ProfileFixture : public ::testing::Test {
+class ProfileFixture : public vever::testing::DrawingFixture {
  protected:
-  ProfileFixture()
-      : dir(Make_Temp_Dir()), settings((dir / "settings.ini").string()), ctx(ui, settings, host) {}
-
-  ~ProfileFixture() override {
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-  }
+  ProfileFixture() : DrawingFixture("vever_profile") {}
 
   void SetUp() override {
     for (const char* name : {"txt_zppath", "txt_zkpath", "Combo3", "Text13(0)"}) {
@@ -75,13 +51,7 @@ class ProfileFixture : public ::testing::Test {
                              "Check2(5)", "Check2(6)", "Check2(7)", "Check2(8)", "Check2(9)"}) {
       Ensure_Control(name, context::ControlKind::CheckBox);
     }
-    ctx.session.host = &host;
-    cadhost::Open_Cad_Session(ctx.session, ui);
-    ASSERT_NE(ctx.session.acad_doc, nullptr);
-    ctx.pm_base = (dir / "P1").string();
-    ctx.zk_dir = (dir / "holes").string();
-    ctx.tq_path_override = (dir / "tq").string() + "/";
-    ctx.sys_path_override = (dir / "sys").string();
+    DrawingFixture::SetUp();
   }
 
   void Ensure_Control(const char* name, context::ControlKind kind) {
@@ -126,55 +96,13 @@ class ProfileFixture : public ::testing::Test {
         ctx.session.acad_app->Preferences().support_paths.begin(), (dir / "lin").string());
   }
 
-  cadhost::Drawing& Doc() { return ctx.session.acad_doc->Data(); }
-
-  template <typename T>
-  std::vector<T> All() {
-    std::vector<T> found;
-    for (const cadhost::Entity& e : Doc().model_space) {
-      if (const T* item = std::get_if<T>(&e)) found.push_back(*item);
-    }
-    return found;
-  }
-  std::vector<cadhost::Text> Texts() { return All<cadhost::Text>(); }
-  std::vector<cadhost::LwPolyline> Polylines() { return All<cadhost::LwPolyline>(); }
-
-  const cadhost::Text* Find_Text(const std::string& text) {
-    for (const cadhost::Entity& e : Doc().model_space) {
-      if (const auto* t = std::get_if<cadhost::Text>(&e); t && t->text == text) return t;
-    }
-    return nullptr;
-  }
-
   bool Has_Diagnostic_For(const std::string& file) const {
     for (const context::Diagnostic& d : ctx.diagnostics) {
       if (d.file == file) return true;
     }
     return false;
   }
-
-  fs::path dir;
-  base::RecordingUi ui;
-  base::SettingsStore settings;
-  cadhost::HeadlessHost host;
-  context::Context ctx;
 };
-
-// Where the text sits: the alignment point unless the text is left-aligned on its baseline.
-inline cadhost::Point Anchor(const cadhost::Text& t) {
-  return t.halign == cadhost::HAlign::Left && t.valign == cadhost::VAlign::Baseline
-             ? t.insertion
-             : t.alignment_point;
-}
-
-inline std::vector<cadhost::Point> Points(const cadhost::LwPolyline& line) {
-  std::vector<cadhost::Point> points;
-  for (const cadhost::Vertex& v : line.vertices) points.push_back(v.p);
-  return points;
-}
-
-inline bool Near(double a, double b) { return std::fabs(a - b) < 1e-9; }
-inline bool Near(cadhost::Point a, cadhost::Point b) { return Near(a.x, b.x) && Near(a.y, b.y); }
 
 // Every coordinate of every entity is a finite number.
 inline bool All_Finite(const cadhost::Drawing& drawing) {
