@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "entry/control_binding.h"
+#include "entry/write_dc_window.h"
 #include "entry_fixture.h"
 #include "hostgui/drawing_window.h"
 
@@ -39,6 +40,9 @@ TEST_F(EntryTest, Screenshots) {
   drawing->resize(1400, 900);
   QTest::qWait(300);
   EXPECT_TRUE(drawing->grab().save(QString("%1/drawing.png").arg(folder)));
+  Window().Binding().Run_Command("Command11");
+  QTest::qWait(150);
+  EXPECT_TRUE(Window().Write_Dc()->grab().save(QString("%1/writedc.png").arg(folder)));
 }
 
 }  // namespace
