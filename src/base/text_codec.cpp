@@ -47,25 +47,6 @@ Converter& Utf8_To_Gbk() {
   return converter;
 }
 
-void Append_Utf8(std::string& out, char32_t cp) {
-  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kReplacement;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 // Length of the well-formed UTF-8 sequence at pos (rejecting overlong forms, surrogates and
 // values beyond U+10FFFF), 0 when the bytes there are not one.
 std::size_t Utf8_Sequence_Length(std::string_view s, std::size_t pos, char32_t* cp) {
@@ -107,25 +88,15 @@ bool Has_Non_Ascii(std::string_view s) {
 std::string Repair_Utf8(std::string_view s) {
   std::string out;
   out.reserve(s.size());
-  for (std::size_t pos = 0; pos < s.size();) {
-    char32_t cp;
-    const std::size_t len = Utf8_Sequence_Length(s, pos, &cp);
-    if (len == 0) {
-      Append_Utf8(out, kReplacement);
-      ++pos;
-    } else {
-      out.append(s.substr(pos, len));
-      pos += len;
-    }
-  }
+  for (std::size_t pos = 0; pos < s.size();) Append_Utf8(out, Read_Code_Point(s, pos));
   return out;
 }
 
-std::string Decode_Gbk(std::string_view bytes) {
-  Converter& converter = Gbk_To_Utf8();
-  if (!converter.Usable()) return Repair_Utf8(bytes);
+// Feeds the bytes through the converter into out. At a sequence it cannot convert, skip_bad
+// (given its offset) decides: true drops one byte and goes on, false stops; false when stopped.
+template <typename SkipBad>
+bool Run_Converter(Converter& converter, std::string_view bytes, std::string& out, SkipBad skip_bad) {
   iconv_t cd = converter.Reset();
-  std::string out;
   char buffer[4096];
   char* in = const_cast<char*>(bytes.data());
   std::size_t in_left = bytes.size();
@@ -136,12 +107,23 @@ std::string Decode_Gbk(std::string_view bytes) {
     out.append(buffer, static_cast<std::size_t>(dst - buffer));
     if (rc != static_cast<std::size_t>(-1)) break;
     if (errno == E2BIG) continue;
-    // EILSEQ or a truncated sequence at the end: replace one byte and go on.
-    Append_Utf8(out, kReplacement);
+    if (!skip_bad(static_cast<std::size_t>(in - bytes.data()))) return false;
     ++in;
     --in_left;
     converter.Reset();
   }
+  return true;
+}
+
+std::string Decode_Gbk(std::string_view bytes) {
+  Converter& converter = Gbk_To_Utf8();
+  if (!converter.Usable()) return Repair_Utf8(bytes);
+  std::string out;
+  // EILSEQ or a truncated sequence at the end: replace one byte and go on.
+  Run_Converter(converter, bytes, out, [&](std::size_t) {
+    Append_Utf8(out, kReplacement);
+    return true;
+  });
   return out;
 }
 
@@ -178,21 +160,13 @@ std::optional<std::string> Encode_Gbk(std::string_view utf8, std::string* error)
   if (!Is_Valid_Utf8(utf8)) return fail("text is not valid UTF-8");
   Converter& encoder = Utf8_To_Gbk();
   if (!encoder.Usable()) return fail("no GBK converter available");
-  iconv_t cd = encoder.Reset();
   std::string out;
-  char buffer[4096];
-  char* in = const_cast<char*>(utf8.data());
-  std::size_t in_left = utf8.size();
-  while (in_left > 0) {
-    char* dst = buffer;
-    std::size_t dst_left = sizeof buffer;
-    const std::size_t rc = iconv(cd, &in, &in_left, &dst, &dst_left);
-    out.append(buffer, static_cast<std::size_t>(dst - buffer));
-    if (rc != static_cast<std::size_t>(-1)) break;
-    if (errno == E2BIG) continue;
-    char32_t cp = kReplacement;
-    Utf8_Sequence_Length(utf8, static_cast<std::size_t>(in - utf8.data()), &cp);
-    return fail("cannot be written in GBK: " + Describe_Code_Point(cp));
+  std::size_t bad = 0;
+  if (!Run_Converter(encoder, utf8, out, [&](std::size_t at) {
+        bad = at;
+        return false;
+      })) {
+    return fail("cannot be written in GBK: " + Describe_Code_Point(Read_Code_Point(utf8, bad)));
   }
   return out;
 }
@@ -200,17 +174,7 @@ std::optional<std::string> Encode_Gbk(std::string_view utf8, std::string* error)
 std::u32string To_Code_Points(std::string_view utf8) {
   std::u32string points;
   points.reserve(utf8.size());
-  for (std::size_t pos = 0; pos < utf8.size();) {
-    char32_t cp;
-    const std::size_t len = Utf8_Sequence_Length(utf8, pos, &cp);
-    if (len == 0) {
-      points += kReplacement;
-      ++pos;
-    } else {
-      points += cp;
-      pos += len;
-    }
-  }
+  for (std::size_t pos = 0; pos < utf8.size();) points += Read_Code_Point(utf8, pos);
   return points;
 }
 
@@ -223,12 +187,34 @@ std::string From_Code_Points(std::u32string_view points) {
 
 int Count_Characters(std::string_view utf8) {
   int count = 0;
-  for (std::size_t pos = 0; pos < utf8.size(); ++count) {
-    char32_t cp;
-    const std::size_t len = Utf8_Sequence_Length(utf8, pos, &cp);
-    pos += len == 0 ? 1 : len;
-  }
+  for (std::size_t pos = 0; pos < utf8.size(); ++count) Read_Code_Point(utf8, pos);
   return count;
+}
+
+char32_t Read_Code_Point(std::string_view utf8, std::size_t& pos) {
+  char32_t cp;
+  const std::size_t len = Utf8_Sequence_Length(utf8, pos, &cp);
+  pos += len == 0 ? 1 : len;
+  return len == 0 ? kReplacement : cp;
+}
+
+void Append_Utf8(std::string& out, char32_t cp) {
+  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kReplacement;
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
 }
 
 std::string To_Upper_Ascii(std::string_view text) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,14 @@ std::optional<std::string> Encode_Gbk(std::string_view utf8, std::string* error 
 std::u32string To_Code_Points(std::string_view utf8);
 std::string From_Code_Points(std::u32string_view points);
 int Count_Characters(std::string_view utf8);
+
+// The code point of the UTF-8 sequence at pos, moving pos past it. A byte that starts no
+// well-formed sequence (overlong forms, surrogates and values beyond U+10FFFF included) gives
+// U+FFFD and moves pos by one.
+char32_t Read_Code_Point(std::string_view utf8, std::size_t& pos);
+
+// The UTF-8 bytes of one code point; surrogates and values beyond U+10FFFF become U+FFFD.
+void Append_Utf8(std::string& out, char32_t cp);
 
 // ASCII-only upper/lower casing (Chinese text passes unchanged).
 std::string To_Upper_Ascii(std::string_view text);
