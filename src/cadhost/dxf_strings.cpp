@@ -6,57 +6,20 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/text_codec.h"
+
 namespace vever::cadhost {
 
 namespace {
 
+using base::Append_Utf8;
+using base::Read_Code_Point;
+
 constexpr std::uint32_t kNoGbk = 0xFFFFFFFFu;
 constexpr std::uint32_t kTwoBytes = 0x01000000u;
-constexpr char32_t kReplacement = 0xFFFD;
 
 iconv_t As_Iconv(void* handle) { return static_cast<iconv_t>(handle); }
 bool Is_Open(void* handle) { return handle != nullptr && handle != reinterpret_cast<void*>(-1); }
-
-// One code point from UTF-8 at pos (advanced); malformed bytes give U+FFFD.
-char32_t Next_Code_Point(std::string_view s, std::size_t& pos) {
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  unsigned char b0 = byte(pos);
-  int length = b0 < 0x80 ? 1 : (b0 >> 5) == 6 ? 2 : (b0 >> 4) == 14 ? 3 : (b0 >> 3) == 30 ? 4 : 0;
-  if (length == 0 || pos + length > s.size()) {
-    ++pos;
-    return kReplacement;
-  }
-  char32_t cp = length == 1 ? b0 : b0 & (0x7F >> length);
-  for (int i = 1; i < length; ++i) {
-    unsigned char b = byte(pos + i);
-    if ((b >> 6) != 2) {
-      ++pos;
-      return kReplacement;
-    }
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  pos += length;
-  return cp;
-}
-
-void Append_Utf8(char32_t cp, std::string& out) {
-  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kReplacement;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 void Append_Escape(char32_t unit, std::string& out) {
   char buffer[16];
@@ -122,7 +85,7 @@ std::uint32_t DxfStringEncoder::Gbk_Of(char32_t cp) {
   cached = kNoGbk;
   if (!Is_Open(to_gbk_)) return cached;
   std::string utf8;
-  Append_Utf8(cp, utf8);
+  Append_Utf8(utf8, cp);
   char out[8];
   char* in_ptr = utf8.data();
   std::size_t in_left = utf8.size();
@@ -173,7 +136,7 @@ void DxfStringEncoder::Append(std::string_view utf8, std::string& out) {
       ++pos;
       continue;
     }
-    Append_Code_Point(Next_Code_Point(utf8, pos), out);
+    Append_Code_Point(Read_Code_Point(utf8, pos), out);
   }
 }
 
@@ -217,7 +180,7 @@ std::string DxfStringDecoder::Decode(std::string_view bytes) {
   if (utf8_ || !Is_Open(from_)) {
     std::string out;
     std::size_t pos = 0;
-    while (pos < bytes.size()) Append_Utf8(Next_Code_Point(bytes, pos), out);
+    while (pos < bytes.size()) Append_Utf8(out, Read_Code_Point(bytes, pos));
     return out;
   }
   std::string out(bytes.size() * 3 + 4, '\0');
@@ -261,7 +224,7 @@ std::string Decode_Unicode_Escapes(std::string_view text) {
         pos += 7;
       }
     }
-    Append_Utf8(cp, out);
+    Append_Utf8(out, cp);
   }
   return out;
 }
@@ -301,7 +264,7 @@ std::string Decode_Text_Codes(std::string_view text) {
         if (pos + 4 < text.size() && std::isdigit(static_cast<unsigned char>(code)) &&
             std::isdigit(static_cast<unsigned char>(text[pos + 3])) &&
             std::isdigit(static_cast<unsigned char>(text[pos + 4]))) {
-          Append_Utf8(static_cast<char32_t>(std::stoi(std::string(text.substr(pos + 2, 3)))), out);
+          Append_Utf8(out, static_cast<char32_t>(std::stoi(std::string(text.substr(pos + 2, 3)))));
           pos += 5;
           continue;
         }
