@@ -4,8 +4,10 @@
 
 #include <string>
 
-#include "common/temp_folder.h"
+#include "base/ui.h"
 #include "cadhost/automation.h"
+#include "cadhost/session.h"
+#include "common/temp_folder.h"
 
 namespace vever::cadhost::testing {
 
@@ -42,6 +44,34 @@ class CadFixture : public ::testing::Test {
   HeadlessHost host;
   Application* app = nullptr;
   Document* doc = nullptr;
+};
+
+// A session on a headless host whose support folder holds the pattern, linetype and block files,
+// for drawings built through the host operations as the drawing commands use them.
+class SessionFixture : public ::testing::Test {
+ public:
+  SessionFixture() {
+    support.Write("pat/sand.pat", kSandPat);
+    support.Write("lin/revuruv.lin", kRevuruvLin);
+    support.Write("tq/KR_SW.dxf", kSymbolDxf);
+    host.Set_Support_Paths({support.Path()});
+    session.host = &host;
+  }
+
+  // The session opened on a new drawing, layer zk current, linetype Qfhx loaded and two texts.
+  void Start_Drawing() {
+    Ensure_Drawing(session, ui);
+    Open_Cad_Session(session, ui);
+    Set_Layer(session, "zk");
+    Load_Linetype(session, "Qfhx", "revuruv.lin");
+    Add_Styled_Text(session, {150, 280}, "工程地质剖面图", 8, 0.8, "HWXW");
+    Add_Fit_Text(session, {20, 10}, "校核", 12, 10);
+  }
+
+  vever::testing::TempFolder support;
+  HeadlessHost host;
+  CadSession session;
+  base::RecordingUi ui;
 };
 
 }  // namespace vever::cadhost::testing

@@ -15,23 +15,10 @@
 namespace vever::cadhost {
 namespace {
 
-TEST(DxfDocumentTest, HostDrawingSavesAuditsAndReadsBackEqual) {
-  vever::testing::TempFolder support;
-  support.Write("pat/sand.pat", testing::kSandPat);
-  support.Write("lin/revuruv.lin", testing::kRevuruvLin);
-  support.Write("tq/KR_SW.dxf", testing::kSymbolDxf);
-  HeadlessHost host;
-  host.Set_Support_Paths({support.Path()});
-  CadSession session;
-  session.host = &host;
-  base::RecordingUi ui;
+using DxfDocumentTest = testing::SessionFixture;
 
-  Ensure_Drawing(session, ui);
-  Open_Cad_Session(session, ui);
-  Set_Layer(session, "zk");
-  Load_Linetype(session, "Qfhx", "revuruv.lin");
-  Add_Styled_Text(session, {150, 280}, "工程地质剖面图", 8, 0.8, "HWXW");
-  Add_Fit_Text(session, {20, 10}, "校核", 12, 10);
+TEST_F(DxfDocumentTest, HostDrawingSavesAuditsAndReadsBackEqual) {
+  Start_Drawing();
   ModelSpaceObject& model = session.model_space;
   PolylineObject column = model.AddLightWeightPolyline({8, 100, 8, 60, 12, 60, 12, 100});
   for (int segment = 0; segment < 3; ++segment) column.SetWidth(segment, 0.2, 0.4);
