@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "common/temp_folder.h"
 #include "entry/component.h"
 #include "entry/file_browser.h"
 #include "entry/main_window.h"
@@ -79,15 +80,10 @@ struct WithApplication {
 class EntryTest : public ::testing::Test, private WithApplication {
  protected:
   EntryTest() {
-    root = fs::temp_directory_path() / ("vever-entry-" + std::to_string(::getpid()) + "-" + std::to_string(++serial_));
     fs::create_directories(root / "component");
     settings_path = (root / "settings.ini").string();
   }
-  ~EntryTest() override {
-    component.reset();
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
-  }
+  ~EntryTest() override { component.reset(); }
 
   std::string Folder(const std::string& name) {
     fs::create_directories(root / name);
@@ -121,13 +117,11 @@ class EntryTest : public ::testing::Test, private WithApplication {
   base::SettingsStore Store() { return base::SettingsStore(settings_path); }
   std::string Setting(const char* section, const char* key) { return Store().Get_Value(section, key); }
 
-  fs::path root;
+  ::vever::testing::TempFolder scratch{"vever-entry"};
+  fs::path root = scratch.Path();
   std::string settings_path;
   std::unique_ptr<Component> component;
   ModalAnswerer answerer;
-
- private:
-  static inline int serial_ = 0;
 };
 
 }  // namespace vever::entry::testing

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "base/ui.h"
+#include "common/temp_folder.h"
 #include "cadhost/cad_error.h"
 #include "cadhost/session.h"
 #include "hostgui/document_files.h"
@@ -62,8 +63,8 @@ TEST(DocumentFilesTest, SaveAsNamesTheDocumentAndOpenReadsItBack) {
   EXPECT_TRUE(Needs_File_Name(doc));
   EXPECT_FALSE(Save_Document(doc));
 
-  const fs::path folder = fs::temp_directory_path() / ("vever-hostgui-" + std::to_string(::getpid()));
-  fs::create_directories(folder);
+  const ::vever::testing::TempFolder scratch("vever-hostgui");
+  const fs::path folder = scratch.Path();
   const std::string path = (folder / "profile.dxf").string();
   ASSERT_TRUE(Save_Document_As(doc, path));
   EXPECT_EQ(doc.Name(), "profile.dxf");
@@ -84,7 +85,6 @@ TEST(DocumentFilesTest, SaveAsNamesTheDocumentAndOpenReadsItBack) {
     EXPECT_GT(fs::file_size(folder / name), 0u) << name;
   }
   EXPECT_FALSE(Export_Document(doc, (folder / "no" / "such" / "p.png").string(), ExportFormat::Png));
-  fs::remove_all(folder);
 }
 
 }  // namespace
