@@ -5,11 +5,14 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "cadhost/cad_error.h"
+#include "cadhost/session.h"
 #include "entry/control_binding.h"
 #include "entry/qt_ui.h"
 #include "entry/status_marquee.h"
 #include "entry/write_dc_window.h"
 #include "entry_fixture.h"
+#include "hostgui/drawing_view.h"
 #include "hostgui/drawing_window.h"
 
 namespace vever::entry {
@@ -121,6 +124,23 @@ TEST_F(WindowControlsTest, OnePassDrawingOfTheExampleInTheDrawingWindow) {
   const std::string out = (root / "example.dxf").string();
   host.Window()->Save_As(QString::fromStdString(out));
   EXPECT_GT(fs::file_size(out), 10000u);
+}
+
+TEST_F(WindowControlsTest, ACommandsPointPickIsAnsweredInTheDrawingWindow) {
+  context::Context& ctx = component->Ctx();
+  cadhost::Open_Cad_Session(ctx.session, ctx.ui);
+  ASSERT_NE(ctx.session.acad_doc, nullptr);
+  hostgui::DrawingWindow* drawing = component->Host().Window();
+  ASSERT_NE(drawing, nullptr);
+  ctx.session.model_space.AddLightWeightPolyline({0, 0, 200, 100});
+  component->Host().Refresh();
+  const QPoint at = drawing->View().To_Device({150, 60}).toPoint();
+  QTimer::singleShot(0, drawing, [&] { QTest::mouseClick(&drawing->View(), Qt::LeftButton, {}, at); });
+  const cadhost::Point picked = ctx.session.acad_util.GetPoint("请输入图例插入点：");
+  EXPECT_NEAR(picked.x, 150, 1);
+  EXPECT_NEAR(picked.y, 60, 1);
+  QTimer::singleShot(0, drawing, [&] { QTest::keyClick(&drawing->View(), Qt::Key_Escape); });
+  EXPECT_THROW(ctx.session.acad_util.GetPoint("again"), cadhost::Cad_Error);
 }
 
 TEST_F(WindowControlsTest, ProfilePathMessageCarriesIconAndTitle) {
