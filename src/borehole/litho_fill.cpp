@@ -1,9 +1,9 @@
 #include "borehole/litho_fill.h"
 
-#include "borehole/column_entities.h"
 #include "borehole/hole_coordinates.h"
 #include "data/borehole_set.h"
 #include "data/record_readers.h"
+#include "profile/guarded_entities.h"
 
 namespace vever::borehole {
 
@@ -11,7 +11,7 @@ namespace {
 
 // A closed rectangle from xa to xb between the heights ya and yb, drawn as five vertices with
 // the first repeated, the form the hatch boundaries take.
-std::vector<Point> Band_Outline(double xa, double xb, double ya, double yb) {
+std::vector<cadhost::Point> Band_Outline(double xa, double xb, double ya, double yb) {
   return {{xa, ya}, {xa, yb}, {xb, yb}, {xb, ya}, {xa, ya}};
 }
 
@@ -23,14 +23,16 @@ void Draw_Litho_Colors(context::Context& ctx, double x0, double y0, int hole) {
   const std::string file = data::Hole_File(ctx, hole, ".-c");
   for (const data::Interval& layer : data::Read_Intervals(file)) {
     const double y_bottom = at->Y(layer.bottom);
-    PolylineLook fill;
+    profile::PolylineLook fill;
     fill.widths = {{0, 4, 4}};
     fill.color = data::Hole_Color(ctx, layer.code);
     fill.layer = "1";
-    Add_Polyline(ctx, "lithology colour", {{at->x, at->Y(layer.top)}, {at->x, y_bottom}}, fill, file);
-    PolylineLook tick;
+    profile::Add_Polyline(ctx, "lithology colour", {{at->x, at->Y(layer.top)}, {at->x, y_bottom}}, fill,
+                          file);
+    profile::PolylineLook tick;
     tick.layer = "1";
-    Add_Polyline(ctx, "lithology boundary tick", {{at->x - 2, y_bottom}, {at->x, y_bottom}}, tick, file);
+    profile::Add_Polyline(ctx, "lithology boundary tick", {{at->x - 2, y_bottom}, {at->x, y_bottom}}, tick,
+                          file);
   }
 }
 
@@ -39,14 +41,14 @@ void Draw_Litho_Hatch(context::Context& ctx, double x0, double y0, int hole) {
   if (!at) return;
   const std::string file = data::Hole_File(ctx, hole, ".-c");
   for (const data::Interval& layer : data::Read_Intervals(file)) {
-    PolylineLook outline;
+    profile::PolylineLook outline;
     outline.layer = "zk";
-    const auto boundary = Add_Polyline(
+    const auto boundary = profile::Add_Polyline(
         ctx, "lithology hatch boundary",
         Band_Outline(at->x + 2, at->x - 2, at->Y(layer.top), at->Y(layer.bottom)), outline, file);
     if (!boundary) continue;
-    Add_Pattern_Hatch(ctx, "lithology hatch", *boundary,
-                      {layer.code, data::Hole_Color(ctx, layer.code), "zk"}, file);
+    profile::Add_Pattern_Hatch(ctx, "lithology hatch", *boundary,
+                               {layer.code, data::Hole_Color(ctx, layer.code), "zk"}, file);
   }
 }
 
@@ -58,17 +60,17 @@ void Draw_Edge_Fill(context::Context& ctx, double x0, double y0, int hole, bool 
   const std::string file = data::Hole_File(ctx, hole, ".-c");
   for (const data::Interval& layer : data::Read_Intervals(file)) {
     const double y_top = at->Y(layer.top);
-    PolylineLook outline;
+    profile::PolylineLook outline;
     outline.layer = "1";
-    const auto boundary = Add_Polyline(ctx, "edge band boundary",
-                                       Band_Outline(xa, xb, y_top, at->Y(layer.bottom)), outline, file);
+    const auto boundary = profile::Add_Polyline(
+        ctx, "edge band boundary", Band_Outline(xa, xb, y_top, at->Y(layer.bottom)), outline, file);
     if (boundary) {
-      Add_Pattern_Hatch(ctx, "edge band hatch", *boundary,
-                        {layer.code, data::Hole_Color(ctx, layer.code), "3"}, file);
+      profile::Add_Pattern_Hatch(ctx, "edge band hatch", *boundary,
+                                 {layer.code, data::Hole_Color(ctx, layer.code), "3"}, file);
     }
-    PolylineLook edge;
+    profile::PolylineLook edge;
     edge.layer = "0";
-    Add_Polyline(ctx, "edge band top", {{xa, y_top}, {xb, y_top}}, edge, file);
+    profile::Add_Polyline(ctx, "edge band top", {{xa, y_top}, {xb, y_top}}, edge, file);
   }
 }
 

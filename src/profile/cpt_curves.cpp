@@ -9,6 +9,7 @@
 #include "context/guarded_step.h"
 #include "data/borehole_set.h"
 #include "data/record_readers.h"
+#include "profile/guarded_entities.h"
 #include "profile/profile_geometry.h"
 
 namespace vever::profile {
@@ -67,16 +68,10 @@ std::vector<double> Draw_Curve(context::Context& ctx, double x, double y, int ho
 }
 
 void Add_Scale_Text(context::Context& ctx, const std::string& text, cadhost::Point at, bool centred) {
-  cadhost::TextObject item;
-  if (!context::Run_Step(ctx, "cone penetration scale text",
-                         [&] { item = Model_Space(ctx).AddText(text, {Finite_Coordinate(at.x), Finite_Coordinate(at.y)}, 2); })) {
-    return;
-  }
-  if (centred) {
-    context::Run_Step(ctx, "cone penetration scale text", [&] { item.HorizontalAlignment(1); });
-    context::Run_Step(ctx, "cone penetration scale text", [&] { item.TextAlignmentPoint(at); });
-  }
-  context::Run_Step(ctx, "cone penetration scale text", [&] { item.ScaleFactor(0.85); });
+  TextLook look;
+  look.width_factor = 0.85;
+  if (centred) look.alignment = 1;
+  Add_Text(ctx, "cone penetration scale text", text, at, 2, look);
 }
 
 // A reading rounded to one decimal, written without trailing zeros (2.0 as 2).

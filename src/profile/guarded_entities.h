@@ -1,5 +1,5 @@
 #pragma once
-// Guarded entity helpers of the column items. The entity is added in one step and each property
+// Guarded entity helpers of the drawing items. The entity is added in one step and each property
 // in a step of its own, so a property the host refuses (a missing layer, say) loses only that
 // property and the entity stays, as the CAD program behaves for a routine that goes on after a
 // failing statement.
@@ -10,9 +10,7 @@
 #include "cadhost/automation.h"
 #include "context/context.h"
 
-namespace vever::borehole {
-
-using cadhost::Point;
+namespace vever::profile {
 
 struct SegmentWidth {
   int segment = 0;
@@ -43,15 +41,15 @@ struct HatchLook {
 };
 
 std::optional<cadhost::PolylineObject> Add_Polyline(context::Context& ctx, const char* step,
-                                                    const std::vector<Point>& points,
+                                                    const std::vector<cadhost::Point>& points,
                                                     const PolylineLook& look = {},
                                                     const std::string& file = {});
 
 std::optional<cadhost::TextObject> Add_Text(context::Context& ctx, const char* step,
-                                            const std::string& text, Point at, double height,
+                                            const std::string& text, cadhost::Point at, double height,
                                             const TextLook& look = {}, const std::string& file = {});
 
-void Insert_Block(context::Context& ctx, const char* step, Point at, const std::string& block_path,
+void Insert_Block(context::Context& ctx, const char* step, cadhost::Point at, const std::string& block_path,
                   const std::string& file = {});
 
 // AddHatch(0, pattern, true), PatternScale 10, the boundary alone as the outer loop, colour and
@@ -59,4 +57,4 @@ void Insert_Block(context::Context& ctx, const char* step, Point at, const std::
 void Add_Pattern_Hatch(context::Context& ctx, const char* step, const cadhost::PolylineObject& boundary,
                        const HatchLook& look, const std::string& file = {});
 
-}  // namespace vever::borehole
+}  // namespace vever::profile

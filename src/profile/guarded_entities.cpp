@@ -1,25 +1,27 @@
-#include "borehole/column_entities.h"
+#include "profile/guarded_entities.h"
 
 #include "context/guarded_step.h"
 #include "profile/profile_geometry.h"
 
-namespace vever::borehole {
+namespace vever::profile {
 
 namespace {
+
+using cadhost::Point;
 
 // Throws when a coordinate is not finite, so the step fails instead of writing it.
 std::vector<double> Flat_Coordinates(const std::vector<Point>& points) {
   std::vector<double> xy;
   xy.reserve(points.size() * 2);
   for (const Point& p : points) {
-    xy.push_back(profile::Finite_Coordinate(p.x));
-    xy.push_back(profile::Finite_Coordinate(p.y));
+    xy.push_back(Finite_Coordinate(p.x));
+    xy.push_back(Finite_Coordinate(p.y));
   }
   return xy;
 }
 
 Point Finite_Point(Point p) {
-  return {profile::Finite_Coordinate(p.x), profile::Finite_Coordinate(p.y)};
+  return {Finite_Coordinate(p.x), Finite_Coordinate(p.y)};
 }
 
 void Apply_Entity_Look(context::Context& ctx, const char* step, cadhost::EntityObject& entity,
@@ -35,7 +37,7 @@ std::optional<cadhost::PolylineObject> Add_Polyline(context::Context& ctx, const
                                                     const PolylineLook& look, const std::string& file) {
   cadhost::PolylineObject line;
   if (!context::Run_Step(ctx, step, [&] {
-        line = profile::Model_Space(ctx).AddLightWeightPolyline(Flat_Coordinates(points));
+        line = Model_Space(ctx).AddLightWeightPolyline(Flat_Coordinates(points));
       }, file)) {
     return std::nullopt;
   }
@@ -54,7 +56,7 @@ std::optional<cadhost::TextObject> Add_Text(context::Context& ctx, const char* s
                                             const std::string& text, Point at, double height,
                                             const TextLook& look, const std::string& file) {
   cadhost::TextObject item;
-  if (!context::Run_Step(ctx, step, [&] { item = profile::Model_Space(ctx).AddText(text, Finite_Point(at), height); },
+  if (!context::Run_Step(ctx, step, [&] { item = Model_Space(ctx).AddText(text, Finite_Point(at), height); },
                          file)) {
     return std::nullopt;
   }
@@ -72,7 +74,7 @@ std::optional<cadhost::TextObject> Add_Text(context::Context& ctx, const char* s
 void Insert_Block(context::Context& ctx, const char* step, Point at, const std::string& block_path,
                   const std::string& file) {
   context::Run_Step(ctx, step, [&] {
-    profile::Model_Space(ctx).InsertBlock(Finite_Point(at), block_path, 1, 1, 1, 0);
+    Model_Space(ctx).InsertBlock(Finite_Point(at), block_path, 1, 1, 1, 0);
   }, file.empty() ? block_path : file);
 }
 
@@ -80,7 +82,7 @@ void Add_Pattern_Hatch(context::Context& ctx, const char* step, const cadhost::P
                        const HatchLook& look, const std::string& file) {
   cadhost::HatchObject hatch;
   if (!context::Run_Step(ctx, step, [&] {
-        hatch = profile::Model_Space(ctx).AddHatch(0, look.pattern, true);
+        hatch = Model_Space(ctx).AddHatch(0, look.pattern, true);
       }, file)) {
     return;
   }
@@ -93,4 +95,4 @@ void Add_Pattern_Hatch(context::Context& ctx, const char* step, const cadhost::P
   }, file);
 }
 
-}  // namespace vever::borehole
+}  // namespace vever::profile
