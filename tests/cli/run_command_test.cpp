@@ -16,6 +16,7 @@
 #include "cli/cli_ui.h"
 #include "cli/command_table.h"
 #include "cli/run_command.h"
+#include "common/temp_folder.h"
 
 namespace vever::cli {
 namespace {
@@ -28,13 +29,6 @@ struct Outcome {
 
 class RunCommandTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vever-run-XXXXXX").string();
-    ASSERT_TRUE(mkdtemp(pattern.data()));
-    folder_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
   // In-process, always on a settings store of the test's own.
   Outcome Run(Args args) const {
     args.insert(args.begin(), {"--settings", File("tbrxpath.ini")});
@@ -42,9 +36,9 @@ class RunCommandTest : public ::testing::Test {
     const int status = Run_Run_Command(args, out, err);
     return {status, out.str(), err.str()};
   }
-  std::string File(const std::string& name) const { return folder_ + "/" + name; }
+  std::string File(const std::string& name) const { return scratch_.File(name); }
 
-  std::string folder_;
+  vever::testing::TempFolder scratch_{"vever-run"};
 };
 
 TEST_F(RunCommandTest, PaperChoiceThenWidthStep) {

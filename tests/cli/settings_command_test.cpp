@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "common/temp_folder.h"
+
 namespace {
 
 struct Outcome {
@@ -22,24 +24,17 @@ std::string Slurp(const std::string& path) {
 
 class SettingsCommandTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vever-cli-XXXXXX").string();
-    ASSERT_TRUE(mkdtemp(pattern.data()));
-    folder_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
   // Runs vever with the arguments (already quoted for the shell) and VEVER_SETTINGS set.
   Outcome Run(const std::string& args, const std::string& settings) const {
-    const std::string out = folder_ + "/out", err = folder_ + "/err";
+    const std::string out = File("out"), err = File("err");
     const std::string command = "VEVER_SETTINGS='" + settings + "' '" VEVER_BINARY "' settings " + args + " >'" +
                                 out + "' 2>'" + err + "'";
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
   }
-  std::string File(const std::string& name) const { return folder_ + "/" + name; }
+  std::string File(const std::string& name) const { return scratch_.File(name); }
 
-  std::string folder_;
+  vever::testing::TempFolder scratch_{"vever-cli"};
 };
 
 TEST_F(SettingsCommandTest, SetThenGetIgnoringCase) {
