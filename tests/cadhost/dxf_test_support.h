@@ -171,13 +171,6 @@ inline std::vector<std::string> Values_Of(const std::vector<Tag>& record, int co
   return values;
 }
 
-inline std::filesystem::path Temp_Dir(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() / ("vever_dxf_" + name + "_" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir;
-}
-
 struct ToolRun {
   bool available = false;
   int exit_code = -1;

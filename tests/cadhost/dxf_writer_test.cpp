@@ -8,6 +8,7 @@
 #include <set>
 
 #include "base/atomic_file.h"
+#include "common/temp_folder.h"
 #include "dxf_test_support.h"
 
 namespace vever::cadhost {
@@ -29,7 +30,8 @@ std::string Value(const std::vector<Tag>& record, int code) {
 }
 
 TEST(DxfWriter, SampleDrawingPassesEzdxfAuditAndLint) {
-  auto dir = testing::Temp_Dir("referee");
+  vever::testing::TempFolder scratch("vever_dxf_referee");
+  const std::filesystem::path dir = scratch.Path();
   for (bool ansi_1252 : {false, true}) {
     std::string file = (dir / (ansi_1252 ? "sample_1252.dxf" : "sample_936.dxf")).string();
     ASSERT_TRUE(Save_Dxf(Sample_Drawing(), file, DxfWriteOptions{ansi_1252}).ok);
@@ -44,7 +46,8 @@ TEST(DxfWriter, SampleDrawingPassesEzdxfAuditAndLint) {
 }
 
 TEST(DxfWriter, EmptyDrawingPassesLint) {
-  auto dir = testing::Temp_Dir("empty");
+  vever::testing::TempFolder scratch("vever_dxf_empty");
+  const std::filesystem::path dir = scratch.Path();
   std::string file = (dir / "empty.dxf").string();
   ASSERT_TRUE(Save_Dxf(Drawing{}, file).ok);
   testing::ToolRun run = testing::Run_Checker("dxf_lint.py", file);
@@ -272,7 +275,8 @@ TEST(DxfWriter, NonFiniteNumberIsAFailureAndKeepsTheOldFile) {
   EXPECT_FALSE(status.ok);
   EXPECT_THAT(status.message, HasSubstr("finite"));
 
-  auto dir = testing::Temp_Dir("nonfinite");
+  vever::testing::TempFolder scratch("vever_dxf_nonfinite");
+  const std::filesystem::path dir = scratch.Path();
   std::string file = (dir / "keep.dxf").string();
   { std::ofstream(file) << "old"; }
   EXPECT_FALSE(Save_Dxf(d, file).ok);
@@ -306,7 +310,8 @@ TEST(DxfWriter, WriteErrorsAreReported) {
 }
 
 TEST(DxfWriter, SaveReplacesTheFileAtomically) {
-  auto dir = testing::Temp_Dir("save");
+  vever::testing::TempFolder scratch("vever_dxf_save");
+  const std::filesystem::path dir = scratch.Path();
   std::string file = (dir / "drawing.dxf").string();
   { std::ofstream(file) << "old"; }
   ASSERT_TRUE(Save_Dxf(Sample_Drawing(), file).ok);

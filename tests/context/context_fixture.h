@@ -6,11 +6,10 @@
 #include <memory>
 #include <string>
 
-#include <unistd.h>
-
 #include "base/settings_store.h"
 #include "base/ui.h"
 #include "cadhost/automation.h"
+#include "common/temp_folder.h"
 #include "context/command_registry.h"
 #include "context/context.h"
 #include "context/window_commands.h"
@@ -19,32 +18,19 @@ namespace vever::context {
 
 class ContextTest : public ::testing::Test {
  protected:
-  ContextTest()
-      : folder_(std::filesystem::temp_directory_path() /
-                ("vever_context_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name())),
-        settings(Prepare_Folder() + "/tbrxpath.ini"),
-        ctx(ui, settings, host) {
+  ContextTest() : settings(scratch_.File("tbrxpath.ini")), ctx(ui, settings, host) {
     Register_Window_Commands(registry);
     ctx.commands = &registry;
   }
-  ~ContextTest() override { std::filesystem::remove_all(folder_); }
 
-  std::string Folder() const { return folder_.string(); }
+  std::string Folder() const { return scratch_.Path(); }
 
-  std::filesystem::path folder_;
+  vever::testing::TempFolder scratch_{"vever_context"};
   base::RecordingUi ui;
   base::SettingsStore settings;
   cadhost::HeadlessHost host;
   CommandRegistry registry;
   Context ctx;
-
- private:
-  std::string Prepare_Folder() {
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    return folder_.string();
-  }
 };
 
 }  // namespace vever::context

@@ -7,29 +7,14 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "base/settings_store.h"
 #include "base/text_codec.h"
 #include "base/ui.h"
 #include "cadhost/automation.h"
+#include "common/temp_folder.h"
 #include "context/context.h"
 
 namespace vever::data::testing {
-
-inline std::filesystem::path Make_Scratch_Folder() {
-  static int counter = 0;
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = "vever_data_" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
-  if (info) name += std::string("_") + info->name();
-  for (char& c : name) {
-    if (c == '/') c = '_';
-  }
-  auto folder = std::filesystem::temp_directory_path() / name;
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
-}
 
 // Writes the lines as GBK, each ended by CR LF.
 inline void Write_Gbk(const std::filesystem::path& path, const std::vector<std::string>& lines) {
@@ -51,7 +36,7 @@ inline void Write_Bytes(const std::filesystem::path& path, const std::string& by
 class DataTest : public ::testing::Test {
  protected:
   DataTest()
-      : folder(Make_Scratch_Folder()),
+      : folder(scratch.Path()),
         settings((folder / "settings.ini").string()),
         ctx(ui, settings, host) {
     Ensure_Control("txt_zppath", context::ControlKind::TextBox);
@@ -59,8 +44,6 @@ class DataTest : public ::testing::Test {
     Ensure_Control("Check1(3)", context::ControlKind::CheckBox);
     ctx.controls.Set_Checked("Check1(3)", false);
   }
-  ~DataTest() override { std::filesystem::remove_all(folder); }
-
   void Ensure_Control(const std::string& name, context::ControlKind kind) {
     if (ctx.controls.Has(name)) return;
     context::Control control;
@@ -89,6 +72,7 @@ class DataTest : public ::testing::Test {
     ctx.zk_dir = Zk_Dir();
   }
 
+  vever::testing::TempFolder scratch{"vever_data"};
   std::filesystem::path folder;
   base::RecordingUi ui;
   base::SettingsStore settings;
