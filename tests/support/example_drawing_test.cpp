@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <set>
 #include <string>
-#include <unistd.h>
 
 #include "base/settings_store.h"
 #include "base/ui.h"
 #include "cadhost/automation.h"
 #include "cli/command_table.h"
+#include "common/temp_folder.h"
 #include "context/command_registry.h"
 #include "context/context.h"
 #include "context/control_input.h"
@@ -27,9 +27,7 @@ namespace fs = std::filesystem;
 class ExampleDrawingTest : public ::testing::Test {
  protected:
   ExampleDrawingTest()
-      : settings_path_(fs::temp_directory_path() / ("vever_support_" + std::to_string(::getpid()) + ".ini")),
-        settings_(settings_path_.string()),
-        ctx_(ui_, settings_, host_) {
+      : settings_(scratch_.File("settings.ini")), ctx_(ui_, settings_, host_) {
     cli::Register_All_Commands(registry_);
     ctx_.commands = &registry_;
     context::Restore_Start_Up_Values(ctx_, VEVER_SOURCE_DIR);
@@ -38,7 +36,6 @@ class ExampleDrawingTest : public ::testing::Test {
     ctx_.controls.Set_Text("txt_zppath", std::string(VEVER_SOURCE_DIR) + "/examples/profile/ZB1-1.PM");
     ctx_.controls.Set_Text("txt_zkpath", std::string(VEVER_SOURCE_DIR) + "/examples/boreholes");
   }
-  ~ExampleDrawingTest() override { fs::remove(settings_path_); }
 
   void Draw() {
     // As the main job runs it: with the cone penetration row, so J1 gets its curves.
@@ -50,7 +47,7 @@ class ExampleDrawingTest : public ::testing::Test {
 
   const cadhost::Drawing& Drawing() { return host_.Running()->ActiveDocument().Data(); }
 
-  fs::path settings_path_;
+  vever::testing::TempFolder scratch_{"vever_support"};
   base::RecordingUi ui_;
   base::SettingsStore settings_;
   cadhost::HeadlessHost host_;
@@ -94,14 +91,13 @@ TEST_F(ExampleDrawingTest, OnePassFindsEverySupportFile) {
 // The drawing with the blocks, linetypes and patterns of the library embedded, as saved.
 TEST_F(ExampleDrawingTest, SavedDrawingPassesTheDxfCheckers) {
   Draw();
-  const std::string file = (fs::temp_directory_path() / ("vever_example_" + std::to_string(::getpid()) + ".dxf")).string();
+  const std::string file = scratch_.File("example.dxf");
   ASSERT_TRUE(cadhost::Save_Dxf(Drawing(), file));
   for (const char* tool : {"dxf_lint.py", "check_dxf.py"}) {
     const auto run = testing::Run_Dxf_Checker(tool, {file});
     if (!run) continue;
     EXPECT_EQ(run->exit_code, 0) << tool << "\n" << run->output;
   }
-  fs::remove(file);
 }
 
 }  // namespace
