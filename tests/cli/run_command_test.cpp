@@ -218,13 +218,12 @@ TEST(CliUi, MessagesAreOneLineAndQuestionsTakeScriptedAnswers) {
 }
 
 TEST(RunExecutable, PrintsTheShownControls) {
-  const std::string folder = std::filesystem::temp_directory_path() / ("vever-run-exe-" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
+  const vever::testing::TempFolder scratch("vever-run-exe");
+  const std::string& folder = scratch.Path();
   const std::string command = "'" VEVER_BINARY "' run --settings '" + folder + "/s.ini' --set Combox.index=1 UpDown1.up --show Text6 --show Text5 >'" + folder + "/out'";
   const int raw = std::system(command.c_str());
   std::ifstream in(folder + "/out");
   const std::string out{std::istreambuf_iterator<char>(in), {}};
-  std::filesystem::remove_all(folder);
   ASSERT_TRUE(WIFEXITED(raw));
   EXPECT_EQ(WEXITSTATUS(raw), 0);
   EXPECT_EQ(out, "Text6=1337\nText5=841\n");
