@@ -52,8 +52,8 @@ class BoreholeCommands : public BoreholeFixture {
                                       "", "20", "", ""});
     std::vector<std::string> list;
     for (const HoleSpec& h : holes) {
-      list.insert(list.end(), {h.name, Number(h.x), "-"});
-      Write_Hole_File(h.name, ".ZK", {h.name + "," + h.type, Number(h.depth), Number(h.top), "", h.cpt_info,
+      list.insert(list.end(), {h.name, Number_Text(h.x), "-"});
+      Write_Hole_File(h.name, ".ZK", {h.name + "," + h.type, Number_Text(h.depth), Number_Text(h.top), "", h.cpt_info,
                                       "", ""});
       Write_Every_File(h.name);
     }

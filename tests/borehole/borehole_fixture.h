@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -77,19 +76,13 @@ class BoreholeFixture : public vever::testing::DrawingFixture {
     set = {};
     for (const HoleSpec& h : holes) {
       set.hole_names.push_back(h.name);
-      set.hole_x.push_back(Number(h.x));
-      set.hole_top.push_back(Number(h.top));
-      set.hole_depth.push_back(Number(h.depth));
+      set.hole_x.push_back(Number_Text(h.x));
+      set.hole_top.push_back(Number_Text(h.top));
+      set.hole_depth.push_back(Number_Text(h.depth));
       set.hole_type.push_back(h.type);
       set.hole_cpt_info.push_back(h.cpt_info);
     }
     set.litho_codes = {"qb01", "qb05", ""};
-  }
-
-  static std::string Number(double v) {
-    std::ostringstream out;
-    out << v;
-    return out.str();
   }
 
   void Write_Hole_File(const std::string& name, const std::string& extension,

@@ -134,7 +134,7 @@ TEST_F(ColumnItems, EdgeBandsReachTheProfileEnds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Doc().model_space.clear();
-    ctx.boreholes.hole_x[0] = Number(c.hole_x);
+    ctx.boreholes.hole_x[0] = Number_Text(c.hole_x);
     Draw_Edge_Fill(ctx, 0, 0, 0, c.first);
     const auto& ms = Doc().model_space;
     ASSERT_EQ(ms.size(), 6u);

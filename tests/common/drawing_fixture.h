@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,13 @@ class DrawingFixture : public ::testing::Test {
     ctx.zk_dir = (dir / "holes").string();
     ctx.tq_path_override = (dir / "tq").string() + "/";
     ctx.sys_path_override = (dir / "sys").string();
+  }
+
+  // A number as the data files write it: shortest form, no trailing zeros.
+  static std::string Number_Text(double v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
   }
 
   cadhost::Drawing& Doc() { return ctx.session.acad_doc->Data(); }

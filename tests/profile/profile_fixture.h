@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -74,12 +73,6 @@ class ProfileFixture : public vever::testing::DrawingFixture {
     p.valid = true;
     ctx.pm_lines[8] = Number_Text(setup.top);
     ctx.pm_lines[9] = Number_Text(setup.bottom);
-  }
-
-  static std::string Number_Text(double v) {
-    std::ostringstream out;
-    out << v;
-    return out.str();
   }
 
   // A sibling file of the profile: pm_base + extension.
