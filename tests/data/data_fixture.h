@@ -11,6 +11,7 @@
 #include "base/text_codec.h"
 #include "base/ui.h"
 #include "cadhost/automation.h"
+#include "common/controls.h"
 #include "common/temp_folder.h"
 #include "context/context.h"
 
@@ -39,17 +40,10 @@ class DataTest : public ::testing::Test {
       : folder(scratch.Path()),
         settings((folder / "settings.ini").string()),
         ctx(ui, settings, host) {
-    Ensure_Control("txt_zppath", context::ControlKind::TextBox);
-    Ensure_Control("txt_zkpath", context::ControlKind::TextBox);
-    Ensure_Control("Check1(3)", context::ControlKind::CheckBox);
+    vever::testing::Ensure_Control(ctx.controls, "txt_zppath", context::ControlKind::TextBox);
+    vever::testing::Ensure_Control(ctx.controls, "txt_zkpath", context::ControlKind::TextBox);
+    vever::testing::Ensure_Control(ctx.controls, "Check1(3)", context::ControlKind::CheckBox);
     ctx.controls.Set_Checked("Check1(3)", false);
-  }
-  void Ensure_Control(const std::string& name, context::ControlKind kind) {
-    if (ctx.controls.Has(name)) return;
-    context::Control control;
-    control.name = name;
-    control.kind = kind;
-    ctx.controls.Add(control);
   }
 
   // The profile "pm" in folder/profile and its holes in folder/zk, as the window would name them.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/text_codec.h"
+#include "common/controls.h"
 #include "common/drawing_fixture.h"
 #include "context/context.h"
 
@@ -44,21 +45,13 @@ class ProfileFixture : public vever::testing::DrawingFixture {
 
   void SetUp() override {
     for (const char* name : {"txt_zppath", "txt_zkpath", "Combo3", "Text13(0)"}) {
-      Ensure_Control(name, context::ControlKind::TextBox);
+      vever::testing::Ensure_Control(ctx.controls, name, context::ControlKind::TextBox);
     }
     for (const char* name : {"Option1(0)", "Option1(1)", "Check1(3)", "Check1(4)", "Check2(4)",
                              "Check2(5)", "Check2(6)", "Check2(7)", "Check2(8)", "Check2(9)"}) {
-      Ensure_Control(name, context::ControlKind::CheckBox);
+      vever::testing::Ensure_Control(ctx.controls, name, context::ControlKind::CheckBox);
     }
     DrawingFixture::SetUp();
-  }
-
-  void Ensure_Control(const char* name, context::ControlKind kind) {
-    if (ctx.controls.Has(name)) return;
-    context::Control control;
-    control.name = name;
-    control.kind = kind;
-    ctx.controls.Add(control);
   }
 
   void Use_Profile(const ProfileSetup& setup) {
