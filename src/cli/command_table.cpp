@@ -2,7 +2,10 @@
 
 #include "borehole/borehole_commands.h"
 #include "context/window_commands.h"
+#include "legend/legend_commands.h"
 #include "profile/profile_commands.h"
+#include "sheet/sheet_commands.h"
+#include "tools/tool_commands.h"
 
 namespace vever::cli {
 
@@ -11,6 +14,9 @@ void Register_All_Commands(context::CommandRegistry& registry) {
   context::Register_Window_Commands(registry);
   profile::Register_Profile_Commands(registry);
   borehole::Register_Borehole_Commands(registry);
+  legend::Register_Legend_Commands(registry);
+  sheet::Register_Sheet_Commands(registry);
+  tools::Register_Tool_Commands(registry);
 }
 
 }  // namespace vever::cli
