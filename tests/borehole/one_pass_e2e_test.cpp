@@ -8,6 +8,7 @@
 #include "borehole/borehole_commands.h"
 #include "borehole_fixture.h"
 #include "cadhost/dxf_reader.h"
+#include "common/dxf_checkers.h"
 
 namespace vever::borehole::testing {
 namespace {
@@ -56,12 +57,9 @@ TEST_F(OnePassEndToEnd, WholeProfileSurvivesDxfAndTheAudit) {
   ASSERT_TRUE(back.drawing) << back.error;
   EXPECT_EQ(Count_Types(*back.drawing), Count_Types(drawing));
 
-  const std::string checker = std::string(VEVER_SHARED_DIR) + "/tools/check_dxf.py";
-  if (!fs::exists(checker) || std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") != 0) {
-    GTEST_SKIP() << "ezdxf or the checker is not installed";
-  }
-  const std::string command = "/usr/bin/python3 '" + checker + "' '" + out.string() + "' > /dev/null";
-  EXPECT_EQ(std::system(command.c_str()), 0) << "ezdxf audit of " << out;
+  const auto audit = vever::testing::Run_Ezdxf_Audit({out.string()});
+  if (!audit) GTEST_SKIP() << "python3-ezdxf is not installed; the audit is skipped";
+  EXPECT_EQ(audit->exit_code, 0) << "ezdxf audit of " << out << ":\n" << audit->output;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cadhost/drawing.h"
+#include "common/dxf_checkers.h"
 #include "cadhost/dxf_writer.h"
 
 namespace vever::cadhost::testing {
@@ -177,20 +178,15 @@ struct ToolRun {
   std::string output;
 };
 
-// Runs one of the shared Python checkers on a file; unavailable when python3 or ezdxf is missing.
+// Runs a DXF referee on a file ("check_dxf.py": ezdxf's audit, "dxf_lint.py": the shared lint);
+// unavailable when python3-ezdxf or the shared tools are missing.
 inline ToolRun Run_Checker(const std::string& tool, const std::string& file) {
   ToolRun run;
-  std::string script = std::string(VEVER_SHARED_DIR) + "/tools/" + tool;
-  if (!std::filesystem::exists(script) || !std::filesystem::exists("/usr/bin/python3")) return run;
-  if (tool == "check_dxf.py" && std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0) return run;
+  const auto checked = vever::testing::Run_Dxf_Checker(tool, {file});
+  if (!checked) return run;
   run.available = true;
-  std::string command = "/usr/bin/python3 '" + script + "' '" + file + "' 2>&1";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  while (std::fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
-  int status = ::pclose(pipe);
-  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.exit_code = checked->exit_code;
+  run.output = checked->output;
   return run;
 }
 

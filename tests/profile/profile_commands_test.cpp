@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "cadhost/dxf_reader.h"
+#include "common/dxf_checkers.h"
 #include "context/command_registry.h"
 #include "profile_fixture.h"
 
@@ -151,11 +152,9 @@ TEST(ProfileCommandLineTest, AxesAndLinesWriteADrawing) {
   EXPECT_TRUE(crossing);
   EXPECT_GT(texts, 20);
   EXPECT_GT(lines, 40);
-  const std::string checker = std::string(VEVER_SHARED_DIR) + "/tools/check_dxf.py";
-  if (fs::exists(checker) && fs::exists("/usr/bin/python3")) {
-    std::string audit = "/usr/bin/python3 '" + checker + "' '" + dxf + "' >/dev/null";
-    EXPECT_EQ(std::system(audit.c_str()), 0);
-  }
+  const auto audit = vever::testing::Run_Ezdxf_Audit({dxf});
+  if (!audit) GTEST_SKIP() << "python3-ezdxf is not installed; the audit is skipped";
+  EXPECT_EQ(audit->exit_code, 0) << audit->output;
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "context/main_window_state.h"
 #include "context/support_paths.h"
 #include "cadhost/dxf_writer.h"
-#include "dxf_checkers.h"
+#include "common/dxf_checkers.h"
 
 namespace vever::support {
 namespace {
@@ -94,7 +94,7 @@ TEST_F(ExampleDrawingTest, SavedDrawingPassesTheDxfCheckers) {
   const std::string file = scratch_.File("example.dxf");
   ASSERT_TRUE(cadhost::Save_Dxf(Drawing(), file));
   for (const char* tool : {"dxf_lint.py", "check_dxf.py"}) {
-    const auto run = testing::Run_Dxf_Checker(tool, {file});
+    const auto run = vever::testing::Run_Dxf_Checker(tool, {file});
     if (!run) continue;
     EXPECT_EQ(run->exit_code, 0) << tool << "\n" << run->output;
   }

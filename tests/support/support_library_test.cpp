@@ -15,7 +15,7 @@
 #include "base/text_codec.h"
 #include "cadhost/dxf_reader.h"
 #include "cadhost/support_files.h"
-#include "dxf_checkers.h"
+#include "common/dxf_checkers.h"
 
 namespace vever::support {
 namespace {
@@ -111,7 +111,7 @@ TEST(SupportBlocks, BlockFilesPassTheStrictLint) {
   for (const char* folder : {"tq", "block"}) {
     for (const auto& entry : fs::directory_iterator(kLibrary + "/" + folder)) files.push_back(entry.path().string());
   }
-  const auto lint = testing::Run_Dxf_Checker("dxf_lint.py", files);
+  const auto lint = vever::testing::Run_Dxf_Checker("dxf_lint.py", files);
   if (!lint) GTEST_SKIP() << "dxf_lint.py or python3 is not installed here";
   EXPECT_EQ(lint->exit_code, 0) << lint->output;
 }
