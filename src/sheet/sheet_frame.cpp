@@ -68,11 +68,13 @@ void Pick_Corner(context::Context& ctx) {
 }  // namespace
 
 TitleBlockPlace Place_Title_Block(Point sheet_corner, double height, double width, Orientation orientation) {
-  const double across = orientation == Orientation::Horizontal ? width : height;
-  // The margin follows the paper height in both orientations, not the sheet's extent up, so a
-  // vertical A4 has large inner margins but the small title-block margin.
-  const double margin = height > 210 ? 10 : 5;
-  return {{sheet_corner.x + across - margin, sheet_corner.y + margin}, height >= 597};
+  const bool horizontal = orientation == Orientation::Horizontal;
+  const double across = horizontal ? width : height;
+  const double up = horizontal ? height : width;
+  // The title block sits in the lower-right corner of the inner border, so it takes the border's
+  // margins: a vertical A4 has the large ones (297 up) although its paper height is 210.
+  const Margins m = Inner_Margins(orientation, up > 210);
+  return {{sheet_corner.x + across - m.right, sheet_corner.y + m.bottom}, height >= 597};
 }
 
 std::string Title_Block_File(const context::Context& ctx, bool large_block) {

@@ -43,8 +43,10 @@ TEST_F(SheetFrameTest, BordersAndTitleBlockOfEachPaper) {
       {"A3 horizontal", "297", "420", false, {420, 297}, {25, 10}, {410, 287}, {410, 10}, "tuqi2-4"},
       {"A4 horizontal", "210", "297", false, {297, 210}, {15, 5}, {292, 205}, {292, 5}, "tuqi2-4"},
       {"A3 vertical", "297", "420", true, {297, 420}, {10, 10}, {287, 395}, {287, 10}, "tuqi2-4"},
-      // Large inner margins (297 up), small title-block margin (Text5 = 210).
-      {"A4 vertical", "210", "297", true, {210, 297}, {10, 10}, {200, 272}, {205, 5}, "tuqi2-4"},
+      // 297 up: large margins, and the title block in the inner border's corner although
+      // the paper height is 210.
+      {"A4 vertical", "210", "297", true, {210, 297}, {10, 10}, {200, 272}, {200, 10}, "tuqi2-4"},
+      {"A0 vertical", "841", "1189", true, {841, 1189}, {10, 10}, {831, 1164}, {831, 10}, "tuqi0-1"},
       {"A1 horizontal", "594", "841", false, {841, 594}, {25, 10}, {831, 584}, {831, 10}, "tuqi2-4"},
       {"A0 horizontal", "841", "1189", false, {1189, 841}, {25, 10}, {1179, 831}, {1179, 10}, "tuqi0-1"},
   };
