@@ -1,0 +1,207 @@
+#include "legend/legend_drawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <optional>
+
+#include "base/file_lookup.h"
+#include "base/text_codec.h"
+#include "cadhost/session.h"
+#include "context/guarded_step.h"
+#include "data/code_lists.h"
+#include "profile/guarded_entities.h"
+#include "profile/profile_geometry.h"
+
+namespace vever::legend {
+
+namespace {
+
+using cadhost::Point;
+
+constexpr int kLeft = 0, kCentre = 1, kRight = 2, kMiddle = 4;
+
+struct Fields {
+  std::string first;
+  std::string rest;
+};
+
+Fields Cut(context::Context& ctx, const std::string& text) {
+  cadhost::Split_Field(ctx.split_fields, text, ",");
+  return {ctx.split_fields[0], ctx.split_fields[1]};
+}
+
+void Text_At(context::Context& ctx, const std::string& text, Point at, double height, double width_factor,
+             std::optional<int> alignment = std::nullopt, std::optional<double> oblique = std::nullopt) {
+  profile::TextLook look;
+  look.width_factor = width_factor;
+  look.alignment = alignment;
+  look.oblique = oblique;
+  profile::Add_Text(ctx, "legend text", text, at, height, look);
+}
+
+// A block path names a file when it or its ".dxf" twin is there, in any letter case.
+bool Block_File_Exists(const std::string& path) {
+  if (base::Find_File(path)) return true;
+  return base::Find_File(std::filesystem::path(path).replace_extension(".dxf").string()).has_value();
+}
+
+std::string Symbol_File(const std::string& kind, const std::string& code) {
+  static const std::map<std::string, std::string, std::less<>> files{
+      {"QF", "QF"},       {"QYYZY", "QYYZY"}, {"QYRDY", "QYRDY"}, {"QYA1", "QYA1"},   {"QYB1", "QYB1"},
+      {"QYD1", "QYD1"},   {"QYE1", "QYE1"},   {"SW", "DXSW"},     {"ZK1", "ZK1"},     {"ZK2", "ZK2"},
+      {"ZK6", "ZK6"},     {"ZK", "ZK"},       {"BG", "BG"},       {"PMFX", "PMFX"},   {"XJPM", "XJPM"},
+      {"DCFJX", "DCFJX"}, {"KSGC", "ZK_KSGC"}};
+  if (kind == "FH" || kind == "TSL" || kind == "TSL1") return kind + code + ".dwg";
+  const auto found = files.find(kind);
+  return found == files.end() ? std::string() : found->second + ".dwg";
+}
+
+}  // namespace
+
+long long Legend_Rows(long long n, double ncols) {
+  if (n <= 0) return 0;
+  // More columns than entries leave one row; this also keeps a huge count out of integer range.
+  const long long columns = ncols >= static_cast<double>(n) ? n : std::max(1LL, static_cast<long long>(ncols));
+  return (n + columns - 1) / columns;
+}
+
+Point Legend_Cell(const LegendLayout& layout, long long k, long long rows) {
+  const long long column = k / rows, row = k % rows;
+  return {layout.x0 + static_cast<double>(column) * layout.colw,
+          layout.y0 - static_cast<double>(row) * (layout.rowsp + 10)};
+}
+
+void Draw_Legend(context::Context& ctx, const LegendLayout& layout, const std::vector<std::string>& entries) {
+  std::vector<std::string> cells;
+  for (const std::string& entry : entries) {
+    if (!entry.empty()) cells.push_back(entry);
+  }
+  const auto n = static_cast<long long>(cells.size());
+  const long long rows = Legend_Rows(n, layout.ncols);
+  Draw_Legend_Title(ctx, layout.x0, layout.y0, layout.ncols, layout.colw);
+  for (long long k = 0; k < n; ++k) {
+    const Point at = Legend_Cell(layout, k, rows);
+    Draw_Legend_Entry(ctx, at.x, at.y, cells[static_cast<std::size_t>(k)]);
+  }
+}
+
+void Draw_Legend_Entry(context::Context& ctx, double x, double y, const std::string& entry) {
+  const auto [kind, rest] = Cut(ctx, entry);
+  if (kind == "DC") {
+    Draw_Stratum_Cell(ctx, x, y, rest);
+  } else if (kind == "TC") {
+    Draw_Hatch_Cell(ctx, x, y, rest);
+  } else if (kind == "FH" || kind == "TSL" || kind == "TSL1" || kind == "QF") {
+    Insert_Legend_Symbol(ctx, x, y, kind, rest);
+  } else if (kind == "QY") {
+    const auto [sample, rest2] = Cut(ctx, rest);
+    const std::string kind2 = "QY" + base::To_Upper_Ascii(sample);
+    Insert_Legend_Symbol(ctx, x, y, kind2, rest2);
+    Write_Legend_Texts(ctx, x, y, kind2, rest2);
+  } else if (kind == "ZKBH") {
+    Insert_Legend_Symbol(ctx, x, y, "ZK", rest);
+    Write_Legend_Texts(ctx, x, y, "ZK", rest);
+  } else if (kind == "ZK") {
+    const auto [type, rest2] = Cut(ctx, rest);
+    Insert_Legend_Symbol(ctx, x, y, "ZK" + base::To_Upper_Ascii(type), rest2);
+  } else if (kind == "BG" || kind == "SW" || kind == "XJPM" || kind == "PMFX" || kind == "KSGC" ||
+             kind == "DCFJX") {
+    Insert_Legend_Symbol(ctx, x, y, kind, rest);
+    Write_Legend_Texts(ctx, x, y, kind, rest);
+  } else if (kind == "OTHERS") {
+    Draw_Other_Block(ctx, x, y, rest);
+  } else {
+    Draw_Stratum_Cell(ctx, x, y, kDefaultStratumCell);
+  }
+}
+
+void Draw_Legend_Title(context::Context& ctx, double x0, double y0, double ncols, double colw) {
+  Text_At(ctx, "图  例", {x0 + ncols * colw / 2 - 20, y0 + 30}, 6, 1.2, kCentre);
+}
+
+void Draw_Stratum_Cell(context::Context& ctx, double x, double y, const std::string& text) {
+  const auto [code, name] = Cut(ctx, text);
+  cadhost::Parse_Code_Markup(ctx.code_parts, ctx.split_fields, code);
+  const cadhost::CodeParts parts = ctx.code_parts;
+  Text_At(ctx, parts.code_main, {x + 5, y + 3}, 5, 0.9);
+  Text_At(ctx, parts.code_sup, {x + 9.5, y + 5.5}, 2, 0.8);
+  Text_At(ctx, parts.code_sub, {x + 9.5, y + 2.55}, 2, 0.8);
+  Text_At(ctx, name, {x + 22.25, y + 3.5}, 3.5, 0.8);
+  const std::string box = ctx.Tq_Path() + "tlk.dwg";
+  context::Run_Step(ctx, "legend cell box", [&] {
+    profile::Model_Space(ctx).InsertBlock({profile::Finite_Coordinate(x), profile::Finite_Coordinate(y)}, box,
+                                          10, 10, 10, 0);
+  }, box);
+}
+
+void Draw_Hatch_Cell(context::Context& ctx, double x, double y, const std::string& text) {
+  const auto [code, name] = Cut(ctx, text);
+  const auto outline = profile::Add_Polyline(
+      ctx, "legend hatch cell", {{x, y}, {x + 20, y}, {x + 20, y + 10}, {x, y + 10}, {x, y}});
+  if (outline) {
+    profile::HatchLook look;
+    look.pattern = code;
+    look.color = data::Hole_Color(ctx, code);
+    profile::Add_Pattern_Hatch(ctx, "legend hatch cell", *outline, look, code + ".pat");
+  }
+  Text_At(ctx, name, {x + 22.25, y + 3.5}, 3.5, 0.8);
+}
+
+void Draw_Other_Block(context::Context& ctx, double x, double y, const std::string& text) {
+  const auto [block, description] = Cut(ctx, text);
+  const std::string path = ctx.Tq_Path() + block + ".dwg";
+  const bool inserted = context::Run_Step(ctx, "legend block", [&] {
+    profile::Model_Space(ctx).InsertBlock({profile::Finite_Coordinate(x), profile::Finite_Coordinate(y)}, path,
+                                          1, 1, 1, 0);
+  }, path);
+  if (!inserted) Draw_Stratum_Cell(ctx, x, y, kDefaultStratumCell);
+}
+
+void Insert_Legend_Symbol(context::Context& ctx, double x, double y, const std::string& kind,
+                          const std::string& text) {
+  const std::string code = base::To_Upper_Ascii(Cut(ctx, text).first);
+  const std::string file = Symbol_File(base::To_Upper_Ascii(kind), code);
+  if (file.empty()) return;
+  const std::string path = ctx.Tq_Path() + file;
+  if (!Block_File_Exists(path)) return;
+  try {
+    profile::Model_Space(ctx).InsertBlock({profile::Finite_Coordinate(x), profile::Finite_Coordinate(y)}, path,
+                                          1, 1, 1, 0);
+  } catch (const std::exception& error) {
+    ctx.ui.Show_Message(error.what());
+  }
+}
+
+void Write_Legend_Texts(context::Context& ctx, double x, double y, const std::string& kind,
+                        const std::string& text) {
+  const auto [f1, f2] = Cut(ctx, text);
+  if (kind == "ZK") {
+    const auto [f2a, f2b] = Cut(ctx, f2);
+    Text_At(ctx, f1, {x + 6.5, y + 3.5}, 3, 0.65, kRight);
+    Text_At(ctx, f2a, {x + 12, y + 6.2}, 3, 0.8, kCentre);
+    Text_At(ctx, f2b, {x + 12, y + 1}, 3, 0.8, kCentre);
+  } else if (kind == "SW") {
+    Text_At(ctx, f1, {x + 12, y + 6.2}, 3, 0.8, kCentre);
+    Text_At(ctx, f2, {x + 12, y + 1}, 3, 0.65, kCentre);
+  } else if (kind == "BG") {
+    Text_At(ctx, f1, {x + 13, y + 3.5}, 3, 0.8, kRight);
+  } else if (kind == "XJPM" || kind == "PMFX") {
+    Text_At(ctx, text, {x + 10, y + 5}, 3.5, 0.8, kCentre);
+  } else if (kind == "KSGC") {
+    Text_At(ctx, text, {x + 10, y + 5}, 2.5, 0.8, kMiddle, 0.0);
+  } else if (kind == "DCFJX") {
+    Text_At(ctx, text, {x + 22.5, y + 3.5}, 3.5, 0.8, kLeft, 0.0);
+  } else if (kind == "QYYZY" || kind == "QYRDY") {
+    Text_At(ctx, f1, {x + 5.5, y + 3.5}, 3, 0.8, kRight);
+  } else if (kind == "QYA1" || kind == "QYB1" || kind == "QYE1") {
+    Text_At(ctx, f1, {x + 5.5, y + 3.5}, 3, 0.8, kRight);
+    Text_At(ctx, f2, {x + 22.5, y + 3.5}, 3.5, 0.8, kLeft);
+  } else if (kind == "QYD1") {
+    Text_At(ctx, f1, {x + 10, y + 3.2}, 3, 0.8, kMiddle);
+    Text_At(ctx, f2, {x + 22.5, y + 3.5}, 3.5, 0.8, kLeft);
+  }
+}
+
+}  // namespace vever::legend
