@@ -8,6 +8,10 @@ namespace vever::context {
 Context::Context(base::Ui& ui_in, base::SettingsStore& settings_in, cadhost::CadHost& host)
     : ui(ui_in), settings(settings_in), controls(Build_Default_Controls()) {
   session.host = &host;
+  // What the session helpers ignore still tells the user why something is missing.
+  session.report_failure = [this](const std::string& step, const std::string& reason) {
+    Record_Diagnostic(step, reason);
+  };
 }
 
 void Context::Record_Diagnostic(std::string step, std::string reason, std::string file) {

@@ -24,6 +24,8 @@ struct Diagnostic {
 class Context {
  public:
   Context(base::Ui& ui, base::SettingsStore& settings, cadhost::CadHost& host);
+  Context(const Context&) = delete;  // the session reports into this very object
+  Context& operator=(const Context&) = delete;
 
   base::Ui& ui;
   base::SettingsStore& settings;
