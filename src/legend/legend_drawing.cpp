@@ -166,6 +166,11 @@ void Insert_Legend_Symbol(context::Context& ctx, double x, double y, const std::
   if (file.empty()) return;
   const std::string path = ctx.Tq_Path() + file;
   if (!Block_File_Exists(path)) return;
+  // Without a drawing every step fails quietly; the session has shown its own message.
+  if (!ctx.session.model_space) {
+    ctx.Record_Diagnostic("legend symbol", "no drawing is open", path);
+    return;
+  }
   try {
     profile::Model_Space(ctx).InsertBlock({profile::Finite_Coordinate(x), profile::Finite_Coordinate(y)}, path,
                                           1, 1, 1, 0);

@@ -286,5 +286,17 @@ TEST_F(LegendDrawingTest, UnwritableListFileStillDrawsTheBox) {
   EXPECT_FALSE(ctx.diagnostics.empty());
 }
 
+TEST_F(LegendDrawingTest, WithoutTheCadProgramOnlyItsMessageIsShown) {
+  Provide_Blocks({"BG", "DCFJX"});
+  host.Set_Unavailable(true);
+  ctx.session = {};
+  ctx.session.host = &host;
+  ctx.controls.Set_Checked("check5", true);
+  Set_Box("BG,12,标贯击数\r\nDCFJX,地层分界线\r\n");
+  Click_Command6(ctx);
+  EXPECT_EQ(ui.Messages().size(), 1u) << "the session's message alone";
+  EXPECT_EQ(Read_Legend_File(), Gbk_Lines({"BG,12,标贯击数", "DCFJX,地层分界线", ""}));
+}
+
 }  // namespace
 }  // namespace vever::legend
