@@ -1,7 +1,6 @@
 #include "legend/legend_drawing.h"
 
-#include <algorithm>
-#include <cmath>
+#include <exception>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -47,6 +46,12 @@ bool Block_File_Exists(const std::string& path) {
   return base::Find_File(std::filesystem::path(path).replace_extension(".dxf").string()).has_value();
 }
 
+// Throws as the host does when the block cannot be inserted.
+void Insert_Block_At(context::Context& ctx, double x, double y, const std::string& path, double scale) {
+  profile::Model_Space(ctx).InsertBlock({profile::Finite_Coordinate(x), profile::Finite_Coordinate(y)}, path,
+                                        scale, scale, scale, 0);
+}
+
 std::string Symbol_File(const std::string& kind, const std::string& code) {
   static const std::map<std::string, std::string, std::less<>> files{
       {"QF", "QF"},       {"QYYZY", "QYYZY"}, {"QYRDY", "QYRDY"}, {"QYA1", "QYA1"},   {"QYB1", "QYB1"},
@@ -63,7 +68,9 @@ std::string Symbol_File(const std::string& kind, const std::string& code) {
 long long Legend_Rows(long long n, double ncols) {
   if (n <= 0) return 0;
   // More columns than entries leave one row; this also keeps a huge count out of integer range.
-  const long long columns = ncols >= static_cast<double>(n) ? n : std::max(1LL, static_cast<long long>(ncols));
+  long long columns = 1;
+  if (ncols >= static_cast<double>(n)) columns = n;
+  else if (ncols >= 1) columns = static_cast<long long>(ncols);
   return (n + columns - 1) / columns;
 }
 
@@ -130,10 +137,7 @@ void Draw_Stratum_Cell(context::Context& ctx, double x, double y, const std::str
   Text_At(ctx, parts.code_sub, {x + 9.5, y + 2.55}, 2, 0.8);
   Text_At(ctx, name, {x + 22.25, y + 3.5}, 3.5, 0.8);
   const std::string box = ctx.Tq_Path() + "tlk.dwg";
-  context::Run_Step(ctx, "legend cell box", [&] {
-    profile::Model_Space(ctx).InsertBlock({profile::Finite_Coordinate(x), profile::Finite_Coordinate(y)}, box,
-                                          10, 10, 10, 0);
-  }, box);
+  context::Run_Step(ctx, "legend cell box", [&] { Insert_Block_At(ctx, x, y, box, 10); }, box);
 }
 
 void Draw_Hatch_Cell(context::Context& ctx, double x, double y, const std::string& text) {
@@ -152,10 +156,7 @@ void Draw_Hatch_Cell(context::Context& ctx, double x, double y, const std::strin
 void Draw_Other_Block(context::Context& ctx, double x, double y, const std::string& text) {
   const auto [block, description] = Cut(ctx, text);
   const std::string path = ctx.Tq_Path() + block + ".dwg";
-  const bool inserted = context::Run_Step(ctx, "legend block", [&] {
-    profile::Model_Space(ctx).InsertBlock({profile::Finite_Coordinate(x), profile::Finite_Coordinate(y)}, path,
-                                          1, 1, 1, 0);
-  }, path);
+  const bool inserted = context::Run_Step(ctx, "legend block", [&] { Insert_Block_At(ctx, x, y, path, 1); }, path);
   if (!inserted) Draw_Stratum_Cell(ctx, x, y, kDefaultStratumCell);
 }
 
@@ -172,8 +173,7 @@ void Insert_Legend_Symbol(context::Context& ctx, double x, double y, const std::
     return;
   }
   try {
-    profile::Model_Space(ctx).InsertBlock({profile::Finite_Coordinate(x), profile::Finite_Coordinate(y)}, path,
-                                          1, 1, 1, 0);
+    Insert_Block_At(ctx, x, y, path, 1);
   } catch (const std::exception& error) {
     ctx.ui.Show_Message(error.what());
   }

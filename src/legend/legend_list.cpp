@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 #include "base/file_lookup.h"
 #include "base/line_file.h"
@@ -74,13 +75,16 @@ void Add_Code_Lines(context::Context& ctx, ListWriter& out) {
 void Add_Point_Symbol_Lines(const context::HoleLegendItems& items, ListWriter& out) {
   if (items.wl_found) out.Add("SW," + items.wl_elev + "," + items.wl_note);
   if (items.spt_found) out.Add("BG," + items.spt_blows + ",标贯击数");
-  const std::pair<bool, const std::string*> samples[] = {
-      {items.yzy_found, &items.yzy_label}, {items.rdy_found, &items.rdy_label},
-      {items.qya_found, &items.qya_label}, {items.qyb_found, &items.qyb_label},
-      {items.qyd_found, &items.qyd_label}, {items.qye_found, &items.qye_label}};
-  const char* codes[] = {"YZY", "RDY", "A1", "B1", "D1", "E1"};
-  for (int k = 0; k < 6; ++k) {
-    if (samples[k].first) out.Add("QY," + std::string(codes[k]) + "," + *samples[k].second);
+  struct Sample {
+    bool found;
+    const char* code;
+    const std::string& label;
+  };
+  const Sample samples[] = {{items.yzy_found, "YZY", items.yzy_label}, {items.rdy_found, "RDY", items.rdy_label},
+                            {items.qya_found, "A1", items.qya_label},  {items.qyb_found, "B1", items.qyb_label},
+                            {items.qyd_found, "D1", items.qyd_label},  {items.qye_found, "E1", items.qye_label}};
+  for (const Sample& sample : samples) {
+    if (sample.found) out.Add("QY," + std::string(sample.code) + "," + sample.label);
   }
 }
 
