@@ -145,9 +145,25 @@ bool Is_Valid_Utf8(std::string_view bytes) {
   return true;
 }
 
+namespace {
+// Chinese written as UTF-8 takes three bytes a character. A valid text made only of two-byte
+// sequences is nearly always GBK that happens to be valid UTF-8 ("一" is D2 BB), unless all of them
+// are Latin-1 symbols such as the degree sign (lead bytes C2 and C3).
+bool Reads_As_Utf8_Text(std::string_view bytes) {
+  for (unsigned char c : bytes) {
+    if (c >= 0xE0) return true;
+  }
+  for (unsigned char c : bytes) {
+    if (c >= 0xC4) return false;
+  }
+  return true;
+}
+}  // namespace
+
 std::string Decode_Text(std::string_view bytes) {
   if (bytes.starts_with("\xEF\xBB\xBF")) return Repair_Utf8(bytes.substr(3));
-  if (!Has_Non_Ascii(bytes) || Is_Valid_Utf8(bytes)) return std::string(bytes);
+  if (!Has_Non_Ascii(bytes)) return std::string(bytes);
+  if (Is_Valid_Utf8(bytes) && Reads_As_Utf8_Text(bytes)) return std::string(bytes);
   return Decode_Gbk(bytes);
 }
 

@@ -9,7 +9,9 @@ namespace vever::base {
 // True when the bytes are well-formed UTF-8.
 bool Is_Valid_Utf8(std::string_view bytes);
 
-// Data files are GBK unless they are valid UTF-8 with non-ASCII bytes or start with a BOM.
+// Data files are GBK unless they start with a BOM or are valid UTF-8 that reads as UTF-8 text:
+// with a three- or four-byte sequence (Chinese), or with Latin-1 symbols (°, ×) only; a short GBK
+// text that merely happens to be valid UTF-8 stays GBK.
 // Undecodable bytes become U+FFFD; never fails.
 std::string Decode_Text(std::string_view bytes);
 

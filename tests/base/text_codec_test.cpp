@@ -31,7 +31,11 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"GbkTruncatedAtEnd", "a\xB5", "a\uFFFD"},
         DecodeCase{"GbkBadTrailByte", "\xB5\x0A" "x", "\uFFFD\nx"},
         // Valid UTF-8 wins over a GBK reading of the same bytes.
-        DecodeCase{"AmbiguousPrefersUtf8", "\xE5\x9C\xB0", "地"}),
+        DecodeCase{"AmbiguousPrefersUtf8", "\xE5\x9C\xB0", "地"},
+        DecodeCase{"GbkThatIsValidTwoByteUtf8", "\xD2\xBB", "一"},
+        DecodeCase{"GbkNoteThatIsValidUtf8", "\xCB\xAE" "1,d", "水1,d"},
+        DecodeCase{"Utf8DegreeSign", "125\xC2\xB0", "125°"},
+        DecodeCase{"Utf8TimesAndChinese", "2.5\xC3\x97" "10 \xE5\x9C\xB0", "2.5×10 地"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DecodeText, ArbitraryBytesGiveValidUtf8) {
