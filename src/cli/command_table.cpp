@@ -10,7 +10,6 @@
 namespace vever::cli {
 
 void Register_All_Commands(context::CommandRegistry& registry) {
-  (void)registry;
   context::Register_Window_Commands(registry);
   profile::Register_Profile_Commands(registry);
   borehole::Register_Borehole_Commands(registry);
