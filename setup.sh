@@ -31,8 +31,13 @@ case "$mode" in
   example)
     build default
     mkdir -p out
-    ./build/src/cli/vever run --set "Check1(3)=1" --set "chk_zk(11)=0" draw \
-      --profile examples/profile/ZB1-1.PM --boreholes examples/boreholes \
+    # The whole profile in one pass, then the legend beside it, the A1 sheet frame with its title
+    # block, and the drawing title above the profile.
+    ./build/src/cli/vever run --profile examples/profile/ZB1-1.PM --boreholes examples/boreholes \
+      --set "Check1(3)=1" --set "chk_zk(11)=0" draw \
+      legend-init --pick 560,420 legend-draw \
+      --set Combox.index=2 title-init --set "Text7(0)=龙溪水库工程" frame \
+      --pick 260,530 title \
       --out out/example.dxf --png out/example.png --pdf out/example.pdf
     echo "The example profile is in out/example.dxf, out/example.png and out/example.pdf"
     ;;
