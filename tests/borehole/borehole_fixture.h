@@ -16,18 +16,9 @@ namespace fs = std::filesystem;
 using vever::testing::Anchor;
 using vever::testing::Near;
 using vever::testing::Points;
+using vever::testing::Write_Block;
 using vever::testing::Write_Lines;
 
-// A block drawing holding one short line, saved as DXF under the name asked for.
-inline void Write_Block(const fs::path& path) {
-  cadhost::Drawing block;
-  cadhost::LwPolyline mark;
-  mark.props.handle = block.New_Handle();
-  mark.vertices = {{{0, 0}}, {{1, 1}}};
-  block.model_space.push_back(mark);
-  fs::create_directories(path.parent_path());
-  ASSERT_TRUE(cadhost::Save_Dxf(block, path.string()));
-}
 
 // One hole as the data set holds it.
 struct HoleSpec {

@@ -13,11 +13,23 @@
 #include "base/ui.h"
 #include "cadhost/automation.h"
 #include "cadhost/drawing.h"
+#include "cadhost/dxf_writer.h"
 #include "cadhost/session.h"
 #include "common/temp_folder.h"
 #include "context/context.h"
 
 namespace vever::testing {
+
+// A block drawing holding one short line, saved as DXF under the name asked for.
+inline void Write_Block(const std::filesystem::path& path) {
+  cadhost::Drawing block;
+  cadhost::LwPolyline mark;
+  mark.props.handle = block.New_Handle();
+  mark.vertices = {{{0, 0}}, {{1, 1}}};
+  block.model_space.push_back(mark);
+  std::filesystem::create_directories(path.parent_path());
+  ASSERT_TRUE(cadhost::Save_Dxf(block, path.string()));
+}
 
 inline bool Near(double a, double b) { return std::fabs(a - b) < 1e-9; }
 inline bool Near(cadhost::Point a, cadhost::Point b) { return Near(a.x, b.x) && Near(a.y, b.y); }

@@ -17,18 +17,9 @@ namespace vever::legend::testing {
 namespace fs = std::filesystem;
 using vever::testing::Anchor;
 using vever::testing::Near;
+using vever::testing::Write_Block;
 using vever::testing::Write_Lines;
 
-// A block drawing holding one short line, saved as DXF under the name asked for.
-inline void Write_Block(const fs::path& path) {
-  cadhost::Drawing block;
-  cadhost::LwPolyline mark;
-  mark.props.handle = block.New_Handle();
-  mark.vertices = {{{0, 0}}, {{1, 1}}};
-  block.model_space.push_back(mark);
-  fs::create_directories(path.parent_path());
-  ASSERT_TRUE(cadhost::Save_Dxf(block, path.string()));
-}
 
 // Lines ended with CR LF, as GBK bytes: what the legend list file holds.
 inline std::string Gbk_Lines(const std::vector<std::string>& lines) {
