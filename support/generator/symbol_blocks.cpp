@@ -58,8 +58,9 @@ void Add_Caption_Blocks(BlockCatalogue& catalogue) {
       {"KR_GC_Z", {"珠", "基", "高", "程"}},
       {"KR_GC_H", {"黄", "海", "高", "程"}},
   };
-  for (const auto& [name, characters] : captions) {
-    catalogue.push_back({"tq", name, [characters](BlockCanvas& canvas) { Draw_Vertical_Caption(canvas, characters); }});
+  for (const auto& caption : captions) {
+    const std::vector<std::string> characters = caption.second;
+    catalogue.push_back({"tq", caption.first, [characters](BlockCanvas& canvas) { Draw_Vertical_Caption(canvas, characters); }});
   }
 }
 
