@@ -74,10 +74,14 @@ char* Write_Real(char* first, double value) {
   static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
   if (std::fabs(value) < 1e9) {
     for (int p = 0; p < 7; ++p) {
-      double k = std::round(value * kPowers[p]);
-      if (k / kPowers[p] == value && std::fabs(k) < 9007199254740992.0) {
-        return Write_Scaled(first, static_cast<long long>(k), p);
-      }
+      // Rounded half away from zero in integers (the scaled value stays below 2^53, and its
+      // fraction is exact): the same as std::round without a library call per digit.
+      const double scaled = value * kPowers[p];
+      long long k = static_cast<long long>(scaled);
+      const double fraction = scaled - static_cast<double>(k);
+      if (fraction >= 0.5) ++k;
+      if (fraction <= -0.5) --k;
+      if (static_cast<double>(k) / kPowers[p] == value) return Write_Scaled(first, k, p);
     }
   }
   return std::to_chars(first, first + 32, value).ptr;
@@ -90,8 +94,16 @@ void Append_Real(double value, std::string& out) {
 
 void Append_Degrees(double radians, std::string& out) {
   char buffer[48];
-  // The shortest text near the plain conversion first: it is nearly always exact.
   double plain = radians * 180.0 / kPiDouble;
+  // Whole degrees, by far the usual case, need no reading back: the converted value is within a
+  // few ulps of the whole number, so its 15-digit text is that number, and the check below is the
+  // one Reads_Back would make on it.
+  double whole = std::round(plain);
+  if (whole != 0 && std::fabs(whole) <= 1e6 && whole * kPiDouble / 180.0 == radians) {
+    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(whole)).ptr);
+    return;
+  }
+  // The shortest text near the plain conversion first: it is nearly always exact.
   auto rounded = std::to_chars(buffer, buffer + sizeof buffer, plain, std::chars_format::general, 15);
   if (Reads_Back(buffer, rounded.ptr, radians)) {
     out.append(buffer, rounded.ptr);

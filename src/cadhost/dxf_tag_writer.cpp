@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "cadhost/dxf_numbers.h"
 
@@ -18,20 +18,24 @@ constexpr char kEndOfLine[] = "\r\n";   // as AutoCAD writes it; every reader ta
 
 // Each group code line, right-aligned in three columns as AutoCAD and ezdxf write it.
 struct CodeLines {
-  char text[kMaxCode + 1][8];
-  unsigned char length[kMaxCode + 1];
-  CodeLines() {
+  char text[kMaxCode + 1][8] = {};
+  unsigned char length[kMaxCode + 1] = {};
+  constexpr CodeLines() {
     for (int code = 0; code <= kMaxCode; ++code) {
-      int n = std::snprintf(text[code], sizeof text[code], "%3d\r\n", code);
+      char digits[4] = {};
+      int count = 0;
+      for (int v = code; count == 0 || v > 0; v /= 10) digits[count++] = static_cast<char>('0' + v % 10);
+      int n = 0;
+      for (int pad = count; pad < 3; ++pad) text[code][n++] = ' ';
+      while (count > 0) text[code][n++] = digits[--count];
+      text[code][n++] = '\r';
+      text[code][n++] = '\n';
       length[code] = static_cast<unsigned char>(n);
     }
   }
 };
 
-const CodeLines& Code_Lines() {
-  static const CodeLines lines;
-  return lines;
-}
+constexpr CodeLines code_lines;
 
 }  // namespace
 
@@ -45,11 +49,11 @@ void DxfTagWriter::Flush_Buffer() {
   used_ = 0;
 }
 
-void DxfTagWriter::Make_Room(std::size_t bytes) {
+inline void DxfTagWriter::Make_Room(std::size_t bytes) {
   if (used_ + bytes > kBufferSize) Flush_Buffer();
 }
 
-void DxfTagWriter::Put(std::string_view bytes) {
+inline void DxfTagWriter::Put(std::string_view bytes) {
   if (bytes.size() > kBufferSize / 2) {
     Flush_Buffer();
     out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -60,15 +64,16 @@ void DxfTagWriter::Put(std::string_view bytes) {
   used_ += bytes.size();
 }
 
-void DxfTagWriter::Code(int code) {
-  const CodeLines& lines = Code_Lines();
+// The helpers below run for every tag; inline keeps them out of the shared library's call table.
+inline void DxfTagWriter::Code(int code) {
+  const CodeLines& lines = code_lines;
   if (code < 0 || code > kMaxCode) code = 999;
   Make_Room(8 + kMaxNumber + 2);
   std::memcpy(buffer_.get() + used_, lines.text[code], 8);
   used_ += lines.length[code];
 }
 
-void DxfTagWriter::End_Value() {
+inline void DxfTagWriter::End_Value() {
   Make_Room(2);
   std::memcpy(buffer_.get() + used_, kEndOfLine, 2);
   used_ += 2;
@@ -86,6 +91,17 @@ void DxfTagWriter::String(int code, std::string_view utf8) {
   encoder_.Append(utf8, scratch_);
   Put(scratch_);
   End_Value();
+}
+
+void DxfTagWriter::Name(int code, std::string_view utf8) {
+  for (const EncodedName& name : names_) {
+    if (name.utf8 == utf8) return Raw(code, name.bytes);
+  }
+  String(code, utf8);
+  if (utf8.size() > 64) return;  // a name that long is not worth keeping
+  EncodedName& slot = names_[next_name_++ % std::size(names_)];
+  slot.utf8.assign(utf8);
+  slot.bytes.assign(scratch_);
 }
 
 void DxfTagWriter::Int(int code, long long value) {

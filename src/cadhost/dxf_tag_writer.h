@@ -20,6 +20,9 @@ class DxfTagWriter {
   void Raw(int code, std::string_view value);
   // A UTF-8 string, encoded for the file's code page.
   void String(int code, std::string_view utf8);
+  // The same for a name (layer, linetype, style, block): these repeat on nearly every entity, so the
+  // last few are kept encoded.
+  void Name(int code, std::string_view utf8);
   void Int(int code, long long value);
   void Real(int code, double value);
   void Degrees(int code, double radians);
@@ -45,6 +48,11 @@ class DxfTagWriter {
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
   std::string scratch_;
+  struct EncodedName {
+    std::string utf8, bytes;
+  };
+  EncodedName names_[4];  // all empty at first, which is also how "" encodes
+  std::size_t next_name_ = 0;
   DxfStringEncoder encoder_;
   bool non_finite_ = false;
 };

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <streambuf>
 #include <unordered_set>
 
@@ -79,18 +80,23 @@ bool Is_Layout_Block(std::string_view name) {
   return base::Equal_Ignoring_Case(name, "*Model_Space") || base::Equal_Ignoring_Case(name, "*Paper_Space");
 }
 
-// Names entities use, checked once each against a table.
+// Names entities use, checked once each against a table. Entities of different kinds often take
+// turns with a few names, so the last few seen are compared before the set is asked.
 class NameCheck {
  public:
   template <typename Add>
   void Check(const std::string& name, Add add) {
-    if (name == last_) return;
-    last_ = name;
+    for (std::size_t i = 0; i < recent_count_; ++i) {
+      if (recent_[i] == name) return;
+    }
+    if (recent_count_ < std::size(recent_)) ++recent_count_;
+    recent_[next_recent_++ % std::size(recent_)] = name;
     if (seen_.insert(name).second) add(name);
   }
 
  private:
-  std::string last_{"\x01"};
+  std::string recent_[4];
+  std::size_t recent_count_ = 0, next_recent_ = 0;
   std::unordered_set<std::string> seen_;
 };
 
@@ -652,8 +658,8 @@ void DocumentWriter::Write_Common(const char* type, const EntityProps& props, st
   tags_.Handle(330, owner.handle);
   tags_.Raw(100, "AcDbEntity");
   if (owner.paper) tags_.Int(67, 1);
-  tags_.String(8, props.layer.empty() ? "0" : props.layer);
-  if (!props.linetype.empty() && props.linetype != "ByLayer") tags_.String(6, props.linetype);
+  tags_.Name(8, props.layer.empty() ? "0" : std::string_view(props.layer));
+  if (!props.linetype.empty() && props.linetype != "ByLayer") tags_.Name(6, props.linetype);
   if (props.color != kColorByLayer) tags_.Int(62, props.color);
   if (props.linetype_scale != 1.0) tags_.Real(48, props.linetype_scale);
 }
@@ -663,12 +669,17 @@ void DocumentWriter::Write_Text(const Text& e, std::uint64_t handle, Owner owner
   tags_.Raw(100, "AcDbText");
   tags_.Xyz(10, e.insertion);
   tags_.Real(40, e.height);
-  tags_.String(1, Escape_Text_Codes(e.text));
+  // Most texts hold no "%%" and go out as they are, without a copy.
+  if (e.text.find("%%") == std::string::npos) {
+    tags_.String(1, e.text);
+  } else {
+    tags_.String(1, Escape_Text_Codes(e.text));
+  }
   tags_.Degrees(50, e.rotation);
   // Width factor and oblique angle on every text: a CAD program takes them from the text, not the style.
   tags_.Real(41, e.width_factor);
   tags_.Degrees(51, e.oblique);
-  tags_.String(7, e.style.empty() ? "Standard" : e.style);
+  tags_.Name(7, e.style.empty() ? "Standard" : std::string_view(e.style));
   int halign = static_cast<int>(e.halign);
   // Aligned, middle and fit exist only on the baseline.
   int valign = halign >= 3 ? 0 : static_cast<int>(e.valign);
@@ -731,7 +742,7 @@ void DocumentWriter::Write_Hatch(const Hatch& e, std::uint64_t handle, Owner own
   tags_.Real(210, 0);
   tags_.Real(220, 0);
   tags_.Real(230, 1);
-  tags_.String(2, e.solid ? (e.pattern_name.empty() ? std::string("SOLID") : e.pattern_name) : e.pattern_name);
+  tags_.Name(2, e.solid && e.pattern_name.empty() ? std::string_view("SOLID") : std::string_view(e.pattern_name));
   tags_.Int(70, e.solid ? 1 : 0);
   tags_.Int(71, e.associative ? 1 : 0);
   tags_.Int(91, static_cast<long long>(e.loops.size()));
@@ -760,7 +771,7 @@ void DocumentWriter::Write_Hatch(const Hatch& e, std::uint64_t handle, Owner own
 void DocumentWriter::Write_Block_Ref(const BlockRef& e, std::uint64_t handle, Owner owner) {
   Write_Common("INSERT", e.props, handle, owner);
   tags_.Raw(100, "AcDbBlockReference");
-  tags_.String(2, e.block_name);
+  tags_.Name(2, e.block_name);
   tags_.Xyz(10, e.insertion);
   tags_.Real(41, e.x_scale);
   tags_.Real(42, e.y_scale);
