@@ -73,15 +73,15 @@ void BlockCanvas::Disc(Point centre, double radius) {
   hatch.Evaluate();
 }
 
-void BlockCanvas::Text(const std::string& text, Point at, const TextSpec& spec) {
-  auto entity = space_.AddText(text, at, spec.height);
+void BlockCanvas::Text(const std::string& text, Point at, const TextLook& look) {
+  auto entity = space_.AddText(text, at, look.height);
   entity.StyleName("FST");
-  entity.ScaleFactor(spec.width_factor);
-  if (spec.alignment != 0) {
-    entity.HorizontalAlignment(spec.alignment);
+  entity.ScaleFactor(look.width_factor);
+  if (look.alignment != 0) {
+    entity.HorizontalAlignment(look.alignment);
     entity.TextAlignmentPoint(at);
   }
-  if (spec.rotation != 0) entity.Rotation(spec.rotation);
+  if (look.rotation != 0) entity.Rotation(look.rotation);
 }
 
 void BlockCanvas::Styled_Line(Point from, Point to, const std::string& linetype) {

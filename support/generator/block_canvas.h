@@ -11,7 +11,7 @@ namespace vever::support {
 
 using cadhost::Point;
 
-struct TextSpec {
+struct TextLook {
   double height = 3;
   double width_factor = 0.8;
   int alignment = 4;               // as HorizontalAlignment: 0 left, 1 centre, 2 right, 4 middle
@@ -31,7 +31,7 @@ class BlockCanvas {
   void Fill(const std::vector<Point>& polygon);
   void Circle(Point centre, double radius);
   void Disc(Point centre, double radius);
-  void Text(const std::string& text, Point at, const TextSpec& spec = {});
+  void Text(const std::string& text, Point at, const TextLook& look = {});
   // A line drawn in a linetype of the linetype file, which the block then carries along.
   void Styled_Line(Point from, Point to, const std::string& linetype);
 

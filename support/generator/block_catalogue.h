@@ -8,13 +8,13 @@
 
 namespace vever::support {
 
-struct BlockSpec {
+struct BlockRecipe {
   std::string folder;              // "tq" (the folder of "tqpath") or "block"
   std::string name;                // file name without ".dxf"
   std::function<void(BlockCanvas&)> draw;
 };
 
-using BlockCatalogue = std::vector<BlockSpec>;
+using BlockCatalogue = std::vector<BlockRecipe>;
 
 void Add_Caption_Blocks(BlockCatalogue& catalogue);
 void Add_Point_Symbols(BlockCatalogue& catalogue);

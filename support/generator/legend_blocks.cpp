@@ -39,7 +39,7 @@ void Write_Wording(BlockCanvas& canvas, const std::string& wording) {
   canvas.Text(wording, {22.25, 3.5}, {height, width_factor, 0});
 }
 
-BlockSpec Cell(const std::string& name, std::function<void(BlockCanvas&)> symbol, std::string wording = {}) {
+BlockRecipe Cell(const std::string& name, std::function<void(BlockCanvas&)> symbol, std::string wording = {}) {
   return {"tq", name, [symbol = std::move(symbol), wording = std::move(wording)](BlockCanvas& canvas) {
             Draw_Box(canvas);
             if (symbol) symbol(canvas);

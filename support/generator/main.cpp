@@ -11,13 +11,13 @@
 
 namespace {
 
-int Write_Block(const vever::support::BlockSpec& spec, const std::filesystem::path& library,
+int Write_Block(const vever::support::BlockRecipe& recipe, const std::filesystem::path& library,
                 const std::string& linetype_file) {
-  const std::filesystem::path folder = library / spec.folder;
-  const std::string path = (folder / (spec.name + ".dxf")).string();
+  const std::filesystem::path folder = library / recipe.folder;
+  const std::string path = (folder / (recipe.name + ".dxf")).string();
   try {
     vever::support::BlockCanvas canvas(linetype_file);
-    spec.draw(canvas);
+    recipe.draw(canvas);
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (const auto saved = vever::cadhost::Save_Dxf(canvas.Data(), path); !saved) {
@@ -39,6 +39,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   int failures = 0;
-  for (const auto& spec : vever::support::Build_Block_Catalogue()) failures += Write_Block(spec, argv[1], argv[2]);
+  for (const auto& recipe : vever::support::Build_Block_Catalogue()) failures += Write_Block(recipe, argv[1], argv[2]);
   return failures == 0 ? 0 : 1;
 }

@@ -47,11 +47,11 @@ class BoreholeCommands : public BoreholeFixture {
   }
 
   // A profile on disk: 1:1000, elevations 0 to 120, length 300 m, and its hole list and headers.
-  void Write_Data_Set(const std::vector<HoleSpec>& holes) {
+  void Write_Data_Set(const std::vector<HoleData>& holes) {
     Write_Lines(ctx.pm_base + ".PM", {"剖面", "图", "", "", "", "", "1000", "1000", "120", "0", "0,0", "300",
                                       "", "20", "", ""});
     std::vector<std::string> list;
-    for (const HoleSpec& h : holes) {
+    for (const HoleData& h : holes) {
       list.insert(list.end(), {h.name, Number_Text(h.x), "-"});
       Write_Hole_File(h.name, ".ZK", {h.name + "," + h.type, Number_Text(h.depth), Number_Text(h.top), "", h.cpt_info,
                                       "", ""});
@@ -62,8 +62,8 @@ class BoreholeCommands : public BoreholeFixture {
     ctx.controls.Set_Text("txt_zkpath", ctx.zk_dir);
   }
 
-  std::vector<HoleSpec> Three_Holes() {
-    HoleSpec a, b, c;
+  std::vector<HoleData> Three_Holes() {
+    HoleData a, b, c;
     a.name = "ZK1", a.x = 30;
     b.name = "ZK2", b.x = 150, b.type = "6", b.cpt_info = "20";
     c.name = "ZK3", c.x = 270;
@@ -226,7 +226,7 @@ TEST_F(BoreholeCommands, EdgeBandsByCommandAndMode) {
 }
 
 TEST_F(BoreholeCommands, SingleHoleGetsBothBandsLeftFirst) {
-  HoleSpec only;
+  HoleData only;
   only.x = 0;  // at the profile start: the left band is two units wide, left of the origin
   Write_Data_Set({only});
   Clear_Items();

@@ -21,7 +21,7 @@ using vever::testing::Write_Lines;
 
 
 // One hole as the data set holds it.
-struct HoleSpec {
+struct HoleData {
   std::string name = "ZK1";
   double x = 100;                  // drawing units right of origin_x
   double top = 100;                // collar elevation
@@ -62,10 +62,10 @@ class BoreholeFixture : public vever::testing::DrawingFixture {
     }
   }
 
-  void Set_Holes(const std::vector<HoleSpec>& holes) {
+  void Set_Holes(const std::vector<HoleData>& holes) {
     auto& set = ctx.boreholes;
     set = {};
-    for (const HoleSpec& h : holes) {
+    for (const HoleData& h : holes) {
       set.hole_names.push_back(h.name);
       set.hole_x.push_back(Number_Text(h.x));
       set.hole_top.push_back(Number_Text(h.top));

@@ -17,7 +17,7 @@ class ColumnItems : public BoreholeFixture {
  protected:
   void SetUp() override {
     BoreholeFixture::SetUp();
-    Set_Holes({HoleSpec{}});  // ZK1 at X 100, top 100, depth 20: y(d) = 100 - d
+    Set_Holes({HoleData{}});  // ZK1 at X 100, top 100, depth 20: y(d) = 100 - d
     Write_Hole_File("ZK1", ".-c", {"2,qb01", "5.5,qb05"});
   }
 };

@@ -14,7 +14,7 @@ class CptCurves : public BoreholeFixture {
   void SetUp() override {
     BoreholeFixture::SetUp();
     ctx.profile.v_scale = 0.2;
-    HoleSpec hole;
+    HoleData hole;
     hole.name = "CPT1";
     hole.top = 50;
     hole.type = "6";

@@ -14,7 +14,7 @@ class PointItems : public BoreholeFixture {
  protected:
   void SetUp() override {
     BoreholeFixture::SetUp();
-    Set_Holes({HoleSpec{}});  // X 100, y(d) = 100 - d
+    Set_Holes({HoleData{}});  // X 100, y(d) = 100 - d
   }
 };
 

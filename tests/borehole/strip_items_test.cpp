@@ -14,7 +14,7 @@ class StripItems : public BoreholeFixture {
  protected:
   void SetUp() override {
     BoreholeFixture::SetUp();
-    HoleSpec hole;
+    HoleData hole;
     hole.depth = 40;
     Set_Holes({hole});  // X 100, y(d) = 100 - d, bottom at 60
   }
