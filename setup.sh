@@ -30,10 +30,15 @@ build() {
 case "$mode" in
   example)
     build default
+    # The commands write beside the profile (the legend list), so they draw from a copy of the
+    # example in out/ and the source tree stays as checked out.
     mkdir -p out
+    rm -rf out/example-data
+    cp -R examples out/example-data
     # The whole profile in one pass, then the legend beside it, the A1 sheet frame with its title
     # block, and the drawing title above the profile.
-    ./build/src/cli/vever run --profile examples/profile/ZB1-1.PM --boreholes examples/boreholes \
+    ./build/src/cli/vever run --profile out/example-data/profile/ZB1-1.PM \
+      --boreholes out/example-data/boreholes \
       --set "Check1(3)=1" --set "chk_zk(11)=0" draw \
       legend-init --pick 560,420 legend-draw \
       --set Combox.index=2 title-init --set "Text7(0)=龙溪水库工程" frame \

@@ -304,7 +304,7 @@ void DocumentWriter::Write_Header() {
   var("$ACADVER");
   tags_.Raw(1, "AC1015");
   var("$ACADMAINTVER");
-  tags_.Int(70, 6);
+  tags_.Int(70, 4);
   var("$DWGCODEPAGE");
   tags_.Raw(3, options_.ansi_1252 ? "ANSI_1252" : "ANSI_936");
   var("$INSBASE");
@@ -337,7 +337,7 @@ void DocumentWriter::Write_Header() {
   var("$MEASUREMENT");
   tags_.Int(70, 1);
   var("$INSUNITS");
-  tags_.Int(70, 6);
+  tags_.Int(70, 4);
   var("$HANDSEED");
   tags_.Handle(5, seed_);
   tags_.Raw(0, "ENDSEC");

@@ -202,7 +202,7 @@ TEST(DxfWriter, HeaderNamesUnitsCodePageAndExtents) {
     return std::string("<none>");
   };
   EXPECT_EQ(value_after("$ACADVER"), "AC1015");
-  EXPECT_EQ(value_after("$INSUNITS"), "6");
+  EXPECT_EQ(value_after("$INSUNITS"), "4");
   EXPECT_EQ(value_after("$MEASUREMENT"), "1");
   EXPECT_EQ(value_after("$CLAYER"), "\xB5\xD8\xB2\xE3");
   EXPECT_EQ(value_after("$TEXTSTYLE"), "FST");
