@@ -8,9 +8,14 @@
 
 namespace vever::entry {
 
+std::unique_ptr<QApplication> Make_Application(int& argc, char** argv) {
+  // No application display name: the platform would append it to every window title, and the
+  // captions are the windows' own text.
+  return std::make_unique<QApplication>(argc, argv);
+}
+
 int Run_Host_Program(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QApplication::setApplicationDisplayName("Vever");
+  const std::unique_ptr<QApplication> app = Make_Application(argc, argv);
   // The drawing window first, so the main window opens in front of it.
   Component::Process().Host().Start();
   Zova_DADUV_adi().Draw_ZqPm_dwg();

@@ -1,6 +1,13 @@
 #pragma once
+#include <memory>
+
+class QApplication;
 
 namespace vever::entry {
+
+// The application object of the windows, for the host program, a host that loads the library,
+// and tests alike.
+std::unique_ptr<QApplication> Make_Application(int& argc, char** argv);
 
 // `vever` without arguments: the host program that creates Zova_DADUV_adi, calls Draw_ZqPm_dwg
 // and runs until the windows are closed.
