@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "cli/subcommands.h"
+#include "cli/window_options.h"
 #include "entry/host_program.h"
 
 int main(int argc, char** argv) {
@@ -10,6 +11,15 @@ int main(int argc, char** argv) {
   if (argc < 2) return vever::entry::Run_Host_Program(argc, argv);
   const std::string command = argv[1];
   const Args args(argv + 2, argv + argc);
+  if (command.starts_with("--settings")) {
+    const ParsedWindow window = Parse_Window_Arguments(Args(argv + 1, argv + argc));
+    if (!window.error.empty()) {
+      std::fprintf(stderr, "vever: %s (see vever --help)\n", window.error.c_str());
+      return 2;
+    }
+    int qt_argc = 1;  // the options are ours, none for the toolkit
+    return vever::entry::Run_Host_Program(qt_argc, argv, window.settings);
+  }
   if (command == "--help" || command == "-h" || command == "help") {
     Print_Usage();
     return 0;

@@ -43,6 +43,22 @@ std::string Support_Library() {
   return VEVER_INSTALLED_SUPPORT;
 }
 
+// Controls given by caption become control names.
+std::string Resolve_Captions(RunOptions& options, const context::ControlState& controls) {
+  for (RunStep& step : options.steps) {
+    if (step.kind != RunStep::Kind::SetValue && step.kind != RunStep::Kind::SelectItem) continue;
+    const std::string given = step.name;
+    if (const Status found = context::Resolve_Control(controls, given, step.name); !found)
+      return found.message;
+  }
+  for (ShowRequest& show : options.shows) {
+    const std::string given = show.control;
+    if (const Status found = context::Resolve_Control(controls, given, show.control); !found)
+      return "--show: " + found.message;
+  }
+  return {};
+}
+
 // Everything that can be checked before the first command runs: command names, control names and
 // values that no state of the window would accept.
 std::string Check_Arguments(const RunOptions& options, const context::CommandRegistry& registry,
@@ -160,11 +176,11 @@ void Print_Shows(const RunOptions& options, const context::Context& ctx, std::os
     if (show.index) {
       int index = -1;
       context::Control_Index(ctx, show.control, index);
-      out << show.control << ".index=" << index << '\n';
+      out << show.given << ".index=" << index << '\n';
     } else {
       std::string text;
       context::Control_Value_Text(ctx, show.control, text);
-      out << show.control << '=' << text << '\n';
+      out << show.given << '=' << text << '\n';
     }
   }
 }
@@ -204,7 +220,7 @@ int Write_Outputs(const RunOptions& options, cadhost::HeadlessHost& host, std::o
 int Run_Run_Command(const Args& args, std::ostream& out, std::ostream& err) {
   ParsedRun parsed = Parse_Run_Arguments(args);
   if (!parsed.options) return Usage_Error(err, parsed.error);
-  const RunOptions& options = *parsed.options;
+  RunOptions& options = *parsed.options;
   context::CommandRegistry registry;
   Register_All_Commands(registry);
   if (options.help) {
@@ -216,10 +232,17 @@ int Run_Run_Command(const Args& args, std::ostream& out, std::ostream& err) {
   CliUi ui(err);
   ui.Set_Verbose(options.verbose);
   cadhost::HeadlessHost host;
+  if (options.controls) {
+    context::Context ctx(ui, settings, host);
+    context::Restore_Start_Up_Values(ctx, Component_Folder());
+    Print_Control_List(ctx, out);
+    return 0;
+  }
   {
     context::Context scratch(ui, settings, host);
-    if (const std::string why = Check_Arguments(options, registry, scratch); !why.empty())
-      return Usage_Error(err, why);
+    std::string why = Resolve_Captions(options, scratch.controls);
+    if (why.empty()) why = Check_Arguments(options, registry, scratch);
+    if (!why.empty()) return Usage_Error(err, why);
   }
 
   context::Context ctx(ui, settings, host);

@@ -4,6 +4,7 @@
 
 #include "cli/subcommands.h"
 #include "context/command_registry.h"
+#include "context/context.h"
 
 namespace vever::cli {
 
@@ -11,5 +12,8 @@ namespace vever::cli {
 int Run_Run_Command(const Args& args, std::ostream& out, std::ostream& err);
 
 void Print_Run_Help(const context::CommandRegistry& registry, std::ostream& out);
+
+// Every control, one line each: name, tab, kind, caption, and its value as the run starts.
+void Print_Control_List(const context::Context& ctx, std::ostream& out);
 
 }  // namespace vever::cli

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <string>
 
-#include "base/text_codec.h"
 #include "cli/run_command.h"
+#include "cli/text_columns.h"
 
 namespace vever::cli {
 
@@ -19,7 +19,12 @@ Data set (applied once, before the first command, wherever they stand):
   --profile PM           the profile parameter file (.PM): the text of txt_zppath
   --boreholes DIR        the borehole data folder: the text of txt_zkpath
 
-Controls and answers (in order):
+Controls and answers (in order). CONTROL is a control name (Check1(3), Text7(0), WriteDc.Combo3)
+or its caption as the window shows it: a box or list goes by the label beside it ("工程名称"
+for Text7(0)). Captions compare without spaces, "&" marks, a trailing colon or semicolon (half or
+full width) and ASCII case, so "字高" finds "字  高：". A caption on several controls is refused
+with the list of them; TAB/CAPTION picks the one on that tab or window (常规选项/静力触探,
+书写地层代号/主体字). --controls lists every control with its caption.
   --set CONTROL=VALUE    act as the user: the text of a text box or combo list (a combo also
                          selects the item of that text); 0 or 1 for a check box, whose click
                          behaviour runs when it changes; 1 chooses an option and runs its click
@@ -44,29 +49,21 @@ Run:
   --support DIR          the support library for this run: syspath = DIR, tqpath = DIR/tq/;
                          DIR, DIR/pat and DIR/lin are searched for hatch patterns and linetypes.
                          Without it (and without a syspath setting) the bundled library is used
-  --show CONTROL         after the run print CONTROL=VALUE on standard output: the text of a text
-                         box or combo list, 0 or 1 for a check box or option
+  --show CONTROL         after the run print CONTROL=VALUE on standard output (CONTROL as given):
+                         the text of a text box or combo list, 0 or 1 for a check box or option
   --show CONTROL.index   print the selected index of a list, -1 when none
+  --controls             list every control and exit, one line each: name, tab (or window),
+                         kind, caption, and the value a run starts with (--show prints it)
   --verbose              print the diagnostics of failed drawing steps, and the questions asked
   --help                 this text
 
 Each message box is printed on standard error as one line "message: TEXT [TITLE]".
 Exit status: 0 when the commands ran; 2 for unusable arguments (an unknown command or control, a
-value a control cannot take) or an output that cannot be written.
+caption naming several controls, a value a control cannot take) or an output that cannot be
+written.
 
 Commands:
 )";
-
-// Display width in columns: a Chinese character takes two.
-int Display_Width(const std::string& text) {
-  int width = 0;
-  for (const char32_t c : base::To_Code_Points(text)) width += c >= 0x1100 ? 2 : 1;
-  return width;
-}
-
-std::string Padded(const std::string& text, int width) {
-  return text + std::string(std::max(1, width - Display_Width(text)), ' ');
-}
 
 }  // namespace
 

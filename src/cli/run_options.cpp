@@ -75,7 +75,8 @@ ShowRequest Parse_Show(std::string text) {
     text.resize(text.size() - kIndexSuffix.size());
     show.index = true;
   }
-  show.control = std::move(text);
+  show.control = text;
+  show.given = std::move(text);
   return show;
 }
 
@@ -146,7 +147,10 @@ ParsedRun Parse_Run_Arguments(const Args& args) {
     }
     if (!has_value && (arg == "--help" || arg == "-h")) {
       options.help = true;
-    } else if (has_value && (arg == "--help" || arg == "--verbose" || arg == "--yes" || arg == "--no")) {
+    } else if (!has_value && arg == "--controls") {
+      options.controls = true;
+    } else if (has_value && (arg == "--help" || arg == "--controls" || arg == "--verbose" || arg == "--yes" ||
+                             arg == "--no")) {
       return {std::nullopt, arg + " takes no value"};
     } else if (arg == "--verbose" || arg == "-v") {
       options.verbose = true;

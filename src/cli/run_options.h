@@ -20,7 +20,8 @@ struct RunStep {
 };
 
 struct ShowRequest {
-  std::string control;
+  std::string control;             // a control name once the run has resolved captions
+  std::string given;               // as the user wrote it, printed back
   bool index = false;              // CONTROL.index
 };
 
@@ -36,6 +37,7 @@ struct RunOptions {
   std::vector<ShowRequest> shows;
   bool verbose = false;
   bool help = false;
+  bool controls = false;  // --controls: list the controls instead of running
 };
 
 struct ParsedRun {

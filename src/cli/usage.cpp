@@ -7,7 +7,9 @@ namespace vever::cli {
 void Print_Usage() {
   std::printf(
       "Usage:\n"
-      "  vever                       open the main window and the drawing window\n"
+      "  vever [--settings FILE]     open the main window and the drawing window, on the settings\n"
+      "                              store FILE (default $VEVER_SETTINGS, else\n"
+      "                              $XDG_CONFIG_HOME/vever/tbrxpath.ini)\n"
       "  vever run [options] COMMAND...   run main-window commands on one drawing (vever run --help)\n"
       "  vever render DRAWING.dxf [--png FILE] [--dpi N] [--svg FILE] [--pdf FILE]\n"
       "  vever settings get SECTION KEY\n"

@@ -1,8 +1,10 @@
 #include "context/main_window_state.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
+#include "base/text_codec.h"
 #include "context/context.h"
 #include "context/paper_sizes.h"
 
@@ -272,7 +274,109 @@ std::string Join_Folder(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
 }
 
+constexpr std::string_view kWriteDcPrefix = "WriteDc.";
+
+bool Is_Field(ControlKind kind) {
+  return kind == ControlKind::TextBox || kind == ControlKind::MultiLineText ||
+         kind == ControlKind::ComboBox || kind == ControlKind::ListBox;
+}
+
+std::string Place_Of(const ControlState& state, const Control& control) {
+  if (control.name.starts_with(kWriteDcPrefix)) return kWriteDcCaption;
+  const auto& tabs = state.At("zptab(0)").items;
+  if (control.tab < 0 || control.tab >= static_cast<int>(tabs.size())) return {};
+  return tabs[control.tab];
+}
+
+bool Is_Space(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u00a0' || c == U'\u3000'; }
+
+bool Is_Trailing_Mark(char32_t c) { return c == U':' || c == U'\uff1a' || c == U';' || c == U'\uff1b'; }
+
+// "the caption 'X' names 2 controls: Text8 (图框), Text3 (图例); give ...", suggesting TAB/CAPTION
+// only where the tabs tell them apart.
+std::string Ambiguity(std::string_view text, const std::vector<const ShownControl*>& candidates) {
+  std::string list;
+  std::vector<std::string> places;
+  for (const ShownControl* candidate : candidates) {
+    if (!list.empty()) list += ", ";
+    list += candidate->name + " (" + (candidate->place.empty() ? "-" : candidate->place) + ")";
+    places.push_back(candidate->place);
+  }
+  std::sort(places.begin(), places.end());
+  const bool by_tab = std::adjacent_find(places.begin(), places.end()) == places.end();
+  return "the caption '" + std::string(text) + "' names " + std::to_string(candidates.size()) +
+         " controls: " + list + "; give a control name" + (by_tab ? " or TAB/CAPTION" : "");
+}
+
+// The controls whose caption reads as `caption`, on the tab or window `place` when it is given.
+std::vector<const ShownControl*> Captioned(const std::vector<ShownControl>& shown, std::string_view caption,
+                                           const std::string* place) {
+  std::vector<const ShownControl*> found;
+  const std::string key = Caption_Key(caption);
+  if (key.empty()) return found;
+  for (const ShownControl& control : shown) {
+    if (control.is_field_label || Caption_Key(control.caption) != key) continue;
+    if (place && Caption_Key(control.place) != *place) continue;
+    found.push_back(&control);
+  }
+  return found;
+}
+
 }  // namespace
+
+std::string Caption_Key(std::string_view caption) {
+  std::u32string key;
+  const std::u32string points = base::To_Code_Points(caption);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    char32_t c = points[i];
+    if (Is_Space(c)) continue;
+    if (c == U'&') {
+      if (i + 1 >= points.size() || points[i + 1] != U'&') continue;
+      ++i;
+    }
+    if (c >= U'A' && c <= U'Z') c += U'a' - U'A';
+    key += c;
+  }
+  while (!key.empty() && Is_Trailing_Mark(key.back())) key.pop_back();
+  return base::From_Code_Points(key);
+}
+
+std::vector<ShownControl> Controls_As_Shown(const ControlState& state) {
+  std::vector<ShownControl> shown;
+  const Control* previous = nullptr;
+  for (const std::string& name : state.Names()) {
+    const Control& control = state.At(name);
+    ShownControl entry{name, Place_Of(state, control), control.caption, false};
+    const bool labelled = previous && previous->kind == ControlKind::Label && !previous->caption.empty() &&
+                          Is_Field(control.kind) && control.caption.empty() &&
+                          Place_Of(state, *previous) == entry.place;
+    if (labelled) {
+      entry.caption = previous->caption;
+      shown.back().is_field_label = true;
+    }
+    shown.push_back(std::move(entry));
+    previous = &control;
+  }
+  return shown;
+}
+
+base::Status Resolve_Control(const ControlState& state, std::string_view text, std::string& name) {
+  if (state.Has(text)) {
+    name = std::string(text);
+    return base::Status::Success();
+  }
+  const std::vector<ShownControl> shown = Controls_As_Shown(state);
+  std::vector<const ShownControl*> found = Captioned(shown, text, nullptr);
+  if (const auto slash = text.find('/'); found.empty() && slash != std::string_view::npos) {
+    const std::string place = Caption_Key(text.substr(0, slash));
+    found = Captioned(shown, text.substr(slash + 1), &place);
+  }
+  if (found.empty())
+    return base::Status::Failure("no control named or captioned '" + std::string(text) + "'");
+  if (found.size() > 1) return base::Status::Failure(Ambiguity(text, found));
+  name = found.front()->name;
+  return base::Status::Success();
+}
 
 ControlState Build_Default_Controls() {
   ControlState state;

@@ -2,7 +2,10 @@
 // The controls of frm_KR_pmt and WriteDc as the windows open, and the values the main window
 // restores from the settings store when it starts.
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "base/status.h"
 #include "context/control_state.h"
 
 namespace vever::context {
@@ -20,5 +23,27 @@ ControlState Build_Default_Controls();
 // Text7(4) from "TH", and Combo3 on "黄海高程". `component_folder` stands in for the settings
 // that default to the program's own folder.
 void Restore_Start_Up_Values(Context& ctx, const std::string& component_folder);
+
+// A control as the user sees it in the window.
+struct ShownControl {
+  std::string name;
+  std::string place;            // the caption of its tab, kWriteDcCaption for WriteDc, "" elsewhere
+  std::string caption;          // its own; for a box or list without one, the caption of its label
+  bool is_field_label = false;  // a label whose caption names the box after it
+};
+
+// Every control in the order of the table. A box or list takes the caption of the label just
+// before it on the same tab, as the window sets them side by side.
+std::vector<ShownControl> Controls_As_Shown(const ControlState& state);
+
+// The control a user means by `text`: a control name; else a caption (see Caption_Key) that
+// names one control; else "TAB/CAPTION", a caption on that tab or window. Fails for an unknown
+// text, and for a caption that names several controls, listing them with their tabs.
+base::Status Resolve_Control(const ControlState& state, std::string_view text, std::string& name);
+
+// A caption compared as the user reads it: without white space (spaced-out captions such as
+// "存    盘" read "存盘"), without accelerator marks ("&"; "&&" is a literal "&"), without a
+// trailing colon or semicolon (half or full width), ASCII letters in lower case.
+std::string Caption_Key(std::string_view caption);
 
 }  // namespace vever::context

@@ -3,8 +3,8 @@
 #include <dlfcn.h>
 
 #include <QCoreApplication>
-
 #include <filesystem>
+#include <stdexcept>
 
 #include "base/file_lookup.h"
 #include "cli/command_table.h"
@@ -64,11 +64,23 @@ ComponentOptions Component::Default_Options() {
   return options;
 }
 
+namespace {
+
+// Never destroyed: at exit Qt may already be gone, and deleting widgets then would crash. Its
+// windows go when the event loop quits.
+Component* process_component = nullptr;
+
+}  // namespace
+
 Component& Component::Process() {
-  // Never destroyed: at exit Qt may already be gone, and deleting widgets then would crash. Its
-  // windows go when the event loop quits.
-  static Component* component = new Component(Default_Options());
-  return *component;
+  if (!process_component) process_component = new Component(Default_Options());
+  return *process_component;
+}
+
+Component& Component::Start_Process(ComponentOptions options) {
+  if (process_component) throw std::logic_error("the component of this process is already made");
+  process_component = new Component(std::move(options));
+  return *process_component;
 }
 
 void Component::Show_Main_Window() {

@@ -32,8 +32,12 @@ class Component {
   // library file, and the support library of the build tree while working in it, else the
   // installed one.
   static ComponentOptions Default_Options();
-  // The component of this process, made on first use; needs a QApplication.
+  // The component of this process, made on first use with Default_Options(); needs a
+  // QApplication.
   static Component& Process();
+  // Makes the component of this process with `options`, before anything used Process() (a
+  // std::logic_error after).
+  static Component& Start_Process(ComponentOptions options);
 
   // Shows the main window modeless: created with its start-up sequence the first time (and after
   // the user closed it), shown and activated with its controls untouched otherwise.

@@ -8,9 +8,19 @@
 
 namespace vever::entry {
 
-int Run_Host_Program(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QApplication::setApplicationDisplayName("Vever");
+std::unique_ptr<QApplication> Make_Application(int& argc, char** argv) {
+  // No application display name: the platform would append it to every window title, and the
+  // captions are the windows' own text.
+  return std::make_unique<QApplication>(argc, argv);
+}
+
+int Run_Host_Program(int argc, char** argv, const std::optional<std::string>& settings_path) {
+  const std::unique_ptr<QApplication> app = Make_Application(argc, argv);
+  if (settings_path) {
+    ComponentOptions options = Component::Default_Options();
+    options.settings_path = *settings_path;
+    Component::Start_Process(std::move(options));
+  }
   // The drawing window first, so the main window opens in front of it.
   Component::Process().Host().Start();
   Zova_DADUV_adi().Draw_ZqPm_dwg();

@@ -19,9 +19,12 @@ QMessageBox::Icon Box_Icon(base::MessageIcon icon) {
   return QMessageBox::NoIcon;
 }
 
+// Boxes name the program themselves: an application display name would be appended by the
+// platform to every window title, the main window's caption included.
+constexpr const char* kBoxTitle = "Vever";
+
 QString Box_Title(const std::string& title) {
-  if (!title.empty()) return QString::fromStdString(title);
-  return QApplication::applicationDisplayName();
+  return QString::fromStdString(title.empty() ? kBoxTitle : title);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "entry/component.h"
+#include "entry/host_program.h"
 
 namespace vever::entry {
 
@@ -17,8 +18,7 @@ void Ensure_Application() {
   static int argc = 1;
   static char name[] = "vever";
   static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-  QApplication::setApplicationDisplayName("Vever");
+  vever::entry::Make_Application(argc, argv).release();  // lives as long as the process
 }
 
 }  // namespace
@@ -34,5 +34,4 @@ int vever_run_event_loop(void) {
   if (!QApplication::instance()) return 1;
   return QApplication::exec();
 }
-
 }

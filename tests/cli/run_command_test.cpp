@@ -1,3 +1,5 @@
+#include "cli/run_command.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -5,9 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "base/ui.h"
 #include "cadhost/automation.h"
@@ -15,8 +20,8 @@
 #include "cadhost/dxf_writer.h"
 #include "cli/cli_ui.h"
 #include "cli/command_table.h"
-#include "cli/run_command.h"
 #include "common/temp_folder.h"
+#include "context/main_window_state.h"
 
 namespace vever::cli {
 namespace {
@@ -109,6 +114,7 @@ TEST_F(RunCommandTest, UnusableArgumentsAreUsageErrorsThatNameTheCulprit) {
       {{"--set"}, "--set"},
       {{"--frobnicate"}, "--frobnicate"},
       {{"--yes=1"}, "--yes"},
+      {{"--controls=all"}, "--controls"},
       {{"--out", ""}, "--out"},
       {{"--support", "/no/such/vever/library"}, "/no/such/vever/library"},
       {{"--in", "/no/such/drawing.dxf"}, "/no/such/drawing.dxf"},
@@ -120,6 +126,106 @@ TEST_F(RunCommandTest, UnusableArgumentsAreUsageErrorsThatNameTheCulprit) {
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
   }
+}
+
+TEST_F(RunCommandTest, ControlsByTheirCaption) {
+  const struct {
+    Args args;
+    std::string out;
+  } cases[] = {
+      {{"--set", "钻孔位置=0", "--show", "Check1(1)"}, "Check1(1)=0\n"},
+      // A box goes by the label beside it, with or without the colon, in either width.
+      {{"--set", "工程名称=某水库", "--show", "Text7(0)"}, "Text7(0)=某水库\n"},
+      {{"--set", "剖面数据文件：=/p/A.PM", "--show", "txt_zppath"}, "txt_zppath=/p/A.PM\n"},
+      {{"--set", "剖面数据文件:=/p/A.PM", "--show", "txt_zppath"}, "txt_zppath=/p/A.PM\n"},
+      {{"--set", "剖面数据文件=/p/A.PM", "--show", "txt_zppath"}, "txt_zppath=/p/A.PM\n"},
+      {{"--set", "字高=12", "--show", "Text10(0)"}, "Text10(0)=12\n"},
+      {{"--set", "写rqd=1", "--show", "chk_zk(14)"}, "chk_zk(14)=1\n"},
+      {{"--set", "常规选项/静力触探=1", "--show", "Check1(3)", "--show", "chk_zk(15)"},
+       "Check1(3)=1\nchk_zk(15)=1\n"},
+      {{"--set", "其它/比例;=5000", "--show", "Text12(0)"}, "Text12(0)=5000\n"},
+      {{"--set", "书写地层代号/主体字=R", "--show", "WriteDc.Combo3"}, "WriteDc.Combo3=R\n"},
+      {{"--set", "幅面选择.index=1", "UpDown1.up", "--show", "Text6"}, "Text6=1337\n"},
+      // --show prints the control as it was asked for; a label's caption names its box.
+      {{"--set", "Text5=500", "--show", "高", "--show", "幅面选择.index"}, "高=500\n幅面选择.index=-1\n"},
+      {{"--show", "Label4"}, "Label4=高\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.out);
+    const Outcome run = Run(c.args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, c.out);
+  }
+}
+
+TEST_F(RunCommandTest, CaptionsThatNameNoneOrSeveralControlsAreRefused) {
+  const struct {
+    Args args;
+    std::vector<std::string> named;
+  } cases[] = {
+      {{"--set", "静力触探=1"}, {"Check1(3) (常规选项)", "chk_zk(15) (钻孔绘制)", "TAB/CAPTION"}},
+      {{"--show", "X"}, {"Text8 (图框)", "Text3 (图例)"}},
+      {{"--set", "不存在=1"}, {"'不存在'"}},
+      {{"--set", "图框/静力触探=1"}, {"'图框/静力触探'"}},
+      {{"--show", "不存在.index"}, {"--show", "'不存在'"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.named.front());
+    const Outcome run = Run(c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    for (const std::string& named : c.named) EXPECT_NE(run.err.find(named), std::string::npos) << run.err;
+  }
+  // Two on one tab: only their names tell them apart.
+  const Outcome run = Run({"--set", "工程地质说明=1"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("Check1(5) (常规选项), Check2(2) (常规选项)"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("TAB/CAPTION"), std::string::npos) << run.err;
+}
+
+TEST(CaptionKey, ReadsACaptionAsTheUserDoes) {
+  const struct {
+    std::string caption, key;
+  } cases[] = {
+      {" 字  高： ", "字高"},
+      {"存\u3000盘", "存盘"},
+      {"左下角X;", "左下角x"},
+      {"比例；", "比例"},
+      {"&File:", "file"},
+      {"A&&B", "a&b"},
+      {"：", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(context::Caption_Key(c.caption), c.key) << c.caption;
+}
+
+// The words of each line of --controls, by their first word.
+std::map<std::string, std::vector<std::string>> Listed_Controls(const std::string& out) {
+  std::map<std::string, std::vector<std::string>> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::vector<std::string> row{std::istream_iterator<std::string>(words), {}};
+    if (!row.empty()) lines[row.front()] = row;
+  }
+  return lines;
+}
+
+TEST_F(RunCommandTest, ControlsListsEveryControlWithTabKindCaptionAndStartValue) {
+  std::ofstream(File("tbrxpath.ini")) << "[pmpath]\npmpath1=/data/mlq\npmName=ZB1-1.PM\n";
+  const Outcome run = Run({"--controls"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const auto listed = Listed_Controls(run.out);
+  using Row = std::vector<std::string>;
+  EXPECT_EQ(listed.at("control"), (Row{"control", "tab", "kind", "caption", "default"}));
+  EXPECT_EQ(listed.at("Check1(3)"), (Row{"Check1(3)", "常规选项", "check", "静力触探", "0"}));
+  EXPECT_EQ(listed.at("txt_zppath"),
+            (Row{"txt_zppath", "文件选择", "text", "剖面数据文件：", "/data/mlq/ZB1-1.PM"}));
+  EXPECT_EQ(listed.at("Combox"), (Row{"Combox", "图框", "combo", "幅面选择", "A3", "297", "420"}));
+  EXPECT_EQ(listed.at("WriteDc.Combo3"), (Row{"WriteDc.Combo3", "书写地层代号", "combo", "主体字：", "Q"}));
+  EXPECT_EQ(listed.at("zptab(0)"), (Row{"zptab(0)", "-", "tabs", "-", "index", "0"}));
+  const context::ControlState controls = context::Build_Default_Controls();
+  EXPECT_EQ(listed.size(), controls.Names().size() + 1);
+  for (const std::string& name : controls.Names()) EXPECT_TRUE(listed.contains(name)) << name;
 }
 
 TEST_F(RunCommandTest, OpensADrawingAndWritesItBack) {
@@ -182,10 +288,28 @@ TEST_F(RunCommandTest, MessagesAlwaysAndDiagnosticsOnlyWhenVerbose) {
 TEST_F(RunCommandTest, HelpDocumentsEveryOptionAndCommand) {
   const Outcome run = Run({"--help"});
   EXPECT_EQ(run.status, 0);
-  for (const char* option : {"--profile", "--boreholes", "--set CONTROL=VALUE", "--set CONTROL.index=N",
-                             "--pick X,Y", "--pick cancel", "--answer", "--yes", "--no", "--in", "--out",
-                             "--png", "--svg", "--pdf", "--settings", "--support", "--show CONTROL",
-                             "--show CONTROL.index", "--verbose", "--help"})
+  for (const char* option : {"--profile",
+                             "--boreholes",
+                             "--set CONTROL=VALUE",
+                             "--set CONTROL.index=N",
+                             "--pick X,Y",
+                             "--pick cancel",
+                             "--answer",
+                             "--yes",
+                             "--no",
+                             "--in",
+                             "--out",
+                             "--png",
+                             "--svg",
+                             "--pdf",
+                             "--settings",
+                             "--support",
+                             "--show CONTROL",
+                             "--show CONTROL.index",
+                             "--controls",
+                             "TAB/CAPTION",
+                             "--verbose",
+                             "--help"})
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
   context::CommandRegistry registry;
   Register_All_Commands(registry);

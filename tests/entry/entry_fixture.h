@@ -19,6 +19,7 @@
 #include "common/temp_folder.h"
 #include "entry/component.h"
 #include "entry/file_browser.h"
+#include "entry/host_program.h"
 #include "entry/main_window.h"
 
 namespace vever::entry::testing {
@@ -30,8 +31,7 @@ inline void Ensure_Widget_Application() {
   static int argc = 1;
   static char name[] = "test_entry";
   static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-  QApplication::setApplicationDisplayName("Vever");
+  Make_Application(argc, argv).release();  // the program's own set-up; lives as long as the tests
 }
 
 // Typing that ends in Chinese text goes through the input method, as a user's does.
