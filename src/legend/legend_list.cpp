@@ -164,8 +164,13 @@ void Load_Legend_File(context::Context& ctx) {
 base::Status Write_Legend_File(context::Context& ctx) {
   // Without a checked profile path there is no folder to write into.
   if (ctx.pm_base.empty()) return base::Status::Failure("no profile path has been checked");
-  // The window's box may hold LF line ends; the file always has CR LF.
-  return base::Write_Line_File(Legend_File_Path(ctx), base::Split_Lines(ctx.controls.Text("Text1") + "\n"));
+  return base::Write_Line_File(Legend_File_Path(ctx), Legend_Lines(ctx));
+}
+
+std::vector<std::string> Legend_Lines(const context::Context& ctx) {
+  // Every line of the box already ends the list with its own line end; adding one more would
+  // add an empty line at each save and open. The box may hold LF line ends; the file has CR LF.
+  return base::Split_Lines(ctx.controls.Text("Text1"));
 }
 
 }  // namespace vever::legend

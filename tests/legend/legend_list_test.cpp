@@ -152,15 +152,45 @@ TEST_F(LegendListTest, PathCheckFailureLeavesTheBox) {
   EXPECT_EQ(ui.Messages().size(), 1u);
 }
 
-TEST_F(LegendListTest, SaveWritesTheBoxAndOneMoreLineEnd) {
+TEST_F(LegendListTest, SaveEndsEveryLineWithCrLf) {
   Set_Box("DC,Q$4,第四系全新统\nDCFJX,地层分界线\n");
   Click_Command5(ctx);
-  EXPECT_EQ(Read_Legend_File(), Gbk_Lines({"DC,Q$4,第四系全新统", "DCFJX,地层分界线", ""}));
+  EXPECT_EQ(Read_Legend_File(), Gbk_Lines({"DC,Q$4,第四系全新统", "DCFJX,地层分界线"}));
   EXPECT_TRUE(ui.Events().empty()) << "a new file is written without asking";
 
-  // Saved and opened again, the list gains one empty line.
+  Set_Box("DC,Q$4,第四系全新统\r\nDCFJX");  // a last line without its line end gets one
+  ASSERT_TRUE(Write_Legend_File(ctx));
+  EXPECT_EQ(Read_Legend_File(), Gbk_Lines({"DC,Q$4,第四系全新统", "DCFJX"}));
+}
+
+// Saving, opening and saving again must not change the file, whether the list was built here or
+// holds the empty last line that earlier versions added at every save.
+TEST_F(LegendListTest, SavedListOpensAndSavesUnchanged) {
+  const std::vector<std::string> first_files[] = {
+      {},
+      {"DC,Q$4^al,第四系全新统", "DCFJX,地层分界线"},
+      {"DC,Q$4^al,第四系全新统", "DCFJX,地层分界线", ""},
+      {"TC,qb01,粘土", "", "DCFJX,地层分界线", "", ""},
+  };
+  for (const std::vector<std::string>& lines : first_files) {
+    ASSERT_TRUE(base::Write_File_Atomic(Legend_File().string(), Gbk_Lines(lines)));
+    const std::string first = Read_Legend_File();
+    for (int round = 0; round < 3; ++round) {
+      Load_Legend_File(ctx);
+      EXPECT_EQ(Box(), Lines(lines));
+      ASSERT_TRUE(Write_Legend_File(ctx));
+      EXPECT_EQ(Read_Legend_File(), first) << ::testing::PrintToString(lines) << " round " << round;
+    }
+  }
+  Write_Data_Set();
+  Build_Legend_List(ctx);
+  const std::string built = Box();
+  ASSERT_TRUE(Write_Legend_File(ctx));
+  const std::string saved = Read_Legend_File();
   Load_Legend_File(ctx);
-  EXPECT_EQ(Box(), Lines({"DC,Q$4,第四系全新统", "DCFJX,地层分界线", ""}));
+  EXPECT_EQ(Box(), built);
+  ASSERT_TRUE(Write_Legend_File(ctx));
+  EXPECT_EQ(Read_Legend_File(), saved);
 }
 
 TEST_F(LegendListTest, SaveOverAnExistingFileAsksFirst) {
