@@ -109,6 +109,8 @@ TEST_F(LegendListTest, MarkLabelsNeedBothFieldsOfTheFirstLine) {
   EXPECT_FALSE(Read_Direction_Label(ctx).found) << "no direction file";
   Write_Lines(dir / "P1.-G", {"0,45"});
   EXPECT_EQ(Read_Direction_Label(ctx).label, "N45°E");
+  Write_Lines(dir / "P1.-G", {"0,135.5"});
+  EXPECT_EQ(Read_Direction_Label(ctx).label, "S44.5°E") << "the quadrant bearing, as on the profile";
 }
 
 TEST_F(LegendListTest, ExistingFileAsksWhatToDo) {
