@@ -13,6 +13,7 @@
 #include "data/borehole_set.h"
 #include "data/profile_file.h"
 #include "legend/legend_catalogue.h"
+#include "legend/stratum_catalogue.h"
 #include "profile/profile_marks.h"
 
 namespace vever::legend {
@@ -56,7 +57,10 @@ class ListWriter {
 
 void Add_Code_Lines(context::Context& ctx, ListWriter& out) {
   const context::BoreholeSet& set = ctx.boreholes;
-  for (const std::string& code : Entries(set.b_codes)) out.Add("DC," + code + "," + Stratum_Name(ctx, code));
+  if (const std::vector<std::string> strata = Entries(set.b_codes); !strata.empty()) {
+    const StratumCatalogue catalogue = Load_Stratum_Catalogue(ctx);
+    for (const std::string& code : strata) out.Add("DC," + code + "," + Stratum_Name(catalogue, code));
+  }
   for (const std::string& code : Entries(set.litho_codes)) out.Add("TC," + code + "," + Litho_Name(ctx, code));
   for (const std::string& code : Entries(set.weather_codes)) {
     if (code == "0") continue;

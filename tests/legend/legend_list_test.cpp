@@ -45,8 +45,8 @@ TEST_F(LegendListTest, BuildsOneLinePerSymbolOfTheData) {
   Write_Data_Set();
   Click_Command8(ctx);
   EXPECT_EQ(Box(), Lines({
-                       "DC,Q$4^al,第四系全新统",
-                       "DC,q$2+3^al,第四系中上更新统",
+                       "DC,Q$4^al,第四系全新统冲积层",
+                       "DC,q$2+3^al,第四系中上更新统冲积层",
                        "TC,QB01,粘土",
                        "TC,ab12,砂岩",
                        "QF,F,第四系与基岩分界线",
