@@ -249,6 +249,7 @@ int Run_Run_Command(const Args& args, std::ostream& out, std::ostream& err) {
   ctx.commands = &registry;
   context::Restore_Start_Up_Values(ctx, Component_Folder());
   const std::string library = Support_Library();
+  ctx.support_library = library;
   if (options.support) {
     context::Use_Support_Folder(ctx, *options.support);
   } else {

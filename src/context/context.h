@@ -58,6 +58,8 @@ class Context {
   std::string Tq_Path() const;
   std::string sys_path_override;
   std::string tq_path_override;
+  // The installed support library, searched after the syspath folder (support_paths.h).
+  std::string support_library;
 };
 
 }  // namespace vever::context

@@ -41,6 +41,7 @@ Component::Component(ComponentOptions options)
     : options_(std::move(options)), settings_(options_.settings_path), ctx_(ui_, settings_, host_) {
   cli::Register_All_Commands(registry_);
   ctx_.commands = &registry_;
+  ctx_.support_library = options_.support_library;
   context::Default_To_Support_Library(ctx_, options_.support_library);
   host_.Set_Support_Paths(context::Support_Search_Path(ctx_, options_.support_library));
   // The process component outlives the event loop; its widgets must not outlive the application.

@@ -6,7 +6,6 @@
 #include "base/file_lookup.h"
 #include "base/line_file.h"
 #include "base/text_codec.h"
-#include "cadhost/session.h"
 
 namespace vever::legend {
 
@@ -21,24 +20,6 @@ std::string_view Look_Up(const std::array<Entry, N>& table, std::string_view key
     if (e.first == key) return e.second;
   }
   return otherwise;
-}
-
-constexpr std::array<Entry, 12> kSystems{{
-    {"Q", "第四系"}, {"R", "第三系"}, {"K", "白垩系"}, {"J", "侏罗系"}, {"T", "三叠系"}, {"P", "二叠系"},
-    {"C", "石炭系"}, {"D", "泥盆系"}, {"S", "志留系"}, {"O", "奥陶系"}, {"E", "寒武系"}, {"Z", "震旦系"},
-}};
-
-constexpr std::array<Entry, 6> kQuaternarySeries{{
-    {"1", "下更新统"}, {"2", "中更新统"}, {"3", "上更新统"}, {"4", "全新统"},
-    {"2+3", "中上更新统"}, {"1+2", "中下更新统"},
-}};
-
-// The Permian has only a lower and an upper series, so its "2" is the upper one.
-std::string_view Older_Series(std::string_view main, std::string_view sub) {
-  if (sub == "1") return "下统";
-  if (sub == "2") return main == "P" ? "上统" : "中统";
-  if (sub == "3") return "上统";
-  return {};
 }
 
 // "粉细砂" is known too but has no code of its own, so it is not listed under any code.
@@ -78,15 +59,6 @@ std::string Pattern_Description(const std::string& path, const std::u32string& c
 }
 
 }  // namespace
-
-std::string Stratum_Name(context::Context& ctx, std::string_view code) {
-  cadhost::Parse_Code_Markup(ctx.code_parts, ctx.split_fields, code);
-  const std::string& main = ctx.code_parts.code_main;
-  const std::string& sub = ctx.code_parts.code_sub;
-  std::string name(Look_Up(kSystems, main, "请输入文字"));
-  name += main == "Q" ? Look_Up(kQuaternarySeries, sub) : Older_Series(main, sub);
-  return name;
-}
 
 std::string Litho_Name(const context::Context& ctx, std::string_view code) {
   const std::string c = base::To_Lower_Ascii(code);

@@ -1,15 +1,12 @@
 #pragma once
-// The names the legend list gives its codes: strata, lithologies, weathering limits and
-// permeability classes.
+// The names the legend list gives its codes: lithologies, weathering limits and permeability
+// classes (strata: stratum_catalogue.h).
 #include <string>
 #include <string_view>
 
 #include "context/context.h"
 
 namespace vever::legend {
-
-// System and series of a stratum code ("Q$4^al" -> 第四系全新统); uses ctx.code_parts.
-std::string Stratum_Name(context::Context& ctx, std::string_view code);
 
 // The catalogue name of a lithology code; a code outside it is named by the header of its hatch
 // pattern file under syspath/pat/, empty when there is none.

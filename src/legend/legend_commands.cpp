@@ -4,7 +4,6 @@
 #include <cmath>
 #include <optional>
 
-#include "base/line_file.h"
 #include "base/numbers.h"
 #include "cadhost/session.h"
 #include "context/guarded_step.h"
@@ -44,14 +43,14 @@ void Pick_Legend_Corner(context::Context& ctx) {
   });
 }
 
-// The lines the list file holds once written: the box's lines and one empty line. They are taken
-// from the box rather than read back, because a short GBK text can also be well-formed UTF-8 and
-// would be decoded wrongly. When the file cannot be written the box is drawn all the same.
+// The lines the list file holds once written. They are taken from the box rather than read back,
+// because a short GBK text can also be well-formed UTF-8 and would be decoded wrongly. When the
+// file cannot be written the box is drawn all the same.
 std::vector<std::string> Legend_Entries(context::Context& ctx) {
   if (const base::Status written = Write_Legend_File(ctx); !written) {
     ctx.Record_Diagnostic("legend list file", written.message, Legend_File_Path(ctx));
   }
-  return base::Split_Lines(ctx.controls.Text("Text1") + "\n");
+  return Legend_Lines(ctx);
 }
 
 }  // namespace

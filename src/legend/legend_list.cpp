@@ -13,6 +13,7 @@
 #include "data/borehole_set.h"
 #include "data/profile_file.h"
 #include "legend/legend_catalogue.h"
+#include "legend/stratum_catalogue.h"
 #include "profile/profile_marks.h"
 
 namespace vever::legend {
@@ -56,7 +57,10 @@ class ListWriter {
 
 void Add_Code_Lines(context::Context& ctx, ListWriter& out) {
   const context::BoreholeSet& set = ctx.boreholes;
-  for (const std::string& code : Entries(set.b_codes)) out.Add("DC," + code + "," + Stratum_Name(ctx, code));
+  if (const std::vector<std::string> strata = Entries(set.b_codes); !strata.empty()) {
+    const StratumCatalogue catalogue = Load_Stratum_Catalogue(ctx);
+    for (const std::string& code : strata) out.Add("DC," + code + "," + Stratum_Name(catalogue, code));
+  }
   for (const std::string& code : Entries(set.litho_codes)) out.Add("TC," + code + "," + Litho_Name(ctx, code));
   for (const std::string& code : Entries(set.weather_codes)) {
     if (code == "0") continue;
@@ -164,8 +168,13 @@ void Load_Legend_File(context::Context& ctx) {
 base::Status Write_Legend_File(context::Context& ctx) {
   // Without a checked profile path there is no folder to write into.
   if (ctx.pm_base.empty()) return base::Status::Failure("no profile path has been checked");
-  // The window's box may hold LF line ends; the file always has CR LF.
-  return base::Write_Line_File(Legend_File_Path(ctx), base::Split_Lines(ctx.controls.Text("Text1") + "\n"));
+  return base::Write_Line_File(Legend_File_Path(ctx), Legend_Lines(ctx));
+}
+
+std::vector<std::string> Legend_Lines(const context::Context& ctx) {
+  // Every line of the box already ends the list with its own line end; adding one more would
+  // add an empty line at each save and open. The box may hold LF line ends; the file has CR LF.
+  return base::Split_Lines(ctx.controls.Text("Text1"));
 }
 
 }  // namespace vever::legend

@@ -1,6 +1,7 @@
 #pragma once
 // The legend list in Text1 (one entry per line: kind, comma, fields) and its file pm_base + ".-TL".
 #include <string>
+#include <vector>
 
 #include "base/status.h"
 #include "context/context.h"
@@ -17,8 +18,12 @@ void Build_Legend_List(context::Context& ctx);
 // Replaces Text1 with the lines of the legend file when it exists; else Text1 stays.
 void Load_Legend_File(context::Context& ctx);
 
-// The text of Text1 and one more line end, as GBK with CR LF, replacing the file atomically.
+// The lines of Text1, each ended with CR LF, as GBK, replacing the file atomically. A list saved
+// and opened again gives the same box and the same file.
 base::Status Write_Legend_File(context::Context& ctx);
+
+// The lines the list file holds: those of Text1, a last line without a line end included.
+std::vector<std::string> Legend_Lines(const context::Context& ctx);
 
 struct MarkLabel {
   bool found = false;

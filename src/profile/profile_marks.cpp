@@ -1,7 +1,9 @@
 #include "profile/profile_marks.h"
 
 #include <cmath>
+#include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "base/file_lookup.h"
 #include "base/numbers.h"
@@ -27,6 +29,61 @@ std::vector<data::FieldLine> Read_Records(const std::string& path) {
 }
 
 void Set_Layer_Zero(cadhost::EntityObject item) { item.Layer("0"); }
+
+// An azimuth written in plain decimals ("135.50"), held exactly in units of its last written
+// place, so that 180 - 135.5 prints 44.5 and the written number of decimals stays.
+std::int64_t Power_Of_Ten(int places) {
+  std::int64_t scale = 1;
+  for (int i = 0; i < places; ++i) scale *= 10;
+  return scale;
+}
+
+struct WrittenAngle {
+  std::int64_t units = 0;
+  int places = 0;
+};
+
+constexpr int kMaxPlaces = 15;  // 360 * 10^15 still fits in 64 bits
+
+// For the text of an azimuth under 360; nullopt unless it is plain decimals.
+std::optional<WrittenAngle> Read_Written_Angle(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  WrittenAngle angle;
+  bool in_fraction = false, any_digit = false;
+  for (const char c : text) {
+    if (c == '.' && !in_fraction) {
+      in_fraction = true;
+      continue;
+    }
+    if (c < '0' || c > '9') return std::nullopt;
+    if (in_fraction && ++angle.places > kMaxPlaces) return std::nullopt;
+    angle.units = angle.units * 10 + (c - '0');
+    any_digit = true;
+  }
+  if (!any_digit) return std::nullopt;
+  return angle;
+}
+
+std::string Format_Written_Angle(std::int64_t units, int places) {
+  const std::int64_t scale = Power_Of_Ten(places);
+  std::string text = std::to_string(units / scale);
+  if (places > 0) {
+    const std::string fraction = std::to_string(units % scale);
+    text += "." + std::string(places - fraction.size(), '0') + fraction;
+  }
+  return text;
+}
+
+// The bearing's angle: sign * (azimuth - meridian), in the decimals the azimuth was written with.
+std::string Angle_From_Meridian(const std::string& azimuth, double value, int meridian, int sign) {
+  if (const std::optional<WrittenAngle> written = Read_Written_Angle(azimuth)) {
+    const std::int64_t units = sign * (written->units - meridian * Power_Of_Ten(written->places));
+    return Format_Written_Angle(units, written->places);
+  }
+  return base::Format_General(sign * (value - meridian));  // written with an exponent
+}
 
 }  // namespace
 
@@ -93,19 +150,29 @@ void Draw_Profile_Direction(context::Context& ctx, double x, double y) {
 }
 
 std::string Format_Bearing(const std::string& azimuth) {
-  const std::string degrees = azimuth + "°";
-  std::optional<double> value = base::Strict_Number(azimuth);
-  if (!value || std::isnan(*value)) return "N" + degrees;
-  const double v = std::floor(*value);
+  const std::optional<double> value = base::Strict_Number(azimuth);
+  if (!value || std::isnan(*value)) return "N" + azimuth + "°";
+  const double v = *value;
   if (v < 0 || v >= 360) return {};
-  if (v == 0) return "N" + degrees;
-  if (v < 90) return "N" + degrees + "E";
-  if (v == 90) return "E" + degrees;
-  if (v < 180) return "S" + degrees + "E";
-  if (v == 180) return "S" + degrees;
-  if (v < 270) return "S" + degrees + "W";
-  if (v == 270) return "W" + degrees;
-  return "N" + degrees + "W";
+  // Each quadrant from its cardinal point on: the angle is measured from north or south.
+  struct Quadrant {
+    double start;
+    const char* cardinal;
+    const char* from;
+    const char* toward;
+    int meridian;  // the azimuth of the end the angle is measured from
+    int sign;      // +1: azimuth - meridian, -1: meridian - azimuth
+  };
+  static constexpr Quadrant kQuadrants[] = {{0, "N", "N", "E", 0, 1},
+                                            {90, "E", "S", "E", 180, -1},
+                                            {180, "S", "S", "W", 180, 1},
+                                            {270, "W", "N", "W", 360, -1}};
+  for (const Quadrant& q : kQuadrants) {
+    if (v == q.start) return q.cardinal;
+    if (v < q.start + 90)
+      return std::string(q.from) + Angle_From_Meridian(azimuth, v, q.meridian, q.sign) + "°" + q.toward;
+  }
+  return {};
 }
 
 ReservoirKind Reservoir_Kind(const std::string& kind) {

@@ -13,7 +13,10 @@ void Draw_Intersecting_Profiles(context::Context& ctx, double x, double y);
 void Draw_Profile_Direction(context::Context& ctx, double x, double y);
 void Draw_Reservoir_Levels(context::Context& ctx, double x, double y);
 
-// The bearing label of an azimuth as written: 45 gives N45°E, 300 gives N300°W, 360 gives "".
+// The quadrant bearing of an azimuth in degrees: 45 gives N45°E, 135.5 gives S44.5°E, 200 gives
+// S20°W, 300 gives N60°W, and 0, 90, 180, 270 give N, E, S, W; the angle keeps the decimals the
+// azimuth was written with. A text that is no number gives "N" + text + "°"; an azimuth below 0
+// or from 360 on gives "".
 std::string Format_Bearing(const std::string& azimuth);
 
 struct ReservoirKind {

@@ -13,16 +13,6 @@ namespace fs = std::filesystem;
 
 class LegendCatalogueTest : public LegendFixture {};
 
-TEST_F(LegendCatalogueTest, StratumNameJoinsSystemAndSeries) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"Q$4^al", "第四系全新统"}, {"P$2", "二叠系上统"},      {"T$2", "三叠系中统"},
-      {"q$2+3^al", "第四系中上更新统"}, {"Q^dl$1+2", "第四系中下更新统"}, {"Q$5", "第四系"},
-      {"J", "侏罗系"},           {"X$1", "请输入文字下统"}, {"K$4", "白垩系"},
-      {"E$3", "寒武系上统"},     {"", "请输入文字"},
-  };
-  for (const auto& [code, name] : cases) EXPECT_EQ(Stratum_Name(ctx, code), name) << code;
-}
-
 TEST_F(LegendCatalogueTest, LithoNameFromCatalogueOrPatternHeader) {
   Write_Lines(dir / "sys" / "pat" / "ab12.pat", {"*ab12,砂岩", "45, 0,0, 0,1"});
   Write_Lines(dir / "sys" / "pat" / "cd34.pat", {";; comment", "cd", "*cd34, 页岩", "0, 0,0, 0,1"});

@@ -77,9 +77,8 @@ TEST_F(LegendDrawingTest, EntriesStandInColumnsUnderTheTitle) {
     ASSERT_NE(t, nullptr) << name;
     EXPECT_TRUE(Near(Anchor(*t), {at.x + 22.5, at.y + 3.5})) << name;
   }
-  // The list file is the box with one more line end, and empty lines took no cell.
-  EXPECT_EQ(Read_Legend_File(),
-            Gbk_Lines({"DCFJX,一", "", "DCFJX,二", "DCFJX,三", "DCFJX,四", "DCFJX,五", ""}));
+  // The list file holds the box's lines, and empty lines took no cell.
+  EXPECT_EQ(Read_Legend_File(), Gbk_Lines({"DCFJX,一", "", "DCFJX,二", "DCFJX,三", "DCFJX,四", "DCFJX,五"}));
 }
 
 TEST_F(LegendDrawingTest, TitleSpansAllColumnsAndAnEmptyListDrawsOnlyIt) {
@@ -90,7 +89,7 @@ TEST_F(LegendDrawingTest, TitleSpansAllColumnsAndAnEmptyListDrawsOnlyIt) {
   ASSERT_EQ(Doc().model_space.size(), 1u);
   ASSERT_NE(Find_Text("图  例"), nullptr);
   EXPECT_TRUE(Near(Anchor(*Find_Text("图  例")), {5 * 60 / 2 - 20, 30}));
-  EXPECT_EQ(Read_Legend_File(), Gbk_Lines({""})) << "replaced without asking";
+  EXPECT_EQ(Read_Legend_File(), "") << "replaced without asking";
   EXPECT_TRUE(ui.Events().empty());
 }
 
@@ -295,7 +294,7 @@ TEST_F(LegendDrawingTest, WithoutTheCadProgramOnlyItsMessageIsShown) {
   Set_Box("BG,12,标贯击数\r\nDCFJX,地层分界线\r\n");
   Click_Command6(ctx);
   EXPECT_EQ(ui.Messages().size(), 1u) << "the session's message alone";
-  EXPECT_EQ(Read_Legend_File(), Gbk_Lines({"BG,12,标贯击数", "DCFJX,地层分界线", ""}));
+  EXPECT_EQ(Read_Legend_File(), Gbk_Lines({"BG,12,标贯击数", "DCFJX,地层分界线"}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh Context with an open session, a profile "P1" and a hole folder in a scratch folder,
-// the legend's blocks in tq/ and a few hatch patterns on the support path.
+// the legend's blocks in tq/, a few hatch patterns on the support path and the shipped support
+// folder as the installed library.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -44,7 +45,10 @@ class LegendFixture : public vever::testing::DrawingFixture {
     }
     auto& paths = ctx.session.acad_app->Preferences().support_paths;
     paths.insert(paths.begin(), pat.string());
+    ctx.support_library = kShippedSupport;  // the stratum names as shipped
   }
+
+  static constexpr const char* kShippedSupport = VEVER_SOURCE_DIR "/support";
 
   fs::path Legend_File() const { return dir / "P1.-TL"; }
   std::string Read_Legend_File() const { return base::Read_File_Bytes(Legend_File().string()).value_or("<missing>"); }

@@ -45,8 +45,8 @@ TEST_F(LegendListTest, BuildsOneLinePerSymbolOfTheData) {
   Write_Data_Set();
   Click_Command8(ctx);
   EXPECT_EQ(Box(), Lines({
-                       "DC,Q$4^al,第四系全新统",
-                       "DC,q$2+3^al,第四系中上更新统",
+                       "DC,Q$4^al,第四系全新统冲积层",
+                       "DC,q$2+3^al,第四系中上更新统冲积层",
                        "TC,QB01,粘土",
                        "TC,ab12,砂岩",
                        "QF,F,第四系与基岩分界线",
@@ -109,6 +109,8 @@ TEST_F(LegendListTest, MarkLabelsNeedBothFieldsOfTheFirstLine) {
   EXPECT_FALSE(Read_Direction_Label(ctx).found) << "no direction file";
   Write_Lines(dir / "P1.-G", {"0,45"});
   EXPECT_EQ(Read_Direction_Label(ctx).label, "N45°E");
+  Write_Lines(dir / "P1.-G", {"0,135.5"});
+  EXPECT_EQ(Read_Direction_Label(ctx).label, "S44.5°E") << "the quadrant bearing, as on the profile";
 }
 
 TEST_F(LegendListTest, ExistingFileAsksWhatToDo) {
@@ -152,15 +154,45 @@ TEST_F(LegendListTest, PathCheckFailureLeavesTheBox) {
   EXPECT_EQ(ui.Messages().size(), 1u);
 }
 
-TEST_F(LegendListTest, SaveWritesTheBoxAndOneMoreLineEnd) {
+TEST_F(LegendListTest, SaveEndsEveryLineWithCrLf) {
   Set_Box("DC,Q$4,第四系全新统\nDCFJX,地层分界线\n");
   Click_Command5(ctx);
-  EXPECT_EQ(Read_Legend_File(), Gbk_Lines({"DC,Q$4,第四系全新统", "DCFJX,地层分界线", ""}));
+  EXPECT_EQ(Read_Legend_File(), Gbk_Lines({"DC,Q$4,第四系全新统", "DCFJX,地层分界线"}));
   EXPECT_TRUE(ui.Events().empty()) << "a new file is written without asking";
 
-  // Saved and opened again, the list gains one empty line.
+  Set_Box("DC,Q$4,第四系全新统\r\nDCFJX");  // a last line without its line end gets one
+  ASSERT_TRUE(Write_Legend_File(ctx));
+  EXPECT_EQ(Read_Legend_File(), Gbk_Lines({"DC,Q$4,第四系全新统", "DCFJX"}));
+}
+
+// Saving, opening and saving again must not change the file, whether the list was built here or
+// holds the empty last line that earlier versions added at every save.
+TEST_F(LegendListTest, SavedListOpensAndSavesUnchanged) {
+  const std::vector<std::string> first_files[] = {
+      {},
+      {"DC,Q$4^al,第四系全新统", "DCFJX,地层分界线"},
+      {"DC,Q$4^al,第四系全新统", "DCFJX,地层分界线", ""},
+      {"TC,qb01,粘土", "", "DCFJX,地层分界线", "", ""},
+  };
+  for (const std::vector<std::string>& lines : first_files) {
+    ASSERT_TRUE(base::Write_File_Atomic(Legend_File().string(), Gbk_Lines(lines)));
+    const std::string first = Read_Legend_File();
+    for (int round = 0; round < 3; ++round) {
+      Load_Legend_File(ctx);
+      EXPECT_EQ(Box(), Lines(lines));
+      ASSERT_TRUE(Write_Legend_File(ctx));
+      EXPECT_EQ(Read_Legend_File(), first) << ::testing::PrintToString(lines) << " round " << round;
+    }
+  }
+  Write_Data_Set();
+  Build_Legend_List(ctx);
+  const std::string built = Box();
+  ASSERT_TRUE(Write_Legend_File(ctx));
+  const std::string saved = Read_Legend_File();
   Load_Legend_File(ctx);
-  EXPECT_EQ(Box(), Lines({"DC,Q$4,第四系全新统", "DCFJX,地层分界线", ""}));
+  EXPECT_EQ(Box(), built);
+  ASSERT_TRUE(Write_Legend_File(ctx));
+  EXPECT_EQ(Read_Legend_File(), saved);
 }
 
 TEST_F(LegendListTest, SaveOverAnExistingFileAsksFirst) {

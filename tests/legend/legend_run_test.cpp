@@ -33,8 +33,7 @@ TEST(LegendRun, SampleDataSetLegendSurvivesDxfAndTheAudit) {
   ASSERT_TRUE(lines);
   ASSERT_GE(lines->size(), 3u);
   EXPECT_EQ(lines->front().rfind("DC,", 0), 0u);
-  EXPECT_EQ((*lines)[lines->size() - 2], "DCFJX,地层分界线");
-  EXPECT_EQ(lines->back(), "");
+  EXPECT_EQ(lines->back(), "DCFJX,地层分界线") << "no empty line after the list";
 
   const auto back = cadhost::Read_Dxf_File(out);
   ASSERT_TRUE(back.drawing) << back.error;

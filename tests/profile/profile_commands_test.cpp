@@ -80,7 +80,7 @@ TEST_F(ProfileCommandsTest, LineCommandOrder) {
   }
   const std::vector<std::string> expected = {
       "line 2", "line 2", "交3-3′",                 // crossing profile
-      "line 2", "line 3", "S125°E",                 // direction
+      "line 2", "line 3", "S55°E",                  // direction
       "line 6", "line 6",                           // weathering .-f0, .-f2
       "line 6", "line 2",                           // terrain .-d0, .-d1
       "line 4",                                     // excavation

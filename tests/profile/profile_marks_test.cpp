@@ -36,13 +36,20 @@ TEST_F(ProfileMarksTest, CrossingProfileMarker) {
   EXPECT_EQ(texts[1].text, "交5-5′");
 }
 
-TEST(BearingTest, LettersComeFromTheQuadrant) {
+TEST(BearingTest, QuadrantBearingOfTheAzimuth) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"0", "N0°"},       {"45", "N45°E"},     {"90", "E90°"},   {"135", "S135°E"},
-      {"180", "S180°"},   {"225", "S225°W"},   {"270", "W270°"}, {"300", "N300°W"},
-      {"89.5", "N89.5°E"}, {"90.5", "E90.5°"}, {"360", ""},      {"-1", ""},
-      {"-0.5", ""},       {"abc", "Nabc°"},    {"0.5", "N0.5°"}, {"359.9", "N359.9°W"},
-      {"", "N°"}};
+      // cardinal points alone
+      {"0", "N"}, {"90", "E"}, {"180", "S"}, {"270", "W"}, {"90.00", "E"}, {"-0", "N"},
+      // the four quadrants, the angle from north or south
+      {"45", "N45°E"}, {"135", "S45°E"}, {"225", "S45°W"}, {"300", "N60°W"},
+      {"1", "N1°E"}, {"91", "S89°E"}, {"181", "S1°W"}, {"271", "N89°W"}, {"359", "N1°W"},
+      // the written decimals, without floating-point noise
+      {"89.5", "N89.5°E"}, {"135.5", "S44.5°E"}, {"135.50", "S44.50°E"}, {"90.5", "S89.5°E"},
+      {"180.1", "S0.1°W"}, {"200.35", "S20.35°W"}, {"359.9", "N0.1°W"}, {"0.5", "N0.5°E"},
+      {"269.99", "S89.99°W"}, {"300.125", "N59.875°W"}, {".5", "N0.5°E"}, {"+045", "N45°E"},
+      {" 135.5 ", "S44.5°E"}, {"1.355e2", "S44.5°E"},
+      // outside a turn, or no number
+      {"360", ""}, {"-1", ""}, {"-0.5", ""}, {"400", ""}, {"abc", "Nabc°"}, {"", "N°"}};
   for (const auto& [azimuth, label] : cases) {
     EXPECT_EQ(Format_Bearing(azimuth), label) << azimuth;
   }
@@ -63,7 +70,7 @@ TEST_F(ProfileMarksTest, DirectionArrowWithBearing) {
   EXPECT_EQ(lines[1].props.layer, "0");
   std::vector<cadhost::Text> texts = Texts();
   ASSERT_EQ(texts.size(), 1u);
-  EXPECT_EQ(texts[0].text, "S125°E");
+  EXPECT_EQ(texts[0].text, "S55°E");
   EXPECT_EQ(texts[0].alignment_point, (cadhost::Point{15, 101}));
   EXPECT_EQ(texts[0].height, 3.2);
   EXPECT_EQ(texts[0].oblique, 0.17444444444444446);

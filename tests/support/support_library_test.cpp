@@ -16,6 +16,7 @@
 #include "cadhost/dxf_reader.h"
 #include "cadhost/support_files.h"
 #include "common/dxf_checkers.h"
+#include "legend/stratum_catalogue.h"
 
 namespace vever::support {
 namespace {
@@ -312,6 +313,16 @@ TEST(SupportLinetypes, BasicLinetypesLoad) {
   for (const char* name : {"DASHED", "HIDDEN", "CENTER", "DASHDOT", "DOT", "PHANTOM", "DIVIDE", "BORDER"}) {
     EXPECT_TRUE(Find(file, name)) << name;
   }
+}
+
+// The stratum names are installed at the library's root as shipped and read without a finding.
+TEST(SupportStratumNames, InstalledAsShippedAndClean) {
+  const std::string installed = Read_Bytes(fs::path(kLibrary) / legend::kStratumCatalogueFile);
+  EXPECT_EQ(installed, Read_Bytes(fs::path(VEVER_SOURCE_DIR) / "support" / legend::kStratumCatalogueFile));
+  std::vector<legend::CatalogueFinding> findings;
+  const legend::StratumCatalogue catalogue = legend::Parse_Stratum_Catalogue(installed, findings);
+  EXPECT_TRUE(findings.empty()) << "line " << (findings.empty() ? 0 : findings[0].line);
+  EXPECT_EQ(legend::Stratum_Name(catalogue, "Q$4^al"), "第四系全新统冲积层");
 }
 
 }  // namespace
