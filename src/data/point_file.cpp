@@ -35,9 +35,7 @@ PointFile Parse_Point_File(std::string_view bytes, const std::string& file) {
 }
 
 std::optional<PointFile> Read_Point_File(const std::string& path) {
-  const auto bytes = Read_Data_Bytes(path);
-  if (!bytes) return std::nullopt;
-  return Parse_Point_File(*bytes, path);
+  return Read_Parsed(path, Parse_Point_File);
 }
 
 }  // namespace vever::data

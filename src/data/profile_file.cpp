@@ -125,9 +125,7 @@ PmFile Parse_Pm_File(std::string_view bytes, const std::string& file) {
 }
 
 std::optional<PmFile> Read_Pm_File(const std::string& path) {
-  const auto bytes = Read_Data_Bytes(path);
-  if (!bytes) return std::nullopt;
-  return Parse_Pm_File(*bytes, path);
+  return Read_Parsed(path, Parse_Pm_File);
 }
 
 const char* Profile_Check_Message(const context::PmLines& pm, bool cpt_scale_needed) {

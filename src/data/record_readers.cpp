@@ -83,9 +83,7 @@ ThreeLineFile Parse_Three_Line_File(std::string_view bytes, const std::string& f
 }
 
 std::optional<ThreeLineFile> Read_Three_Line_File(const std::string& path, ThreeLineOptions options) {
-  const auto bytes = Read_Data_Bytes(path);
-  if (!bytes) return std::nullopt;
-  return Parse_Three_Line_File(*bytes, path, options);
+  return Read_Parsed(path, Parse_Three_Line_File, options);
 }
 
 std::vector<ThreeLineRecord> Read_Three_Line_Records(const std::string& path) {
@@ -130,9 +128,7 @@ IntervalFile Parse_Interval_File(std::string_view bytes, const std::string& file
 }
 
 std::optional<IntervalFile> Read_Interval_File(const std::string& path, IntervalOptions options) {
-  const auto bytes = Read_Data_Bytes(path);
-  if (!bytes) return std::nullopt;
-  return Parse_Interval_File(*bytes, path, options);
+  return Read_Parsed(path, Parse_Interval_File, options);
 }
 
 std::vector<Interval> Read_Intervals(const std::string& path, IntervalOptions options) {
@@ -153,9 +149,7 @@ RunFile Parse_Run_File(std::string_view bytes, const std::string& file) {
 }
 
 std::optional<RunFile> Read_Run_File(const std::string& path) {
-  const auto bytes = Read_Data_Bytes(path);
-  if (!bytes) return std::nullopt;
-  return Parse_Run_File(*bytes, path);
+  return Read_Parsed(path, Parse_Run_File);
 }
 
 }  // namespace vever::data

@@ -24,6 +24,16 @@ FieldLine Split_Line(const std::string& line);
 // exist or cannot be read.
 std::optional<std::string> Read_Data_Bytes(const std::string& path);
 
+// The parse of the file's bytes, the findings naming the path as given; nullopt when the file
+// does not exist or cannot be read.
+template <class Parse, class... Options>
+auto Read_Parsed(const std::string& path, Parse parse, Options... options)
+    -> std::optional<decltype(parse(std::string_view(), path, options...))> {
+  const auto bytes = Read_Data_Bytes(path);
+  if (!bytes) return std::nullopt;
+  return parse(*bytes, path, options...);
+}
+
 // Every line of the file, split; nullopt when the file does not exist or cannot be read.
 std::optional<std::vector<FieldLine>> Read_Field_Lines(const std::string& path);
 

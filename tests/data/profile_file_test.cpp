@@ -282,8 +282,8 @@ TEST_F(ProfileFileTest, SiblingFilesAreMatchedIgnoringCase) {
   EXPECT_EQ(Sibling_File(ctx, ".-d0"), (folder / "profile" / "pm.-d0").string());
 }
 
-using testing::LineCode;
 using testing::Line_Codes;
+using testing::LineCode;
 
 std::string Crlf(const std::vector<std::string>& lines) {
   std::string text;
@@ -315,8 +315,8 @@ TEST(PmParser, FindingsOfTheNumberFields) {
   }
   const auto short_file = Parse_Pm_File("a\r\nb", "p.PM");
   EXPECT_EQ(Line_Codes(short_file.findings),
-            (std::vector<LineCode>{{7, kEmptyField}, {8, kEmptyField}, {9, kEmptyField}, {10, kEmptyField},
-                                   {12, kEmptyField}}));
+            (std::vector<LineCode>{
+                {7, kEmptyField}, {8, kEmptyField}, {9, kEmptyField}, {10, kEmptyField}, {12, kEmptyField}}));
   EXPECT_EQ(short_file.findings[0].severity, base::Severity::Error);
 }
 

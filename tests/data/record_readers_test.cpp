@@ -118,8 +118,8 @@ TEST_F(RecordReadersTest, RunFileSeparatesTheHeader) {
   EXPECT_FALSE(Read_Run_File((folder / "missing").string()).has_value());
 }
 
-using testing::LineCode;
 using testing::Line_Codes;
+using testing::LineCode;
 
 TEST(RecordParsers, ThreeLineFindings) {
   struct Case {
@@ -149,7 +149,9 @@ TEST(RecordParsers, IntervalFindings) {
     std::size_t intervals;
     std::vector<LineCode> findings;
   } cases[] = {
-      {"2,qb01\r\n4.5,\r\n,qb02\r\n\r\n5.5m,qb05\r\n", true, 2,
+      {"2,qb01\r\n4.5,\r\n,qb02\r\n\r\n5.5m,qb05\r\n",
+       true,
+       2,
        {{2, kEmptyField}, {3, kEmptyField}, {5, kBentNumber}}},
       {",4\r\nabc,f\r\n20,2", false, 3, {{1, kEmptyField}, {2, kNotNumber}}},
       {"1,5\r\n3,7,8", true, 2, {}},
