@@ -1,17 +1,18 @@
-// Random bytes as each kind of profile data file (.PM, hole list, header, layer, zone, test and
-// core-run files) through the loaders and the shared record readers.
+// Random bytes as each kind of profile data file (.PM, hole list, header, three-line records,
+// intervals, core runs and point files) through their parsers. Every finding must name a line of
+// the file (or the file as a whole) and the file as it was given.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
-#include "base/settings_store.h"
-#include "base/ui.h"
-#include "cadhost/automation.h"
-#include "context/context.h"
+#include "base/finding.h"
+#include "base/line_file.h"
+#include "context/records.h"
 #include "data/borehole_set.h"
+#include "data/point_file.h"
 #include "data/profile_file.h"
 #include "data/record_readers.h"
 
@@ -19,76 +20,43 @@ namespace {
 
 using namespace vever;
 
-const std::string& Scratch_Folder() {
-  static const std::string folder = [] {
-    char pattern[] = "/tmp/vever_fuzz_data_XXXXXX";
-    const char* made = mkdtemp(pattern);
-    if (!made) std::abort();
-    return std::string(made);
-  }();
-  return folder;
-}
+const std::string kFile = "fuzz.dat";
 
-void Write(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-void Ensure_Control(context::Context& ctx, const char* name, context::ControlKind kind) {
-  if (ctx.controls.Has(name)) return;
-  context::Control control;
-  control.name = name;
-  control.kind = kind;
-  ctx.controls.Add(control);
-}
-
-constexpr const char* kHoleExtensions[] = {".ZK", ".-c", ".-b", ".-g", ".-m", ".-n",
-                                           ".-q", ".-o", ".-l", ".-e", ".-f"};
-
-void Read_Every_Hole_File(context::Context& ctx) {
-  for (int i = 0; i < ctx.boreholes.Hole_Count() && i < 4; ++i) {
-    const std::string c = data::Hole_File(ctx, i, ".-c");
-    data::Read_Intervals(c);
-    data::Read_Intervals(data::Hole_File(ctx, i, ".-g"), {.skip_incomplete = false});
-    for (const char* ext : {".-m", ".-n", ".-q", ".-o"}) {
-      data::Read_Three_Line_Records(data::Hole_File(ctx, i, ext));
+// Findings of the record files point into the file; line 0 is the file as a whole.
+void Check_Lines(const base::Findings& findings, std::size_t line_count) {
+  for (const auto& finding : findings) {
+    if (finding.file != kFile || finding.line < 0 || static_cast<std::size_t>(finding.line) > line_count ||
+        finding.code.empty() || finding.message.empty()) {
+      std::abort();
     }
-    data::Read_Run_File(data::Hole_File(ctx, i, ".-e"));
-    data::Hole_Color(ctx, "qb01");
   }
+}
+
+void Parse_Profile(const std::string& bytes, bool cpt_scale_needed) {
+  const auto pm = data::Parse_Pm_File(bytes, kFile);
+  context::PmLines slots{};
+  std::copy_n(pm.lines.begin(), std::min(pm.lines.size(), slots.size()), slots.begin());
+  data::Profile_Check_Message(slots, cpt_scale_needed);
+  context::ProfileState state;
+  data::Derive_Profile_State(slots, state);
+  // A short file still names the lines the parameters belong on (up to line 12).
+  Check_Lines(pm.findings, std::max<std::size_t>(pm.lines.size(), 12));
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-  FuzzedDataProvider input(bytes, size);
-  const std::string& folder = Scratch_Folder();
-  const bool cpt_check = input.ConsumeBool();
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzedDataProvider input(data, size);
+  const bool flag = input.ConsumeBool();
+  const std::string bytes = input.ConsumeRemainingBytesAsString();
+  const std::size_t lines = base::Decode_Lines(bytes).size();
 
-  Write(folder + "/p.PM", input.ConsumeRandomLengthString(512));
-  // Two known holes first, so the per-hole files are reached; the rest of the list is random.
-  Write(folder + "/p.-k", "H0\r\n10\r\n\r\nh1\r\n" + input.ConsumeRandomLengthString(256));
-  for (const char* hole : {"H0", "H1"}) {
-    for (const char* ext : kHoleExtensions) {
-      Write(folder + "/" + hole + ext, input.ConsumeRandomLengthString(256));
-    }
-  }
-
-  // One context for the whole run, as in the program: state carries over from one load to the next.
-  static base::RecordingUi ui;
-  static base::SettingsStore settings(folder + "/settings.ini");
-  static cadhost::HeadlessHost host;
-  static context::Context ctx(ui, settings, host);
-  Ensure_Control(ctx, "txt_zppath", context::ControlKind::TextBox);
-  Ensure_Control(ctx, "txt_zkpath", context::ControlKind::TextBox);
-  Ensure_Control(ctx, "Check1(3)", context::ControlKind::CheckBox);
-  ctx.controls.Set_Text("txt_zppath", folder + "/p.PM");
-  ctx.controls.Set_Text("txt_zkpath", folder);
-  ctx.controls.Set_Checked("Check1(3)", cpt_check);
-  ui.Clear();
-  ctx.diagnostics.clear();
-
-  if (data::Check_Profile_Path(ctx)) data::Read_Profile_File(ctx);
-  data::Load_Borehole_Set(ctx);
-  Read_Every_Hole_File(ctx);
+  Parse_Profile(bytes, flag);
+  Check_Lines(data::Parse_Hole_List(bytes, kFile).findings, lines);
+  Check_Lines(data::Parse_Hole_Header(bytes, kFile).findings, lines);
+  Check_Lines(data::Parse_Three_Line_File(bytes, kFile, {.skip_empty_depths = flag}).findings, lines);
+  Check_Lines(data::Parse_Interval_File(bytes, kFile, {.skip_incomplete = flag}).findings, lines);
+  Check_Lines(data::Parse_Run_File(bytes, kFile).findings, lines);
+  Check_Lines(data::Parse_Point_File(bytes, kFile).findings, lines);
   return 0;
 }

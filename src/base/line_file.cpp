@@ -20,12 +20,14 @@ std::vector<std::string> Split_Lines(std::string_view text) {
   return lines;
 }
 
+std::vector<std::string> Decode_Lines(std::string_view bytes) { return Split_Lines(Decode_Text(bytes)); }
+
 std::optional<std::vector<std::string>> Read_Line_File(const std::string& path) {
   const auto found = Find_File(path);
   if (!found) return std::nullopt;
   const auto bytes = Read_File_Bytes(*found);
   if (!bytes) return std::nullopt;
-  return Split_Lines(Decode_Text(*bytes));
+  return Decode_Lines(*bytes);
 }
 
 Status Write_Line_File(const std::string& path, const std::vector<std::string>& lines) {

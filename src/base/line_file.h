@@ -11,6 +11,9 @@ namespace vever::base {
 // Lines end at CR LF, LF or CR; a last line without terminator is a line.
 std::vector<std::string> Split_Lines(std::string_view text);
 
+// The lines of a file's bytes, decoded (GBK unless UTF-8).
+std::vector<std::string> Decode_Lines(std::string_view bytes);
+
 // The decoded lines of a text file (path matched ignoring case); nullopt when it cannot be opened.
 std::optional<std::vector<std::string>> Read_Line_File(const std::string& path);
 

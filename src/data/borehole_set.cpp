@@ -6,6 +6,7 @@
 
 #include "base/line_file.h"
 #include "base/numbers.h"
+#include "data/findings.h"
 #include "data/hole_folder.h"
 #include "data/profile_file.h"
 #include "data/record_readers.h"
@@ -26,43 +27,38 @@ std::string Hole_X_Text(double distance, double h_scale) {
   return base::Format_General(distance);
 }
 
-// The hole type of a header's first line: field 2 taken strictly and rounded down, "1" when
-// field 2 is empty; nullopt when it is not a number.
-std::optional<double> Header_Hole_Type(const std::string& line) {
+void Add_Findings(base::Findings* sink, const base::Findings& found) {
+  if (sink) sink->insert(sink->end(), found.begin(), found.end());
+}
+
+void Store_Hole_List(context::Context& ctx, const HoleList& list) {
+  auto& set = ctx.boreholes;
+  set.hole_names = list.names;
+  set.hole_x.clear();
+  for (double distance : list.distances) set.hole_x.push_back(Hole_X_Text(distance, ctx.profile.h_scale));
+}
+
+// The hole type of a header's first line: field 2 taken strictly and rounded down, 1 when field 2
+// is empty; nullopt when it is not a number.
+std::optional<double> Header_Hole_Type(FindingLog& log, const std::string& line) {
   const auto fields = Split_Line(line);
   if (fields.field2.empty()) return 1;
-  const auto type = base::Strict_Number(fields.field2);
-  if (!type || !std::isfinite(*type)) return std::nullopt;
+  const auto type = log.Strict(1, "钻孔类型", fields.field2, "", base::Severity::Error);
+  if (!type) return std::nullopt;
   return std::floor(*type);
 }
 
-// Fills the header values of hole i from its .ZK lines; false when a line was missing or faulty.
-// Lines that are present are taken even when a later one is missing.
-bool Fill_Hole_Header(context::BoreholeSet& set, int i, const std::vector<std::string>& lines) {
-  bool ok = lines.size() >= kHeaderLines;
-  const auto line = [&](int n) -> const std::string* {
-    return n <= static_cast<int>(lines.size()) ? &lines[n - 1] : nullptr;
-  };
-  std::optional<double> type;
-  if (const auto* first = line(1)) {
-    type = Header_Hole_Type(*first);
-    if (type) set.hole_type[i] = base::Format_General(*type);
-    else ok = false;
-  }
-  if (const auto* second = line(2)) {
-    set.hole_depth[i] = base::Format_General(base::Lenient_Number(Split_Line(*second).field1));
-  }
-  if (const auto* third = line(3)) set.hole_top[i] = base::Format_General(base::Lenient_Number(*third));
-  if (const auto* fifth = line(5)) {
-    set.hole_cpt_info[i] = type && *type == kCptHoleType ? Split_Line(*fifth).field1 : "0";
-  }
-  return ok;
+// Lines that are present are stored even when a later one is missing.
+void Store_Hole_Header(context::BoreholeSet& set, std::size_t i, const HoleHeader& header) {
+  if (header.type) set.hole_type[i] = base::Format_General(*header.type);
+  if (header.depth) set.hole_depth[i] = base::Format_General(*header.depth);
+  if (header.top) set.hole_top[i] = base::Format_General(*header.top);
+  if (header.cpt_info) set.hole_cpt_info[i] = *header.cpt_info;
 }
 
 }  // namespace
 
-std::string Hole_File(const context::Context& ctx, std::string_view hole_name,
-                      std::string_view extension) {
+std::string Hole_File(const context::Context& ctx, std::string_view hole_name, std::string_view extension) {
   std::string path = ctx.zk_dir;
   path += '/';
   path += hole_name;
@@ -80,34 +76,57 @@ std::optional<std::string> Find_Hole_File(const context::Context& ctx, std::stri
   return Find_Data_File(Hole_File(ctx, hole_name, extension));
 }
 
-std::optional<std::string> Find_Hole_File(const context::Context& ctx, int hole,
-                                          std::string_view extension) {
+std::optional<std::string> Find_Hole_File(const context::Context& ctx, int hole, std::string_view extension) {
   if (hole < 0 || hole >= ctx.boreholes.Hole_Count()) return std::nullopt;
   return Find_Hole_File(ctx, ctx.boreholes.hole_names[hole], extension);
 }
 
-int Count_Records(const std::string& path, int lines_per_record) {
-  if (lines_per_record <= 0) return 0;
-  const auto lines = base::Read_Line_File(path);
-  if (!lines) return 0;
-  return static_cast<int>(lines->size() / static_cast<std::size_t>(lines_per_record));
-}
-
-void Read_Hole_List(context::Context& ctx, const std::string& path, int last_index) {
-  auto& set = ctx.boreholes;
-  const std::size_t count = last_index >= 0 ? static_cast<std::size_t>(last_index) + 1 : 0;
-  set.hole_names.assign(count, {});
-  set.hole_x.assign(count, {});
-  const auto lines = base::Read_Line_File(path);
-  const std::size_t available = lines ? lines->size() : 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (3 * i < available) set.hole_names[i] = (*lines)[3 * i];
-    const std::string distance = 3 * i + 1 < available ? (*lines)[3 * i + 1] : std::string();
-    set.hole_x[i] = Hole_X_Text(base::Lenient_Number(distance), ctx.profile.h_scale);
+HoleList Parse_Hole_List(std::string_view bytes, const std::string& file) {
+  const auto lines = base::Decode_Lines(bytes);
+  HoleList list;
+  FindingLog log(list.findings, file);
+  const std::size_t holes = lines.size() / 3;
+  for (std::size_t i = 0; i < holes; ++i) {
+    const int first_line = static_cast<int>(3 * i) + 1;
+    const std::string& name = lines[3 * i];
+    if (name.empty()) log.Add(first_line, base::Severity::Warning, kEmptyField, "孔号为空，该孔没有数据");
+    list.names.push_back(name);
+    list.distances.push_back(log.Lenient(first_line + 1, "距离", lines[3 * i + 1]));
   }
+  if (lines.size() % 3 != 0) {
+    log.Add(static_cast<int>(holes * 3) + 1, base::Severity::Warning, kPartialRecord,
+            "末尾 " + std::to_string(lines.size() % 3) + " 行不足一个钻孔的三行，不读");
+  }
+  return list;
 }
 
-bool Read_Hole_Headers(context::Context& ctx) {
+std::optional<HoleList> Read_Hole_List(const std::string& path) {
+  return Read_Parsed(path, Parse_Hole_List);
+}
+
+HoleHeader Parse_Hole_Header(std::string_view bytes, const std::string& file) {
+  const auto lines = base::Decode_Lines(bytes);
+  HoleHeader header;
+  FindingLog log(header.findings, file);
+  const auto line = [&](int n) -> const std::string* {
+    return n <= static_cast<int>(lines.size()) ? &lines[n - 1] : nullptr;
+  };
+  if (lines.size() < kHeaderLines) {
+    log.Add(0, base::Severity::Error, kShortFile,
+            "只有 " + std::to_string(lines.size()) + " 行，钻孔总体参数需要 " + std::to_string(kHeaderLines) +
+                " 行");
+  }
+  if (const auto* first = line(1)) header.type = Header_Hole_Type(log, *first);
+  if (const auto* second = line(2)) header.depth = log.Lenient(2, "孔深", Split_Line(*second).field1);
+  if (const auto* third = line(3)) header.top = log.Lenient(3, "孔口高程", *third);
+  if (const auto* fifth = line(5)) {
+    header.cpt_info = header.type && *header.type == kCptHoleType ? Split_Line(*fifth).field1 : "0";
+  }
+  header.whole = lines.size() >= kHeaderLines && header.type.has_value();
+  return header;
+}
+
+bool Read_Hole_Headers(context::Context& ctx, base::Findings* findings) {
   auto& set = ctx.boreholes;
   const std::size_t count = set.hole_names.size();
   set.hole_depth.assign(count, {});
@@ -117,14 +136,22 @@ bool Read_Hole_Headers(context::Context& ctx) {
   bool ok = true;
   for (std::size_t i = 0; i < count; ++i) {
     const auto found = Find_Hole_File(ctx, static_cast<int>(i), ".ZK");
-    if (!found) continue;
-    const auto lines = base::Read_Line_File(*found);
-    if (!lines) {
+    if (!found) {
+      Add_Findings(findings, {{Hole_File(ctx, static_cast<int>(i), ".ZK"), 0, base::Severity::Warning,
+                               kMissingFile, "钻孔" + set.hole_names[i] + "没有总体参数文件"}});
+      continue;
+    }
+    const auto bytes = Read_Data_Bytes(*found);
+    if (!bytes) {
       ctx.Record_Diagnostic("Read_Hole_Headers", "cannot be read", *found);
+      Add_Findings(findings, {{*found, 0, base::Severity::Error, kUnreadable, "钻孔总体参数文件不能读取"}});
       ok = false;
       continue;
     }
-    if (!Fill_Hole_Header(set, static_cast<int>(i), *lines)) {
+    const HoleHeader header = Parse_Hole_Header(*bytes, *found);
+    Store_Hole_Header(set, i, header);
+    Add_Findings(findings, header.findings);
+    if (!header.whole) {
       ctx.Record_Diagnostic("Read_Hole_Headers", "fewer than seven lines or a hole type that is not a number",
                             *found);
       ok = false;
@@ -134,12 +161,13 @@ bool Read_Hole_Headers(context::Context& ctx) {
   return ok;
 }
 
-bool Load_Borehole_Set(context::Context& ctx) {
-  const std::string list = Sibling_File(ctx, ".-k");
-  const int holes = Count_Records(list, 3);
-  if (holes <= 0) return false;
-  Read_Hole_List(ctx, list, holes - 1);
-  if (!Read_Hole_Headers(ctx)) return false;
+bool Load_Borehole_Set(context::Context& ctx, base::Findings* findings) {
+  const std::string path = Sibling_File(ctx, ".-k");
+  const auto list = Read_Hole_List(path);
+  if (list) Add_Findings(findings, list->findings);
+  if (!list || list->names.empty()) return false;
+  Store_Hole_List(ctx, *list);
+  if (!Read_Hole_Headers(ctx, findings)) return false;
   for (const char* extension : {".-c", ".-b", ".-g", ".-m"}) Collect_Codes(ctx, extension);
   Scan_Legend_Items(ctx);
   return true;

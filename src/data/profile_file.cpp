@@ -9,6 +9,7 @@
 #include "base/line_file.h"
 #include "base/numbers.h"
 #include "base/text_codec.h"
+#include "data/findings.h"
 #include "data/hole_folder.h"
 #include "data/record_readers.h"
 
@@ -17,6 +18,15 @@ namespace vever::data {
 namespace {
 
 constexpr int kAlwaysReadSlots = 15;  // slots 0 to 14 are rewritten by every read
+
+// The slots (0-based lines) of the numbers the drawing takes.
+constexpr int kHScaleSlot = 6;
+constexpr int kVScaleSlot = 7;
+constexpr int kTopSlot = 8;
+constexpr int kBottomSlot = 9;
+constexpr int kOriginSlot = 10;
+constexpr int kLengthSlot = 11;  // "length,chainage start,direction"
+constexpr int kCptScaleSlot = 13;
 
 // The text without its last three characters (code points, so a Chinese name is never cut
 // through the middle of a character).
@@ -66,7 +76,7 @@ void Derive_Chainage(context::ProfileState& state, const std::string& rest) {
   state.chainage_dir = fields.field2 == "-1" ? -1 : 1;
 }
 
-void Fill_Pm_Lines(context::PmLines& slots, const std::optional<std::vector<std::string>>& lines) {
+void Fill_Pm_Lines(context::PmLines& slots, const std::vector<std::string>* lines) {
   // Slots without a line read as empty, so a short file never draws with another profile's values.
   for (int i = 0; i < kAlwaysReadSlots; ++i) slots[i].clear();
   if (!lines) return;
@@ -74,17 +84,72 @@ void Fill_Pm_Lines(context::PmLines& slots, const std::optional<std::vector<std:
   for (std::size_t i = 0; i < count; ++i) slots[i] = (*lines)[i];
 }
 
-// The first failing check's message, or nullptr when the lines pass.
-const char* First_Failed_Check(const context::Context& ctx) {
-  const auto& pm = ctx.pm_lines;
-  if (pm[7].empty() || pm[6].empty()) return kScaleMissing;
-  if (pm[9].empty() || pm[8].empty()) return kElevationMissing;
-  if (pm[11].empty()) return kLengthMissing;
-  if (ctx.controls.Checked("Check1(3)") && pm[13].empty()) return kCptScaleMissing;
-  return nullptr;
+std::string_view Line_At(const std::vector<std::string>& lines, int slot) {
+  return slot < static_cast<int>(lines.size()) ? std::string_view(lines[slot]) : std::string_view();
+}
+
+// A number the checks require: empty stops the drawing, else it is taken leniently.
+void Note_Required(FindingLog& log, int slot, std::string_view field, std::string_view text) {
+  if (text.empty()) {
+    log.Add(slot + 1, base::Severity::Error, kEmptyField, std::string(field) + "为空，剖面参数不能使用");
+  } else {
+    log.Lenient(slot + 1, field, text);
+  }
+}
+
+void Note_Number_Fields(FindingLog& log, const std::vector<std::string>& lines) {
+  Note_Required(log, kHScaleSlot, "水平比例", Line_At(lines, kHScaleSlot));
+  Note_Required(log, kVScaleSlot, "垂直比例", Line_At(lines, kVScaleSlot));
+  Note_Required(log, kTopSlot, "高程上限", Line_At(lines, kTopSlot));
+  Note_Required(log, kBottomSlot, "高程下限", Line_At(lines, kBottomSlot));
+  if (const auto origin = Line_At(lines, kOriginSlot); !origin.empty()) {
+    const auto fields = Split_Line(std::string(origin));
+    log.Lenient(kOriginSlot + 1, "起点横坐标", fields.field1);
+    log.Lenient(kOriginSlot + 1, "起点纵坐标", fields.field2);
+  }
+  const auto length_line = Line_At(lines, kLengthSlot);
+  if (length_line.empty()) return Note_Required(log, kLengthSlot, "剖面长度", length_line);
+  const auto length = Split_Line(std::string(length_line));
+  log.Lenient(kLengthSlot + 1, "剖面长度", length.field1);
+  if (!length.field2.empty()) log.Lenient(kLengthSlot + 1, "起始桩号", Split_Line(length.field2).field1);
 }
 
 }  // namespace
+
+PmFile Parse_Pm_File(std::string_view bytes, const std::string& file) {
+  PmFile result;
+  result.lines = base::Decode_Lines(bytes);
+  FindingLog log(result.findings, file);
+  Note_Number_Fields(log, result.lines);
+  return result;
+}
+
+std::optional<PmFile> Read_Pm_File(const std::string& path) {
+  return Read_Parsed(path, Parse_Pm_File);
+}
+
+const char* Profile_Check_Message(const context::PmLines& pm, bool cpt_scale_needed) {
+  if (pm[kVScaleSlot].empty() || pm[kHScaleSlot].empty()) return kScaleMissing;
+  if (pm[kBottomSlot].empty() || pm[kTopSlot].empty()) return kElevationMissing;
+  if (pm[kLengthSlot].empty()) return kLengthMissing;
+  if (cpt_scale_needed && pm[kCptScaleSlot].empty()) return kCptScaleMissing;
+  return nullptr;
+}
+
+void Derive_Profile_State(const context::PmLines& pm, context::ProfileState& state) {
+  Derive_Origin(state, pm[kOriginSlot]);
+  const auto length_rest = Split_Line(pm[kLengthSlot]);
+  if (auto h = Finite(base::Lenient_Number(pm[kHScaleSlot]) / 1000)) state.h_scale = *h;
+  if (auto v = Finite(base::Lenient_Number(pm[kVScaleSlot]) / 1000)) state.v_scale = *v;
+  if (auto length = Divide(base::Lenient_Number(length_rest.field1), state.h_scale)) {
+    state.plot_length = *length;
+  }
+  const double top = base::Lenient_Number(pm[kTopSlot]);
+  const double bottom = base::Lenient_Number(pm[kBottomSlot]);
+  if (auto b = Finite(bottom)) state.bottom = *b;
+  if (auto height = Divide(top - bottom, state.v_scale)) state.plot_height = *height;
+  Derive_Chainage(state, length_rest.field2);
+}
 
 bool Check_Profile_Path(context::Context& ctx) {
   const std::string path = ctx.controls.Text("txt_zppath");
@@ -100,34 +165,24 @@ bool Check_Profile_Path(context::Context& ctx) {
   return false;
 }
 
-bool Read_Profile_File(context::Context& ctx) {
+bool Read_Profile_File(context::Context& ctx, base::Findings* findings) {
   const std::string path = Sibling_File(ctx, ".PM");
-  Fill_Pm_Lines(ctx.pm_lines, base::Read_Line_File(path));
-  if (const char* message = First_Failed_Check(ctx)) {
+  const auto file = Read_Pm_File(path);
+  Fill_Pm_Lines(ctx.pm_lines, file ? &file->lines : nullptr);
+  if (findings) {
+    if (file) {
+      findings->insert(findings->end(), file->findings.begin(), file->findings.end());
+    } else {
+      findings->push_back({path, 0, base::Severity::Error, kUnreadable, "剖面数据文件不能读取"});
+    }
+  }
+  if (const char* message = Profile_Check_Message(ctx.pm_lines, ctx.controls.Checked("Check1(3)"))) {
     ctx.ui.Show_Message(message);
     ctx.profile.valid = false;
     return false;
   }
-  Derive_Profile_State(ctx);
+  Derive_Profile_State(ctx.pm_lines, ctx.profile);
   ctx.profile.valid = true;
-  return true;
-}
-
-bool Derive_Profile_State(context::Context& ctx) {
-  auto& state = ctx.profile;
-  const auto& pm = ctx.pm_lines;
-  Derive_Origin(state, pm[10]);
-  const auto length_rest = Split_Line(pm[11]);
-  if (auto h = Finite(base::Lenient_Number(pm[6]) / 1000)) state.h_scale = *h;
-  if (auto v = Finite(base::Lenient_Number(pm[7]) / 1000)) state.v_scale = *v;
-  if (auto length = Divide(base::Lenient_Number(length_rest.field1), state.h_scale)) {
-    state.plot_length = *length;
-  }
-  const double top = base::Lenient_Number(pm[8]);
-  const double bottom = base::Lenient_Number(pm[9]);
-  if (auto b = Finite(bottom)) state.bottom = *b;
-  if (auto height = Divide(top - bottom, state.v_scale)) state.plot_height = *height;
-  Derive_Chainage(state, length_rest.field2);
   return true;
 }
 

@@ -2,10 +2,42 @@
 
 #include <cmath>
 
+#include "base/atomic_file.h"
+#include "base/file_lookup.h"
 #include "base/line_file.h"
 #include "base/numbers.h"
+#include "data/findings.h"
 
 namespace vever::data {
+
+namespace {
+
+constexpr const char* kDepth = "深度";
+constexpr const char* kCode = "代号";
+
+std::vector<FieldLine> Split_Lines(std::string_view bytes) {
+  const auto lines = base::Decode_Lines(bytes);
+  std::vector<FieldLine> fields;
+  fields.reserve(lines.size());
+  for (const auto& line : lines) fields.push_back(Split_Line(line));
+  return fields;
+}
+
+// The depth lines of a record that is kept, noted where the lenient reading bends them.
+void Note_Depths(FindingLog& log, int first_line, const ThreeLineRecord& record) {
+  for (int i = 0; i < 2; ++i) {
+    if (!record[i].empty()) log.Lenient(first_line + i, kDepth, record[i]);
+  }
+}
+
+void Note_Partial_Record(FindingLog& log, int line_count, int whole_lines, int record_lines) {
+  if (line_count == whole_lines) return;
+  log.Add(whole_lines + 1, base::Severity::Warning, kPartialRecord,
+          "末尾 " + std::to_string(line_count - whole_lines) + " 行不足一条 " + std::to_string(record_lines) +
+              " 行的记录，不读");
+}
+
+}  // namespace
 
 FieldLine Split_Line(const std::string& line) {
   const auto comma = line.find(',');
@@ -13,31 +45,45 @@ FieldLine Split_Line(const std::string& line) {
   return {line.substr(0, comma), line.substr(comma + 1)};
 }
 
-std::optional<std::vector<FieldLine>> Read_Field_Lines(const std::string& path) {
-  auto lines = base::Read_Line_File(path);
-  if (!lines) return std::nullopt;
-  std::vector<FieldLine> fields;
-  fields.reserve(lines->size());
-  for (const auto& line : *lines) fields.push_back(Split_Line(line));
-  return fields;
+std::optional<std::string> Read_Data_Bytes(const std::string& path) {
+  const auto found = base::Find_File(path);
+  if (!found) return std::nullopt;
+  return base::Read_File_Bytes(*found);
 }
 
-std::optional<ThreeLineFile> Read_Three_Line_File(const std::string& path,
-                                                  ThreeLineOptions options) {
-  auto lines = base::Read_Line_File(path);
-  if (!lines) return std::nullopt;
-  ThreeLineFile file;
-  file.line_count = static_cast<int>(lines->size());
-  file.partial_record = lines->size() % 3 != 0;
-  const std::size_t whole = lines->size() / 3;
-  file.records.reserve(whole);
+std::optional<std::vector<FieldLine>> Read_Field_Lines(const std::string& path) {
+  const auto bytes = Read_Data_Bytes(path);
+  if (!bytes) return std::nullopt;
+  return Split_Lines(*bytes);
+}
+
+ThreeLineFile Parse_Three_Line_File(std::string_view bytes, const std::string& file,
+                                    ThreeLineOptions options) {
+  auto lines = base::Decode_Lines(bytes);
+  ThreeLineFile result;
+  FindingLog log(result.findings, file);
+  result.line_count = static_cast<int>(lines.size());
+  result.partial_record = lines.size() % 3 != 0;
+  const std::size_t whole = lines.size() / 3;
+  result.records.reserve(whole);
   for (std::size_t r = 0; r < whole; ++r) {
-    auto& first = (*lines)[3 * r];
-    auto& second = (*lines)[3 * r + 1];
-    if (options.skip_empty_depths && (first.empty() || second.empty())) continue;
-    file.records.push_back({std::move(first), std::move(second), std::move((*lines)[3 * r + 2])});
+    const int first_line = static_cast<int>(3 * r) + 1;
+    auto& first = lines[3 * r];
+    auto& second = lines[3 * r + 1];
+    if (options.skip_empty_depths && (first.empty() || second.empty())) {
+      log.Add(first.empty() ? first_line : first_line + 1, base::Severity::Warning, kEmptyField,
+              std::string(kDepth) + "为空，该条记录不读");
+      continue;
+    }
+    result.records.push_back({std::move(first), std::move(second), std::move(lines[3 * r + 2])});
+    Note_Depths(log, first_line, result.records.back());
   }
-  return file;
+  Note_Partial_Record(log, result.line_count, static_cast<int>(whole * 3), 3);
+  return result;
+}
+
+std::optional<ThreeLineFile> Read_Three_Line_File(const std::string& path, ThreeLineOptions options) {
+  return Read_Parsed(path, Parse_Three_Line_File, options);
 }
 
 std::vector<ThreeLineRecord> Read_Three_Line_Records(const std::string& path) {
@@ -47,19 +93,26 @@ std::vector<ThreeLineRecord> Read_Three_Line_Records(const std::string& path) {
 }
 
 std::vector<Interval> Take_Intervals(const std::vector<FieldLine>& lines, IntervalOptions options,
-                                     int first_line) {
+                                     FindingLog& log, int first_line) {
   std::vector<Interval> intervals;
   intervals.reserve(lines.size());
   double top = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const auto& line = lines[i];
-    if (options.skip_incomplete && (line.field1.empty() || line.field2.empty())) continue;
+    const int number = first_line + static_cast<int>(i);
+    if (options.skip_incomplete && (line.field1.empty() || line.field2.empty())) {
+      // A blank line loses nothing; only a half-filled one is worth a finding.
+      if (!line.field1.empty() || !line.field2.empty()) {
+        log.Empty_Skipped(number, line.field1.empty() ? kDepth : kCode);
+      }
+      continue;
+    }
     Interval interval;
     interval.top = top;
-    interval.bottom = base::Lenient_Number(line.field1);
+    interval.bottom = log.Lenient(number, kDepth, line.field1, "，下一段的顶不变");
     interval.code = line.field2;
     interval.depth_text = line.field1;
-    interval.line = first_line + static_cast<int>(i);
+    interval.line = number;
     intervals.push_back(std::move(interval));
     // A bottom that is not a number as a whole leaves the next interval starting where this began.
     if (auto strict = base::Strict_Number(line.field1); strict && std::isfinite(*strict)) top = *strict;
@@ -67,21 +120,36 @@ std::vector<Interval> Take_Intervals(const std::vector<FieldLine>& lines, Interv
   return intervals;
 }
 
+IntervalFile Parse_Interval_File(std::string_view bytes, const std::string& file, IntervalOptions options) {
+  IntervalFile result;
+  FindingLog log(result.findings, file);
+  result.intervals = Take_Intervals(Split_Lines(bytes), options, log);
+  return result;
+}
+
+std::optional<IntervalFile> Read_Interval_File(const std::string& path, IntervalOptions options) {
+  return Read_Parsed(path, Parse_Interval_File, options);
+}
+
 std::vector<Interval> Read_Intervals(const std::string& path, IntervalOptions options) {
-  auto lines = Read_Field_Lines(path);
-  if (!lines) return {};
-  return Take_Intervals(*lines, options);
+  auto file = Read_Interval_File(path, options);
+  if (!file) return {};
+  return std::move(file->intervals);
+}
+
+RunFile Parse_Run_File(std::string_view bytes, const std::string& file) {
+  auto lines = Split_Lines(bytes);
+  RunFile result;
+  if (lines.empty()) return result;
+  FindingLog log(result.findings, file);
+  result.header = lines.front();
+  lines.erase(lines.begin());
+  result.runs = Take_Intervals(lines, {.skip_incomplete = false}, log, 2);
+  return result;
 }
 
 std::optional<RunFile> Read_Run_File(const std::string& path) {
-  auto lines = Read_Field_Lines(path);
-  if (!lines) return std::nullopt;
-  RunFile file;
-  if (lines->empty()) return file;
-  file.header = lines->front();
-  lines->erase(lines->begin());
-  file.runs = Take_Intervals(*lines, {.skip_incomplete = false}, 2);
-  return file;
+  return Read_Parsed(path, Parse_Run_File);
 }
 
 }  // namespace vever::data

@@ -1,9 +1,15 @@
 #pragma once
 // The shared readers of the per-hole and sibling files, so the record rules live in one place.
+// Each rule is a parser of a file's bytes that returns the values and the findings (file named as
+// the caller gives it); the Read_ forms find the file ignoring letter case and read it first.
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "base/finding.h"
+#include "data/findings.h"
 
 namespace vever::data {
 
@@ -14,26 +20,41 @@ struct FieldLine {
 };
 FieldLine Split_Line(const std::string& line);
 
+// The bytes of the file the path names, matched ignoring letter case; nullopt when it does not
+// exist or cannot be read.
+std::optional<std::string> Read_Data_Bytes(const std::string& path);
+
+// The parse of the file's bytes, the findings naming the path as given; nullopt when the file
+// does not exist or cannot be read.
+template <class Parse, class... Options>
+auto Read_Parsed(const std::string& path, Parse parse, Options... options)
+    -> std::optional<decltype(parse(std::string_view(), path, options...))> {
+  const auto bytes = Read_Data_Bytes(path);
+  if (!bytes) return std::nullopt;
+  return parse(*bytes, path, options...);
+}
+
 // Every line of the file, split; nullopt when the file does not exist or cannot be read.
 std::optional<std::vector<FieldLine>> Read_Field_Lines(const std::string& path);
 
-// Records of three lines: a trailing partial record is dropped; a record whose first or second
-// line is empty is skipped. Empty when the file does not exist.
+// Records of three lines; the first two lines are depths. A trailing partial record is dropped;
+// with skip_empty_depths a record whose first or second line is empty is skipped.
 using ThreeLineRecord = std::array<std::string, 3>;
-std::vector<ThreeLineRecord> Read_Three_Line_Records(const std::string& path);
-
-// The same file with what the loaders need to know about it.
 struct ThreeLineFile {
   std::vector<ThreeLineRecord> records;
   int line_count = 0;
-  bool partial_record = false;     // the line count is not a multiple of three
+  bool partial_record = false;  // the line count is not a multiple of three
+  base::Findings findings;
 };
 struct ThreeLineOptions {
-  bool skip_empty_depths = true;   // skip a record whose first or second line is empty
+  bool skip_empty_depths = true;  // skip a record whose first or second line is empty
 };
+ThreeLineFile Parse_Three_Line_File(std::string_view bytes, const std::string& file,
+                                    ThreeLineOptions options = {});
 // nullopt when the file does not exist or cannot be read.
-std::optional<ThreeLineFile> Read_Three_Line_File(const std::string& path,
-                                                  ThreeLineOptions options = {});
+std::optional<ThreeLineFile> Read_Three_Line_File(const std::string& path, ThreeLineOptions options = {});
+// Only the records; empty when the file does not exist.
+std::vector<ThreeLineRecord> Read_Three_Line_Records(const std::string& path);
 
 // Consecutive intervals (".-c", ".-g", ...): the first begins at depth 0, each line gives the
 // bottom of its interval and the bottom of one is the top of the next. The bottom is field 1 taken
@@ -43,31 +64,36 @@ std::optional<ThreeLineFile> Read_Three_Line_File(const std::string& path,
 struct Interval {
   double top = 0;
   double bottom = 0;
-  std::string code;                // field 2
-  std::string depth_text;          // field 1 as written
-  int line = 0;                    // 1-based line in the file
+  std::string code;        // field 2
+  std::string depth_text;  // field 1 as written
+  int line = 0;            // 1-based line in the file
 };
 struct IntervalOptions {
   bool skip_incomplete = true;
 };
-// Empty when the file does not exist.
+struct IntervalFile {
+  std::vector<Interval> intervals;
+  base::Findings findings;
+};
+IntervalFile Parse_Interval_File(std::string_view bytes, const std::string& file,
+                                 IntervalOptions options = {});
+// nullopt when the file does not exist or cannot be read.
+std::optional<IntervalFile> Read_Interval_File(const std::string& path, IntervalOptions options = {});
+// Only the intervals; empty when the file does not exist.
 std::vector<Interval> Read_Intervals(const std::string& path, IntervalOptions options = {});
-// The intervals of lines already read (first_line: the 1-based file line of lines[0]).
+// The intervals of lines already split (first_line: the 1-based file line of lines[0]); the
+// findings go to log.
 std::vector<Interval> Take_Intervals(const std::vector<FieldLine>& lines, IntervalOptions options,
-                                     int first_line = 1);
+                                     FindingLog& log, int first_line = 1);
 
 // Core-run files (".-e", ".-f"): a header line, then one interval per run, none skipped.
 struct RunFile {
   std::optional<FieldLine> header;  // nullopt for an empty file
   std::vector<Interval> runs;       // code = the run's value (field 2)
+  base::Findings findings;
 };
+RunFile Parse_Run_File(std::string_view bytes, const std::string& file);
 // nullopt when the file does not exist or cannot be read.
 std::optional<RunFile> Read_Run_File(const std::string& path);
-
-// A point file line: "distance,elevation".
-struct ProfilePoint {
-  double distance = 0;
-  double elevation = 0;
-};
 
 }  // namespace vever::data

@@ -1,31 +1,23 @@
 #include "profile/point_file.h"
 
-#include <cmath>
-
-#include "base/numbers.h"
+#include "data/findings.h"
 #include "profile/profile_geometry.h"
 
 namespace vever::profile {
 
 std::optional<std::vector<data::ProfilePoint>> Read_Point_File(context::Context& ctx,
                                                                const std::string& path) {
-  std::optional<std::vector<data::FieldLine>> lines = data::Read_Field_Lines(path);
-  if (!lines) return std::nullopt;
-  std::vector<data::ProfilePoint> points;
-  for (size_t i = 0; i < lines->size(); ++i) {
-    const data::FieldLine& line = (*lines)[i];
-    if (line.field1.empty() || line.field2.empty()) continue;
-    std::optional<double> distance = base::Strict_Number(line.field1);
-    std::optional<double> elevation = base::Strict_Number(line.field2);
-    if (!distance || !elevation || !std::isfinite(*distance) || !std::isfinite(*elevation)) {
-      ctx.Record_Diagnostic("Read_Point_File",
-                            "line " + std::to_string(i + 1) + " is not a distance and an elevation",
-                            path);
-      continue;
-    }
-    points.push_back({*distance, *elevation});
+  std::optional<data::PointFile> file = data::Read_Point_File(path);
+  if (!file) return std::nullopt;
+  int last_line = 0;  // one diagnostic per line, however many of its fields fail
+  for (const base::Finding& finding : file->findings) {
+    if (finding.code != data::kNotNumber || finding.line == last_line) continue;
+    last_line = finding.line;
+    ctx.Record_Diagnostic("Read_Point_File",
+                          "line " + std::to_string(finding.line) + " is not a distance and an elevation",
+                          path);
   }
-  return points;
+  return std::move(file->points);
 }
 
 std::vector<double> Point_Vertices(const context::Context& ctx, double x, double y,

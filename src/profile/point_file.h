@@ -1,11 +1,11 @@
 #pragma once
-// The point files of a profile (terrain, weathering, excavation): "distance,elevation" per line.
+// The point files of a profile (terrain, weathering, excavation) as the drawing steps use them.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "context/context.h"
-#include "data/record_readers.h"
+#include "data/point_file.h"
 
 namespace vever::profile {
 

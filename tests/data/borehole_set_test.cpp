@@ -3,12 +3,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "data/findings.h"
+#include "data/profile_file.h"
 #include "data_fixture.h"
 
 namespace vever::data {
 namespace {
 
 using ::testing::ElementsAre;
+using testing::Line_Codes;
+using testing::LineCode;
 
 // A header of seven lines: type field, depth, top, then line 5 with the cone scale.
 std::vector<std::string> Header(const std::string& first, const std::string& depth = "30,x",
@@ -39,18 +43,77 @@ TEST_F(BoreholeSetTest, HoleListWithoutScaleKeepsMetres) {
   ctx.profile.h_scale = 0;
   Write_Holes({"ZK1", "12.5", ""});
 
-  Read_Hole_List(ctx, Sibling(".-k").string(), 0);
+  EXPECT_TRUE(Load_Borehole_Set(ctx));
 
   EXPECT_THAT(ctx.boreholes.hole_x, ElementsAre("12.5"));
 }
 
-TEST_F(BoreholeSetTest, CountRecords) {
-  testing::Write_Gbk(folder / "six", {"a", "b", "c", "d", "e", "f"});
-  testing::Write_Bytes(folder / "unterminated", "a\r\nb\r\nc\r\nd");
-  EXPECT_EQ(Count_Records((folder / "six").string(), 3), 2);
-  EXPECT_EQ(Count_Records((folder / "six").string(), 4), 1);
-  EXPECT_EQ(Count_Records((folder / "unterminated").string(), 2), 2);
-  EXPECT_EQ(Count_Records((folder / "missing").string(), 3), 0);
+TEST(HoleListParser, CountsWholeRecordsAndNotesTheirFields) {
+  struct Case {
+    const char* bytes;
+    std::vector<std::string> names;
+    std::vector<double> distances;
+    std::vector<LineCode> findings;
+  } cases[] = {
+      {"a\r\n1\r\nc\r\nd\r\n2\r\nf\r\n", {"a", "d"}, {1, 2}, {}},
+      {"a\r\n1\r\nc\r\nd", {"a"}, {1}, {{4, kPartialRecord}}},
+      {"ZK1\r\n25.5m\r\n-\r\n\r\n\r\n-",
+       {"ZK1", ""},
+       {25.5, 0},
+       {{2, kBentNumber}, {4, kEmptyField}, {5, kEmptyField}}},
+      {"ZK1\r\n约10\r\n", {}, {}, {{1, kPartialRecord}}},
+      {"ZK1\r\n约10\r\n-", {"ZK1"}, {0}, {{2, kNotNumber}}},
+  };
+  for (const auto& c : cases) {
+    const auto list = Parse_Hole_List(c.bytes, "p.-k");
+    EXPECT_EQ(list.names, c.names) << c.bytes;
+    EXPECT_EQ(list.distances, c.distances) << c.bytes;
+    EXPECT_EQ(Line_Codes(list.findings), c.findings) << c.bytes;
+  }
+}
+
+TEST(HoleHeaderParser, ValuesAndFindings) {
+  struct Case {
+    const char* bytes;
+    bool whole;
+    std::optional<double> type, depth, top;
+    std::vector<LineCode> findings;
+  } cases[] = {
+      {"ZK1,2.7\r\n30,x\r\n100\r\n\r\n5\r\n\r\n\r\n", true, 2, 30, 100, {}},
+      {"ZK1,abc\r\n30m\r\n\r\n\r\n5\r\n\r\n\r\n",
+       false,
+       std::nullopt,
+       30,
+       0,
+       {{1, kNotNumber}, {2, kBentNumber}, {3, kEmptyField}}},
+      {"ZK1\r\n30", false, 1, 30, std::nullopt, {{0, kShortFile}}},
+  };
+  for (const auto& c : cases) {
+    const auto header = Parse_Hole_Header(c.bytes, "ZK1.ZK");
+    EXPECT_EQ(header.whole, c.whole) << c.bytes;
+    EXPECT_EQ(header.type, c.type) << c.bytes;
+    EXPECT_EQ(header.depth, c.depth) << c.bytes;
+    EXPECT_EQ(header.top, c.top) << c.bytes;
+    EXPECT_EQ(Line_Codes(header.findings), c.findings) << c.bytes;
+  }
+}
+
+TEST_F(BoreholeSetTest, LoadPassesOnTheFindingsOfListAndHeadersAndNamesHolesWithoutHeader) {
+  Write_Holes({"ZK1", "10m", "", "ZK2", "20", ""});
+  testing::Write_Gbk(Hole("ZK1", ".ZK"), Header("ZK1,2", "30米"));
+  base::Findings findings;
+
+  EXPECT_TRUE(Load_Borehole_Set(ctx, &findings));
+
+  EXPECT_TRUE(ui.Events().empty());
+  EXPECT_THAT(ctx.boreholes.hole_x, ElementsAre("20", "40"));
+  EXPECT_THAT(ctx.boreholes.hole_depth, ElementsAre("30", ""));
+  ASSERT_EQ(Line_Codes(findings),
+            (std::vector<LineCode>{{2, kBentNumber}, {2, kBentNumber}, {0, kMissingFile}}));
+  EXPECT_EQ(findings[0].file, Sibling_File(ctx, ".-k"));
+  EXPECT_EQ(findings[1].file, Hole_File(ctx, 0, ".ZK"));
+  EXPECT_EQ(findings[2].file, Hole_File(ctx, 1, ".ZK"));
+  EXPECT_EQ(findings[2].message, "钻孔ZK2没有总体参数文件");
 }
 
 TEST_F(BoreholeSetTest, LoadWithoutWholeRecordFailsSilentlyAndKeepsTheOldSet) {

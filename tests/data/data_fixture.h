@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "base/finding.h"
 #include "base/settings_store.h"
 #include "base/text_codec.h"
 #include "base/ui.h"
@@ -32,6 +34,14 @@ inline void Write_Gbk(const std::filesystem::path& path, const std::vector<std::
 inline void Write_Bytes(const std::filesystem::path& path, const std::string& bytes) {
   std::filesystem::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Line and code of each finding, in order, for comparing with a table.
+using LineCode = std::pair<int, std::string>;
+inline std::vector<LineCode> Line_Codes(const base::Findings& findings) {
+  std::vector<LineCode> out;
+  for (const auto& f : findings) out.emplace_back(f.line, f.code);
+  return out;
 }
 
 class DataTest : public ::testing::Test {

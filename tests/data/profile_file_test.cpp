@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "data/findings.h"
 #include "data_fixture.h"
 
 namespace vever::data {
@@ -124,7 +125,7 @@ TEST_F(ProfileFileTest, OriginFromLineTen) {
   Load_Valid_Profile();
   for (const auto& c : cases) {
     ctx.pm_lines[10] = c.line;
-    Derive_Profile_State(ctx);
+    Derive_Profile_State(ctx.pm_lines, ctx.profile);
     EXPECT_DOUBLE_EQ(ctx.profile.origin_x, c.x) << c.line;
     EXPECT_DOUBLE_EQ(ctx.profile.origin_y, c.y) << c.line;
   }
@@ -147,7 +148,7 @@ TEST_F(ProfileFileTest, LengthAndChainageFromLineEleven) {
   ctx.profile.chainage_dir = 1;
   for (const auto& c : cases) {
     ctx.pm_lines[11] = c.line;
-    Derive_Profile_State(ctx);
+    Derive_Profile_State(ctx.pm_lines, ctx.profile);
     EXPECT_DOUBLE_EQ(ctx.profile.plot_length, c.plot_length) << c.line;
     EXPECT_EQ(ctx.profile.chainage_start, c.start) << c.line;
     EXPECT_EQ(ctx.profile.chainage_dir, c.dir) << c.line;
@@ -279,6 +280,68 @@ TEST_F(ProfileFileTest, SiblingFilesAreMatchedIgnoringCase) {
 
   EXPECT_EQ(Sibling_File(ctx, ".-k"), (folder / "profile" / "PM.-K").string());
   EXPECT_EQ(Sibling_File(ctx, ".-d0"), (folder / "profile" / "pm.-d0").string());
+}
+
+using testing::Line_Codes;
+using testing::LineCode;
+
+std::string Crlf(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& line : lines) text += line + "\r\n";
+  return text;
+}
+
+TEST(PmParser, FindingsOfTheNumberFields) {
+  struct Case {
+    int slot;
+    std::string text;
+    std::vector<LineCode> findings;
+  } cases[] = {
+      {0, "标题", {}},
+      {6, "1000m", {{7, kBentNumber}}},
+      {7, "abc", {{8, kNotNumber}}},
+      {8, "", {{9, kEmptyField}}},
+      {10, "1000", {{11, kEmptyField}}},  // no y: read as 0
+      {10, "x,7", {{11, kNotNumber}}},
+      {11, "1250m,12.5k,-1", {{12, kBentNumber}, {12, kBentNumber}}},
+      {11, ",300", {{12, kEmptyField}}},
+  };
+  for (const auto& c : cases) {
+    auto lines = Valid_Pm();
+    lines[c.slot] = c.text;
+    const auto file = Parse_Pm_File(Crlf(lines), "p.PM");
+    EXPECT_EQ(file.lines, lines);
+    EXPECT_EQ(Line_Codes(file.findings), c.findings) << c.slot << " " << c.text;
+  }
+  const auto short_file = Parse_Pm_File("a\r\nb", "p.PM");
+  EXPECT_EQ(Line_Codes(short_file.findings),
+            (std::vector<LineCode>{
+                {7, kEmptyField}, {8, kEmptyField}, {9, kEmptyField}, {10, kEmptyField}, {12, kEmptyField}}));
+  EXPECT_EQ(short_file.findings[0].severity, base::Severity::Error);
+}
+
+TEST_F(ProfileFileTest, ReadPassesTheFindingsOnWithoutChangingWhatItShows) {
+  auto lines = Valid_Pm();
+  lines[7] = "500m";
+  Write_Pm(lines);
+  Use_Profile();
+  ASSERT_TRUE(Check_Profile_Path(ctx));
+  base::Findings findings;
+
+  EXPECT_TRUE(Read_Profile_File(ctx, &findings));
+
+  EXPECT_TRUE(ui.Events().empty());
+  EXPECT_DOUBLE_EQ(ctx.profile.v_scale, 0.5);
+  ASSERT_EQ(findings.size(), 1u);
+  EXPECT_EQ(findings[0].file, Sibling_File(ctx, ".PM"));
+  EXPECT_EQ(findings[0].line, 8);
+  EXPECT_EQ(findings[0].message, "垂直比例“500m”按 500 读取");
+
+  std::filesystem::remove(Sibling(".PM"));
+  findings.clear();
+  EXPECT_FALSE(Read_Profile_File(ctx, &findings));
+  EXPECT_THAT(ui.Messages(), ElementsAre(kScaleMissing));
+  EXPECT_EQ(Line_Codes(findings), (std::vector<LineCode>{{0, kUnreadable}}));
 }
 
 }  // namespace

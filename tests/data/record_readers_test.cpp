@@ -118,5 +118,76 @@ TEST_F(RecordReadersTest, RunFileSeparatesTheHeader) {
   EXPECT_FALSE(Read_Run_File((folder / "missing").string()).has_value());
 }
 
+using testing::Line_Codes;
+using testing::LineCode;
+
+TEST(RecordParsers, ThreeLineFindings) {
+  struct Case {
+    const char* bytes;
+    std::size_t records;
+    std::vector<LineCode> findings;
+  } cases[] = {
+      {"3.0\r\n3.3\r\n12\r\n", 1, {}},
+      {"3.0m\r\n3.3\r\n12\r\n", 1, {{1, kBentNumber}}},
+      {"3\r\nabc\r\n12\r\n", 1, {{2, kNotNumber}}},
+      {"\r\n5\r\n7\r\n1\r\n\r\n7\r\n", 0, {{1, kEmptyField}, {5, kEmptyField}}},
+      {"1\r\n2\r\n3\r\n4\r\n5", 1, {{4, kPartialRecord}}},
+  };
+  for (const auto& c : cases) {
+    const auto file = Parse_Three_Line_File(c.bytes, "a.-q");
+    EXPECT_EQ(file.records.size(), c.records) << c.bytes;
+    EXPECT_EQ(Line_Codes(file.findings), c.findings) << c.bytes;
+  }
+  // Kept records with empty depths are the caller's business, not a finding.
+  EXPECT_TRUE(Parse_Three_Line_File("\r\n\r\n7\r\n", "a.-m", {.skip_empty_depths = false}).findings.empty());
+}
+
+TEST(RecordParsers, IntervalFindings) {
+  struct Case {
+    const char* bytes;
+    bool skip_incomplete;
+    std::size_t intervals;
+    std::vector<LineCode> findings;
+  } cases[] = {
+      {"2,qb01\r\n4.5,\r\n,qb02\r\n\r\n5.5m,qb05\r\n",
+       true,
+       2,
+       {{2, kEmptyField}, {3, kEmptyField}, {5, kBentNumber}}},
+      {",4\r\nabc,f\r\n20,2", false, 3, {{1, kEmptyField}, {2, kNotNumber}}},
+      {"1,5\r\n3,7,8", true, 2, {}},
+  };
+  for (const auto& c : cases) {
+    const auto file = Parse_Interval_File(c.bytes, "a.-c", {.skip_incomplete = c.skip_incomplete});
+    EXPECT_EQ(file.intervals.size(), c.intervals) << c.bytes;
+    EXPECT_EQ(Line_Codes(file.findings), c.findings) << c.bytes;
+  }
+  const auto bent = Parse_Interval_File("2,a\r\n5.5m,b\r\n8,c", "zk/ZK1.-c");
+  ASSERT_EQ(bent.findings.size(), 1u);
+  EXPECT_EQ(bent.findings[0].file, "zk/ZK1.-c");
+  EXPECT_EQ(bent.findings[0].message, "深度“5.5m”按 5.5 读取，下一段的顶不变");
+  EXPECT_DOUBLE_EQ(bent.intervals[2].top, 2);
+}
+
+TEST(RecordParsers, RunFindingsCountTheHeaderLine) {
+  const auto file = Parse_Run_File("T,t\r\n2,1.8\r\n5m,2.4\r\n", "a.-e");
+  ASSERT_EQ(file.runs.size(), 2u);
+  EXPECT_EQ(Line_Codes(file.findings), (std::vector<LineCode>{{3, kBentNumber}}));
+  EXPECT_TRUE(Parse_Run_File("", "a.-e").findings.empty());
+}
+
+TEST_F(RecordReadersTest, ReadFormsNameTheFileAsGiven) {
+  Write("ZK1.-C", {"2,qb01", "x,qb02"});
+  const std::string given = (folder / "zk1.-c").string();
+
+  const auto file = Read_Interval_File(given);
+
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->intervals.size(), 2u);
+  ASSERT_EQ(file->findings.size(), 1u);
+  EXPECT_EQ(file->findings[0].file, given);
+  EXPECT_EQ(file->findings[0].line, 2);
+  EXPECT_FALSE(Read_Interval_File((folder / "missing").string()));
+}
+
 }  // namespace
 }  // namespace vever::data
