@@ -110,7 +110,7 @@ TEST_F(WindowControlsTest, CodeWriterButtonMinimisesTheWindowAndShowsTheWriter) 
 }
 
 TEST_F(WindowControlsTest, OnePassDrawingOfTheExampleInTheDrawingWindow) {
-  const std::string examples = std::string(VEVER_SOURCE_DIR) + "/examples";
+  const std::string examples = ::vever::testing::Copy_Examples(scratch);
   Type("txt_zppath", QString::fromStdString(examples + "/profile/ZB1-1.PM"));
   Type("txt_zkpath", QString::fromStdString(examples + "/boreholes"));
   Click("Command1");
