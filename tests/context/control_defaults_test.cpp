@@ -100,7 +100,7 @@ TEST(ControlDefaults, EachOptionGroupHasOneChoice) {
 }
 
 // A few defaults the commands depend on, as the windows open.
-TEST(ControlDefaults, DocumentedDefaults) {
+TEST(ControlDefaults, DefaultsTheCommandsReadAsTheWindowsOpen) {
   const ControlState state = Build_Default_Controls();
   const struct {
     const char* name;
