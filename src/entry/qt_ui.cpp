@@ -23,17 +23,26 @@ QMessageBox::Icon Box_Icon(base::MessageIcon icon) {
 // platform to every window title, the main window's caption included.
 constexpr const char* kBoxTitle = "Vever";
 
+QtUi::ModalAnswerer& Answerer() {
+  static QtUi::ModalAnswerer answerer;
+  return answerer;
+}
+
+int Run_Modal(QDialog& box) { return Answerer() ? Answerer()(box) : box.exec(); }
+
 QString Box_Title(const std::string& title) {
   return QString::fromStdString(title.empty() ? kBoxTitle : title);
 }
 
 }  // namespace
 
+void QtUi::Set_Modal_Answerer(ModalAnswerer answerer) { Answerer() = std::move(answerer); }
+
 void QtUi::Show_Message(const std::string& text, base::MessageIcon icon, const std::string& title) {
   QMessageBox box(Box_Icon(icon), Box_Title(title), QString::fromStdString(text), QMessageBox::Ok,
                   parent_);
   box.setObjectName("MessageBox");
-  box.exec();
+  Run_Modal(box);
 }
 
 base::InputAnswer QtUi::Ask_Input(const std::string& prompt, const std::string& title,
@@ -43,7 +52,7 @@ base::InputAnswer QtUi::Ask_Input(const std::string& prompt, const std::string& 
   dialog.setWindowTitle(Box_Title(title));
   dialog.setLabelText(QString::fromStdString(prompt));
   dialog.setTextValue(QString::fromStdString(proposed));
-  if (dialog.exec() != QDialog::Accepted) return {true, {}};
+  if (Run_Modal(dialog) != QDialog::Accepted) return {true, {}};
   return {false, dialog.textValue().toStdString()};
 }
 
@@ -51,7 +60,7 @@ bool QtUi::Ask_Yes_No(const std::string& text, base::MessageIcon icon) {
   QMessageBox box(Box_Icon(icon), Box_Title({}), QString::fromStdString(text),
                   QMessageBox::Yes | QMessageBox::No, parent_);
   box.setObjectName("YesNoBox");
-  return box.exec() == QMessageBox::Yes;
+  return Run_Modal(box) == QMessageBox::Yes;
 }
 
 void QtUi::Set_Focus(const std::string& control) {

@@ -1,7 +1,9 @@
 #pragma once
 // Message, input and Yes/No boxes, focus moves and "bring to front" of the window program.
+#include <QDialog>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 #include "base/ui.h"
 
@@ -9,6 +11,12 @@ namespace vever::entry {
 
 class QtUi : public base::Ui {
  public:
+  // Answers a box in place of the user: gets the box, fully made but not shown, and returns what
+  // exec() would have (QDialog::Accepted/Rejected, or the QMessageBox button). Tests set one so a
+  // box never waits for a click; an empty one shows the boxes again.
+  using ModalAnswerer = std::function<int(QDialog& box)>;
+  static void Set_Modal_Answerer(ModalAnswerer answerer);
+
   // Boxes are centred on `parent` (the main window) while it exists.
   void Set_Parent(QWidget* parent) { parent_ = parent; }
 

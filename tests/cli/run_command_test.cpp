@@ -273,7 +273,7 @@ TEST_F(RunCommandTest, MessagesAlwaysAndDiagnosticsOnlyWhenVerbose) {
 
   std::filesystem::create_directories(File("empty-library"));
   const Args drawing = {"--support", File("empty-library"), "--profile",
-                        VEVER_SOURCE_DIR "/examples/profile/ZB1-1.PM", "axes"};
+                        vever::testing::Copy_Examples(scratch_) + "/profile/ZB1-1.PM", "axes"};
   run = Run(drawing);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");

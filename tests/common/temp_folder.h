@@ -56,4 +56,13 @@ inline void Write_Lines(const std::filesystem::path& path, const std::vector<std
   for (const std::string& line : lines) out << line << "\r\n";
 }
 
+// A copy of the bundled example data set (profile/ and boreholes/) in `folder`, so commands that
+// write beside the profile, and files an earlier run left, never touch the source tree.
+inline std::string Copy_Examples(const TempFolder& folder, const std::string& name = "examples") {
+  const std::string copy = folder.File(name);
+  std::filesystem::copy(std::string(VEVER_SOURCE_DIR) + "/examples", copy,
+                        std::filesystem::copy_options::recursive);
+  return copy;
+}
+
 }  // namespace vever::testing

@@ -1,17 +1,18 @@
 #pragma once
-// A component with its own settings store and folders, the main window opened on them, and a
-// watcher that answers the modal boxes the window shows.
+// A component with its own settings store and folders, the main window opened on them, and an
+// answerer for the modal boxes the window shows.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QTimer>
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "entry/file_browser.h"
 #include "entry/host_program.h"
 #include "entry/main_window.h"
+#include "entry/qt_ui.h"
 
 namespace vever::entry::testing {
 
@@ -41,8 +43,9 @@ inline void Type_Committed(QWidget* widget, const QString& text) {
   QApplication::sendEvent(widget, &event);
 }
 
-// Closes every modal box as soon as it shows, remembering what it said.
-class ModalAnswerer : public QObject {
+// Answers every modal box of the window instead of the user, remembering what it said. By default
+// a box is closed (OK, No, Cancel); a test sets `reply` to answer otherwise.
+class ModalAnswerer {
  public:
   struct Box {
     QString title;
@@ -51,25 +54,29 @@ class ModalAnswerer : public QObject {
   };
 
   ModalAnswerer() {
-    timer_.setInterval(20);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Answer(); });
-    timer_.start();
+    QtUi::Set_Modal_Answerer([this](QDialog& box) {
+      Record(box);
+      return reply(box);
+    });
   }
+  ~ModalAnswerer() { QtUi::Set_Modal_Answerer({}); }
+  ModalAnswerer(const ModalAnswerer&) = delete;
+  ModalAnswerer& operator=(const ModalAnswerer&) = delete;
+
   std::vector<Box> boxes;
+  std::function<int(QDialog&)> reply = [](QDialog&) { return static_cast<int>(QDialog::Rejected); };
 
  private:
-  void Answer() {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal) return;
-    Box box{modal->windowTitle(), {}, QMessageBox::NoIcon};
-    if (auto* message = qobject_cast<QMessageBox*>(modal)) {
+  void Record(QDialog& dialog) {
+    Box box{dialog.windowTitle(), {}, QMessageBox::NoIcon};
+    if (auto* message = qobject_cast<QMessageBox*>(&dialog)) {
       box.text = message->text();
       box.icon = message->icon();
+    } else if (auto* input = qobject_cast<QInputDialog*>(&dialog)) {
+      box.text = input->labelText();
     }
     boxes.push_back(box);
-    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
   }
-  QTimer timer_;
 };
 
 // Made first, so that the members below find the application.

@@ -18,7 +18,7 @@ using testing::EntryTest;
 TEST_F(EntryTest, Screenshots) {
   const char* folder = std::getenv("VEVER_SCREENSHOT_DIR");
   if (!folder) GTEST_SKIP() << "VEVER_SCREENSHOT_DIR not set";
-  const std::string examples = std::string(VEVER_SOURCE_DIR) + "/examples";
+  const std::string examples = ::vever::testing::Copy_Examples(scratch);
   ASSERT_TRUE(Store().Set_Value("pmpath", "pmpath1", examples + "/profile"));
   ASSERT_TRUE(Store().Set_Value("pmpath", "pmname", "zb1-1.pm"));
   Open();

@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <unistd.h>
 
 #include "context/main_window_state.h"

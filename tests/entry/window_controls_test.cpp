@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "cadhost/cad_error.h"
@@ -110,7 +111,7 @@ TEST_F(WindowControlsTest, CodeWriterButtonMinimisesTheWindowAndShowsTheWriter) 
 }
 
 TEST_F(WindowControlsTest, OnePassDrawingOfTheExampleInTheDrawingWindow) {
-  const std::string examples = std::string(VEVER_SOURCE_DIR) + "/examples";
+  const std::string examples = ::vever::testing::Copy_Examples(scratch);
   Type("txt_zppath", QString::fromStdString(examples + "/profile/ZB1-1.PM"));
   Type("txt_zkpath", QString::fromStdString(examples + "/boreholes"));
   Click("Command1");
@@ -153,6 +154,27 @@ TEST_F(WindowControlsTest, ProfilePathMessageCarriesIconAndTitle) {
   ASSERT_EQ(answerer.boxes.size(), 2u);
   EXPECT_EQ(answerer.boxes[1].icon, QMessageBox::NoIcon);
   EXPECT_EQ(answerer.boxes[1].title, "Vever");
+}
+
+// Input and Yes/No boxes hand the answer back as the user gave it, and a closed box is a cancel or No.
+TEST_F(WindowControlsTest, QuestionsTakeTheAnswerGiven) {
+  base::Ui& ui = component->Ctx().ui;
+  answerer.reply = [](QDialog& box) {
+    if (auto* input = qobject_cast<QInputDialog*>(&box)) input->setTextValue(input->textValue() + "5");
+    return box.objectName() == "YesNoBox" ? static_cast<int>(QMessageBox::Yes) : static_cast<int>(QDialog::Accepted);
+  };
+  const base::InputAnswer typed = ui.Ask_Input("列数", "图例", "2");
+  EXPECT_FALSE(typed.cancelled);
+  EXPECT_EQ(typed.text, "25");
+  EXPECT_TRUE(ui.Ask_Yes_No("覆盖?"));
+  ASSERT_EQ(answerer.boxes.size(), 2u);
+  EXPECT_EQ(answerer.boxes[0].title, QString::fromUtf8("图例"));
+  EXPECT_EQ(answerer.boxes[0].text, QString::fromUtf8("列数"));
+  EXPECT_EQ(answerer.boxes[1].icon, QMessageBox::Question);
+
+  answerer.reply = [](QDialog&) { return static_cast<int>(QDialog::Rejected); };
+  EXPECT_TRUE(ui.Ask_Input("列数", "", "2").cancelled);
+  EXPECT_FALSE(ui.Ask_Yes_No("覆盖?"));
 }
 
 TEST(MarqueeTest, EntersFromTheRightAndStartsOver) {

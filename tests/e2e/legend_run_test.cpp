@@ -19,17 +19,17 @@ namespace fs = std::filesystem;
 TEST(LegendRun, SampleDataSetLegendSurvivesDxfAndTheAudit) {
   vever::testing::TempFolder scratch("vever_legend_run");
   const fs::path dir = scratch.Path();
-  for (const char* folder : {"profile", "boreholes"}) {
-    fs::copy(fs::path(VEVER_SOURCE_DIR) / "examples" / folder, dir / folder, fs::copy_options::recursive);
-  }
+  const fs::path examples = vever::testing::Copy_Examples(scratch);
   const std::string out = (dir / "l.dxf").string();
-  const std::string command = std::string("cd '") + dir.string() + "' && '" + VEVER_BINARY +
-                              "' run --settings settings.ini --profile profile/ZB1-1.PM --boreholes boreholes"
-                              " legend-init --pick 100,200 legend-draw --out l.dxf --show Text3 > shown.txt 2>&1";
+  const std::string command =
+      std::string("cd '") + dir.string() + "' && '" + VEVER_BINARY +
+      "' run --settings settings.ini --profile examples/profile/ZB1-1.PM"
+      " --boreholes examples/boreholes"
+      " legend-init --pick 100,200 legend-draw --out l.dxf --show Text3 > shown.txt 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << scratch.Read("shown.txt");
   EXPECT_NE(scratch.Read("shown.txt").find("Text3=100"), std::string::npos) << scratch.Read("shown.txt");
 
-  const auto lines = base::Read_Line_File((dir / "profile" / "ZB1-1.-TL").string());
+  const auto lines = base::Read_Line_File((examples / "profile" / "ZB1-1.-TL").string());
   ASSERT_TRUE(lines);
   ASSERT_GE(lines->size(), 3u);
   EXPECT_EQ(lines->front().rfind("DC,", 0), 0u);

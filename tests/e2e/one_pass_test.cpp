@@ -6,7 +6,7 @@
 #include <map>
 
 #include "borehole/borehole_commands.h"
-#include "borehole_fixture.h"
+#include "borehole/borehole_fixture.h"
 #include "cadhost/dxf_reader.h"
 #include "common/dxf_checkers.h"
 

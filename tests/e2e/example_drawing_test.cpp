@@ -9,15 +9,15 @@
 #include "base/settings_store.h"
 #include "base/ui.h"
 #include "cadhost/automation.h"
+#include "cadhost/dxf_writer.h"
 #include "cli/command_table.h"
+#include "common/dxf_checkers.h"
 #include "common/temp_folder.h"
 #include "context/command_registry.h"
 #include "context/context.h"
 #include "context/control_input.h"
 #include "context/main_window_state.h"
 #include "context/support_paths.h"
-#include "cadhost/dxf_writer.h"
-#include "common/dxf_checkers.h"
 
 namespace vever::support {
 namespace {
@@ -26,15 +26,15 @@ namespace fs = std::filesystem;
 
 class ExampleDrawingTest : public ::testing::Test {
  protected:
-  ExampleDrawingTest()
-      : settings_(scratch_.File("settings.ini")), ctx_(ui_, settings_, host_) {
+  ExampleDrawingTest() : settings_(scratch_.File("settings.ini")), ctx_(ui_, settings_, host_) {
     cli::Register_All_Commands(registry_);
     ctx_.commands = &registry_;
     context::Restore_Start_Up_Values(ctx_, VEVER_SOURCE_DIR);
     context::Use_Support_Folder(ctx_, VEVER_SUPPORT_BUILD_DIR);
     host_.Set_Support_Paths(context::Support_Search_Path(ctx_, VEVER_SUPPORT_BUILD_DIR));
-    ctx_.controls.Set_Text("txt_zppath", std::string(VEVER_SOURCE_DIR) + "/examples/profile/ZB1-1.PM");
-    ctx_.controls.Set_Text("txt_zkpath", std::string(VEVER_SOURCE_DIR) + "/examples/boreholes");
+    const std::string examples = vever::testing::Copy_Examples(scratch_);
+    ctx_.controls.Set_Text("txt_zppath", examples + "/profile/ZB1-1.PM");
+    ctx_.controls.Set_Text("txt_zkpath", examples + "/boreholes");
   }
 
   void Draw() {

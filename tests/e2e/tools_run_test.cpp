@@ -19,15 +19,16 @@ class ToolsRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(fs::exists(VEVER_BINARY));
-    fs::copy(std::string(VEVER_SOURCE_DIR) + "/examples", scratch_.File("ex"), fs::copy_options::recursive);
+    vever::testing::Copy_Examples(scratch_, "ex");
   }
 
-  // Exit status of `vever run` (its output in "log") with the example profile and the generated support library.
+  // Exit status of `vever run` (its output in "log") with the example profile and the generated support
+  // library.
   int Run(const std::string& args) const {
-    const std::string command = "'" VEVER_BINARY "' run --settings '" + scratch_.File("s.ini") + "' --support '" +
-                                VEVER_SUPPORT_BUILD_DIR + "' --profile '" + Profile() + ".PM' --boreholes '" +
-                                scratch_.File("ex/boreholes") + "' " + args + " >'" + scratch_.File("log") +
-                                "' 2>&1";
+    const std::string command = "'" VEVER_BINARY "' run --settings '" + scratch_.File("s.ini") +
+                                "' --support '" + VEVER_SUPPORT_BUILD_DIR + "' --profile '" + Profile() +
+                                ".PM' --boreholes '" + scratch_.File("ex/boreholes") + "' " + args + " >'" +
+                                scratch_.File("log") + "' 2>&1";
     const int raw = std::system(command.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   }
@@ -48,7 +49,8 @@ TEST_F(ToolsRunTest, ExportedTerrainLineMatchesTheFileItWasDrawnFrom) {
 TEST_F(ToolsRunTest, ToolDrawingsPassTheDxfCheckers) {
   const std::string dxf = scratch_.File("tools.dxf");
   ASSERT_EQ(Run("adit --pick 10,10 --pick 40,10 code --set 'Text11(0)=0' --set 'Text11(1)=0' "
-                "--set 'Text11(2)=1000' --set 'Text11(3)=500' --set 'Text12(0)=5000' grid --out '" + dxf + "'"),
+                "--set 'Text11(2)=1000' --set 'Text11(3)=500' --set 'Text12(0)=5000' grid --out '" +
+                dxf + "'"),
             0)
       << scratch_.Read("log");
   for (const char* tool : {"dxf_lint.py", "check_dxf.py"}) {
