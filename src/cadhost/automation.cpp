@@ -331,7 +331,8 @@ Point UtilityObject::GetPoint(const std::string& prompt) {
 
 EntityObject UtilityObject::GetEntity(Point& picked_point, const std::string& prompt) {
   const auto picked = Pick_Source_Of(doc_).Pick_Entity(prompt, doc_->Data());
-  if (!picked) throw Cad_Error("The pick was cancelled or found no entity");
+  if (!picked) throw Cad_Error("The pick was cancelled");
+  if (picked->handle.empty()) throw PickMissed("The pick found no entity");
   if (doc_->Find_Entity(picked->handle) < 0) {
     throw Cad_Error("The picked entity " + picked->handle + " is not in the drawing");
   }

@@ -122,7 +122,8 @@ class UtilityObject {
   UtilityObject() = default;
   explicit UtilityObject(Document* doc) : doc_(doc) {}
   Point GetPoint(const std::string& prompt);                       // fails when cancelled
-  EntityObject GetEntity(Point& picked_point, const std::string& prompt);  // fails when cancelled
+  // Fails when cancelled; throws PickMissed when the pick found no entity.
+  EntityObject GetEntity(Point& picked_point, const std::string& prompt);
 
  private:
   Document* doc_ = nullptr;

@@ -11,4 +11,10 @@ class Cad_Error : public std::runtime_error {
   std::string Description() const { return what(); }
 };
 
+// An entity pick made where no entity is: unlike a cancel, asking again makes sense.
+class PickMissed : public Cad_Error {
+ public:
+  using Cad_Error::Cad_Error;
+};
+
 }  // namespace vever::cadhost

@@ -148,9 +148,7 @@ std::optional<EntityPick> ScriptedPickSource::Pick_Entity(const std::string& pro
   const auto next = Next();
   if (!next || !*next) return std::nullopt;
   const Point at = **next;
-  auto handle = Find_Nearest_Entity(drawing, at, kEntityTolerance);
-  if (!handle) return std::nullopt;
-  return EntityPick{std::move(*handle), at};
+  return EntityPick{Find_Nearest_Entity(drawing, at, kEntityTolerance).value_or(""), at};
 }
 
 }  // namespace vever::cadhost

@@ -9,7 +9,7 @@
 namespace vever::cadhost {
 
 struct EntityPick {
-  std::string handle;              // the picked entity of model space
+  std::string handle;              // the picked entity of model space; empty: nothing was there
   Point point;                     // where the user picked
 };
 
@@ -17,7 +17,7 @@ struct EntityPick {
 class PickSource {
  public:
   virtual ~PickSource() = default;
-  // nullopt when the user cancels.
+  // nullopt when the user cancels; an entity pick with an empty handle when nothing was there.
   virtual std::optional<Point> Pick_Point(const std::string& prompt) = 0;
   virtual std::optional<EntityPick> Pick_Entity(const std::string& prompt, const Drawing& drawing) = 0;
   virtual void Bring_To_Front(const std::string& caption) = 0;
@@ -31,8 +31,8 @@ std::optional<std::string> Find_Nearest_Entity(const Drawing& drawing, Point poi
 std::optional<double> Distance_To_Entity(const Entity& entity, Point point);
 
 // Picks answered from a queue: the command line's --pick and the tests. A point pick takes the
-// next point; an entity pick takes the entity nearest to the next point within 2 drawing units.
-// A "cancel" entry or an empty queue cancels.
+// next point; an entity pick takes the entity nearest to the next point within 2 drawing units
+// (a miss when there is none). A "cancel" entry or an empty queue cancels.
 class ScriptedPickSource : public PickSource {
  public:
   static constexpr double kEntityTolerance = 2.0;

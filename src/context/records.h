@@ -16,7 +16,8 @@ struct ProfileState {
   double plot_length = 0;
   double plot_height = 0;
   std::int32_t chainage_start = 0;
-  std::int16_t chainage_dir = 1;
+  // 0 until a .PM names a direction: a profile without one gets no chainage labels.
+  std::int16_t chainage_dir = 0;
   double bottom = 0;               // value of line 9, the elevation drawn at origin_y
   bool valid = false;              // the last read passed every check
 };

@@ -25,15 +25,17 @@ int Vertex_Stride(const std::string& object_name) {
   return 0;
 }
 
-// Picks until the selection set holds an entity; nullopt when a pick is cancelled or cannot be
-// made, so a host that fails every pick at once cannot keep the command asking.
+// Picks until the selection set holds an entity; a pick that found nothing asks again. nullopt
+// when a pick is cancelled or cannot be made, so a host that fails every pick at once cannot keep
+// the command asking; a miss always took a pick from the user or the script.
 std::optional<std::vector<std::string>> Pick_Terrain_Line(context::Context& ctx, cadhost::SelectionSet& set) {
   const char* prompt = kTerrainPickPrompt;
-  for (;;) {
-    const auto entity = Pick_Entity(ctx, prompt, "Export terrain pick");
-    if (!entity) return std::nullopt;
+  for (;; prompt = kTerrainPickAgainPrompt) {
+    const EntityPickResult picked = Pick_Entity(ctx, prompt, "Export terrain pick");
+    if (picked.missed) continue;
+    if (!picked.entity) return std::nullopt;
     context::Run_Step(ctx, "Export terrain selection", [&] {
-      set.AddItems({*entity});
+      set.AddItems({*picked.entity});
       set.Highlight(true);
     });
     std::vector<std::string> lines;
@@ -45,7 +47,6 @@ std::optional<std::vector<std::string>> Pick_Terrain_Line(context::Context& ctx,
       }
     });
     if (count > 0) return lines;
-    prompt = kTerrainPickAgainPrompt;
   }
 }
 

@@ -15,13 +15,17 @@ std::optional<cadhost::Point> Pick_Point(context::Context& ctx, const std::strin
   return picked;
 }
 
-std::optional<cadhost::EntityObject> Pick_Entity(context::Context& ctx, const std::string& prompt,
-                                                 const char* step) {
+EntityPickResult Pick_Entity(context::Context& ctx, const std::string& prompt, const char* step) {
   Bring_Cad_To_Front(ctx);
-  std::optional<cadhost::EntityObject> picked;
+  EntityPickResult picked;
   context::Run_Step(ctx, step, [&] {
-    cadhost::Point at;
-    picked = ctx.session.acad_util.GetEntity(at, prompt);
+    try {
+      cadhost::Point at;
+      picked.entity = ctx.session.acad_util.GetEntity(at, prompt);
+    } catch (const cadhost::PickMissed&) {
+      picked.missed = true;
+      throw;
+    }
   });
   return picked;
 }

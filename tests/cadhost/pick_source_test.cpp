@@ -93,7 +93,7 @@ TEST_F(UtilityPickTest, ScriptedPicksAnswerInOrder) {
   EntityObject picked = doc->Utility().GetEntity(at, "请选择一条直线:'");
   EXPECT_EQ(picked.Handle(), square.Handle());
   EXPECT_EQ(at, (Point{5, 1}));
-  EXPECT_THROW(doc->Utility().GetEntity(at, "again"), Cad_Error);  // nothing within 2 units
+  EXPECT_THROW(doc->Utility().GetEntity(at, "again"), PickMissed);  // nothing within 2 units
   EXPECT_THROW(doc->Utility().GetPoint("again"), Cad_Error);        // cancelled
   EXPECT_THROW(doc->Utility().GetPoint("again"), Cad_Error);        // queue empty
   EXPECT_EQ(picks.prompts.size(), 5u);

@@ -46,6 +46,14 @@ TEST_F(ToolsRunTest, ExportedTerrainLineMatchesTheFileItWasDrawnFrom) {
   EXPECT_EQ(base::Read_File_Bytes(Profile() + ".-d1").value_or("<missing>"), *original);
 }
 
+// A pick far from every line asks again; the next scripted pick takes the line.
+TEST_F(ToolsRunTest, AMissedTerrainPickTakesTheNextPick) {
+  ASSERT_EQ(Run("lines --pick 9999,9999 --pick 0,457.5 --answer d7 export-terrain"), 0) << scratch_.Read("log");
+  const auto original = base::Read_File_Bytes(Profile() + ".-d0");
+  ASSERT_TRUE(original);
+  EXPECT_EQ(base::Read_File_Bytes(Profile() + ".-d7").value_or("<missing>"), *original);
+}
+
 TEST_F(ToolsRunTest, ToolDrawingsPassTheDxfCheckers) {
   const std::string dxf = scratch_.File("tools.dxf");
   ASSERT_EQ(Run("adit --pick 10,10 --pick 40,10 code --set 'Text11(0)=0' --set 'Text11(1)=0' "

@@ -112,6 +112,36 @@ TEST_F(ProfileCommandsTest, ProfileWithoutScaleDrawsNoInfinity) {
   EXPECT_FALSE(Doc().model_space.empty());  // rulers and base line still stand
 }
 
+// In a fresh process the chainage labels come only from a direction that line 11 gives.
+TEST_F(ProfileCommandsTest, ChainageLabelsNeedADirectionFromTheProfile) {
+  struct Case {
+    std::string line_11;
+    std::vector<std::string> labels;
+  };
+  const std::vector<Case> cases = {
+      {"150", {}},
+      {"150,1200", {"1+200", "1+220", "1+240", "1+260", "1+280", "1+300", "1+320", "1+340", "1+350"}},
+      {"150,1200,-1", {"1+200", "1+180", "1+160", "1+140", "1+120", "1+100", "1+080", "1+060", "1+050"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line_11);
+    ctx.profile = {};  // as a freshly started process holds it
+    testing::Write_Lines(dir / "C.PM", testing::Pm_Lines("1000", "500", "130", "80", "0,0", c.line_11));
+    ctx.controls.Set_Text("txt_zppath", (dir / "C.PM").string());
+    ctx.controls.Set_Checked("Option1(0)", false);
+    ctx.controls.Set_Checked("Option1(1)", true);
+    ctx.controls.Set_Text("Text13(0)", "0+000");
+    Doc().model_space.clear();
+    Click_Command2(ctx);
+    std::vector<std::string> labels;
+    for (const cadhost::Text& t : Texts()) {
+      if (t.text.find('+') != std::string::npos) labels.push_back(t.text);
+    }
+    EXPECT_EQ(labels, c.labels);
+    EXPECT_NE(Find_Text("水平距离(m)"), nullptr);
+  }
+}
+
 TEST_F(ProfileCommandsTest, RegisteredUnderControlNameAndAlias) {
   context::CommandRegistry registry;
   Register_Profile_Commands(registry);

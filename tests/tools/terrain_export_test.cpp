@@ -112,10 +112,42 @@ TEST_F(TerrainExportTest, ACancelledOrEmptyPickEndsTheExport) {
     EXPECT_TRUE(Inputs().empty());
     EXPECT_TRUE(ctx.session.acad_doc->selection_sets.empty());
   }
-  // A pick with nothing near ends it as well.
+  // A pick with nothing near, then no answer left, ends it as well.
   picks.Queue_Point({1000, 1000});
   Run("export-terrain");
   EXPECT_EQ(File(".-d0"), "<missing>");
+}
+
+TEST_F(TerrainExportTest, AMissedPickAsksAgainUntilAnEntityOrACancel) {
+  Add_Line({100, 50, 150, 60});
+  struct Case {
+    std::vector<std::optional<cadhost::Point>> picks;  // nullopt: a cancel
+    std::string content;
+    int prompts;
+  };
+  const std::vector<Case> cases = {
+      {{cadhost::Point{1000, 1000}, cadhost::Point{150, 60}}, "0,80\r\n50,85\r\n", 2},
+      {{cadhost::Point{1000, 1000}, cadhost::Point{0, 0}}, "<missing>", 3},
+      {{cadhost::Point{1000, 1000}, cadhost::Point{0, 0}, std::nullopt, cadhost::Point{150, 60}},
+       "<missing>",
+       3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prompts);
+    ui.Clear();
+    picks.prompts.clear();
+    std::filesystem::remove(base_ + ".-d0");
+    for (const auto& pick : c.picks) pick ? picks.Queue_Point(*pick) : picks.Queue_Cancel();
+    Run("export-terrain");
+    EXPECT_EQ(File(".-d0"), c.content);
+    std::vector<std::string> expected(c.prompts, kTerrainPickAgainPrompt);
+    expected[0] = kTerrainPickPrompt;
+    EXPECT_EQ(picks.prompts, expected);
+    EXPECT_TRUE(ui.Messages().empty());
+    EXPECT_EQ(Inputs().size(), c.content == "<missing>" ? 0u : 1u);
+    EXPECT_TRUE(ctx.session.acad_doc->selection_sets.empty());
+  }
+  EXPECT_FALSE(picks.Empty());  // the cancel ended the command before the pick after it
 }
 
 TEST_F(TerrainExportTest, ALeftoverSelectionSetIsRemovedAndTheNextClickWorks) {
