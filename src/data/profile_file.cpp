@@ -66,7 +66,12 @@ void Derive_Origin(context::ProfileState& state, const std::string& line) {
 }
 
 void Derive_Chainage(context::ProfileState& state, const std::string& rest) {
-  if (rest.empty()) return;
+  // A profile without a chainage has none: the previous profile's must not label this one.
+  if (rest.empty()) {
+    state.chainage_start = 0;
+    state.chainage_dir = 0;
+    return;
+  }
   const auto fields = Split_Line(rest);
   const double start = base::Round_Half_Even(base::Lenient_Number(fields.field1));
   if (std::isfinite(start) && start >= std::numeric_limits<std::int32_t>::min() &&

@@ -137,8 +137,8 @@ TEST_F(ProfileFileTest, LengthAndChainageFromLineEleven) {
     double plot_length;
     int start, dir;
   } cases[] = {
-      {"800", 800, 1200, 1},         // no chainage: the earlier values stay
-      {"1250,300", 1250, 300, 1},    {"1250,1200,-1", 1250, 1200, -1},
+      {"800", 800, 0, 0},            // no chainage: none, not the previous profile's
+      {"1250,1200,1", 1250, 1200, 1}, {"1250,300", 1250, 300, 1},    {"1250,1200,-1", 1250, 1200, -1},
       {"1250,1200,1", 1250, 1200, 1}, {"1250,12.5", 1250, 12, 1},
       {"1250,13.5,-1", 1250, 14, -1}, {"1250,-2.5,-1,x", 1250, -2, 1},
       {"1250,9e99", 1250, -2, 1},       // beyond a 32-bit chainage: the start stays
