@@ -9,7 +9,7 @@
 
 #include "base/settings_store.h"
 #include "base/ui.h"
-#include "cadhost/automation.h"
+#include "cadhost/automation/automation.h"
 #include "context/context.h"
 #include "data/borehole_set.h"
 #include "data/profile_file.h"

@@ -1,9 +1,9 @@
-#include "cadhost/dxf_reader.h"
+#include "cadhost/dxf/dxf_reader.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "cadhost/dxf_strings.h"
+#include "cadhost/dxf/dxf_strings.h"
 #include "dxf_test_support.h"
 
 namespace vever::cadhost {

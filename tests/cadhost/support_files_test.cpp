@@ -1,4 +1,4 @@
-#include "cadhost/support_files.h"
+#include "cadhost/support/support_files.h"
 
 #include <gtest/gtest.h>
 

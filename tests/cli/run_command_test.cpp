@@ -10,9 +10,9 @@
 #include <variant>
 
 #include "base/ui.h"
-#include "cadhost/automation.h"
-#include "cadhost/dxf_reader.h"
-#include "cadhost/dxf_writer.h"
+#include "cadhost/automation/automation.h"
+#include "cadhost/dxf/dxf_reader.h"
+#include "cadhost/dxf/dxf_writer.h"
 #include "cli/cli_ui.h"
 #include "cli/command_table.h"
 #include "cli/run_command.h"

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "cadhost/dxf_reader.h"
+#include "cadhost/dxf/dxf_reader.h"
 #include "common/dxf_checkers.h"
 #include "context/command_registry.h"
 #include "profile_fixture.h"

@@ -8,16 +8,16 @@
 
 #include "base/settings_store.h"
 #include "base/ui.h"
-#include "cadhost/automation.h"
+#include "cadhost/automation/automation.h"
+#include "cadhost/dxf/dxf_writer.h"
 #include "cli/command_table.h"
+#include "common/dxf_checkers.h"
 #include "common/temp_folder.h"
 #include "context/command_registry.h"
 #include "context/context.h"
 #include "context/control_input.h"
 #include "context/main_window_state.h"
 #include "context/support_paths.h"
-#include "cadhost/dxf_writer.h"
-#include "common/dxf_checkers.h"
 
 namespace vever::support {
 namespace {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "base/text_codec.h"
-#include "cadhost/dxf_reader.h"
-#include "cadhost/support_files.h"
+#include "cadhost/dxf/dxf_reader.h"
+#include "cadhost/support/support_files.h"
 #include "common/dxf_checkers.h"
 
 namespace vever::support {

@@ -1,4 +1,4 @@
-#include "cadhost/dxf_strings.h"
+#include "cadhost/dxf/dxf_strings.h"
 
 #include <iconv.h>
 

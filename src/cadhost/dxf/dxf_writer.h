@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/status.h"
-#include "cadhost/drawing.h"
+#include "cadhost/model/drawing.h"
 
 namespace vever::cadhost {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cadhost/drawing.h"
-#include "cadhost/support_files.h"
+#include "cadhost/model/drawing.h"
+#include "cadhost/support/support_files.h"
 
 namespace vever::cadhost {
 

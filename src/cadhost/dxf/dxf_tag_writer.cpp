@@ -1,11 +1,11 @@
-#include "cadhost/dxf_tag_writer.h"
+#include "cadhost/dxf/dxf_tag_writer.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <iterator>
 
-#include "cadhost/dxf_numbers.h"
+#include "cadhost/dxf/dxf_numbers.h"
 
 namespace vever::cadhost {
 

@@ -9,10 +9,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "cadhost/cad_error.h"
-#include "cadhost/drawing.h"
-#include "cadhost/pick_source.h"
-#include "cadhost/support_files.h"
+#include "cadhost/automation/pick_source.h"
+#include "cadhost/model/cad_error.h"
+#include "cadhost/model/drawing.h"
+#include "cadhost/support/support_files.h"
 
 namespace vever::cadhost {
 

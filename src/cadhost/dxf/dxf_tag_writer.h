@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "cadhost/drawing.h"
-#include "cadhost/dxf_strings.h"
+#include "cadhost/dxf/dxf_strings.h"
+#include "cadhost/model/drawing.h"
 
 namespace vever::cadhost {
 

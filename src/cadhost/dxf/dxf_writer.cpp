@@ -1,4 +1,4 @@
-#include "cadhost/dxf_writer.h"
+#include "cadhost/dxf/dxf_writer.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,11 +13,11 @@
 #include <unordered_set>
 
 #include "base/text_codec.h"
-#include "cadhost/dxf_block_cycles.h"
-#include "cadhost/dxf_handles.h"
-#include "cadhost/dxf_names.h"
-#include "cadhost/dxf_strings.h"
-#include "cadhost/dxf_tag_writer.h"
+#include "cadhost/dxf/dxf_block_cycles.h"
+#include "cadhost/dxf/dxf_handles.h"
+#include "cadhost/dxf/dxf_names.h"
+#include "cadhost/dxf/dxf_strings.h"
+#include "cadhost/dxf/dxf_tag_writer.h"
 
 namespace vever::cadhost {
 

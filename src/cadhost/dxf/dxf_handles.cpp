@@ -1,4 +1,4 @@
-#include "cadhost/dxf_handles.h"
+#include "cadhost/dxf/dxf_handles.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "cadhost/dxf_reader.h"
+#include "cadhost/dxf/dxf_reader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,12 +6,12 @@
 
 #include "base/atomic_file.h"
 #include "base/text_codec.h"
-#include "cadhost/dxf_block_cycles.h"
-#include "cadhost/dxf_handles.h"
-#include "cadhost/dxf_names.h"
-#include "cadhost/dxf_numbers.h"
-#include "cadhost/dxf_strings.h"
-#include "cadhost/dxf_tag_reader.h"
+#include "cadhost/dxf/dxf_block_cycles.h"
+#include "cadhost/dxf/dxf_handles.h"
+#include "cadhost/dxf/dxf_names.h"
+#include "cadhost/dxf/dxf_numbers.h"
+#include "cadhost/dxf/dxf_strings.h"
+#include "cadhost/dxf/dxf_tag_reader.h"
 
 namespace vever::cadhost {
 

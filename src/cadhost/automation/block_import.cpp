@@ -7,8 +7,8 @@
 #include "base/file_lookup.h"
 #include "base/line_file.h"
 #include "base/text_codec.h"
-#include "cadhost/automation.h"
-#include "cadhost/dxf_reader.h"
+#include "cadhost/automation/automation.h"
+#include "cadhost/dxf/dxf_reader.h"
 
 namespace vever::cadhost {
 

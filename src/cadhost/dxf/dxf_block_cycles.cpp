@@ -1,4 +1,4 @@
-#include "cadhost/dxf_block_cycles.h"
+#include "cadhost/dxf/dxf_block_cycles.h"
 
 #include <unordered_map>
 

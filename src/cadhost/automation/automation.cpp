@@ -1,12 +1,12 @@
 // The entity objects, model space and the utility object.
-#include "cadhost/automation.h"
+#include "cadhost/automation/automation.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "base/text_codec.h"
-#include "cadhost/host_checks.h"
+#include "cadhost/automation/host_checks.h"
 
 namespace vever::cadhost {
 

@@ -1,4 +1,4 @@
-#include "cadhost/dxf_numbers.h"
+#include "cadhost/dxf/dxf_numbers.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "cadhost/drawing.h"
+#include "cadhost/model/drawing.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "cadhost/host_checks.h"
+#include "cadhost/automation/host_checks.h"
 
 #include <algorithm>
 #include <cmath>

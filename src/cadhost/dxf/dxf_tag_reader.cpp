@@ -1,4 +1,4 @@
-#include "cadhost/dxf_tag_reader.h"
+#include "cadhost/dxf/dxf_tag_reader.h"
 
 #include <charconv>
 

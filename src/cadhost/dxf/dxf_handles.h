@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cadhost/drawing.h"
+#include "cadhost/model/drawing.h"
 
 namespace vever::cadhost {
 

@@ -2,7 +2,7 @@
 // Checks and conversions shared by the automation objects; each failure is a Cad_Error.
 #include <string>
 
-#include "cadhost/automation.h"
+#include "cadhost/automation/automation.h"
 
 namespace vever::cadhost {
 

@@ -4,8 +4,8 @@
 
 #include "base/file_lookup.h"
 #include "base/text_codec.h"
-#include "cadhost/automation.h"
-#include "cadhost/host_checks.h"
+#include "cadhost/automation/automation.h"
+#include "cadhost/automation/host_checks.h"
 
 namespace vever::cadhost {
 

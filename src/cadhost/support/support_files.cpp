@@ -1,4 +1,4 @@
-#include "cadhost/support_files.h"
+#include "cadhost/support/support_files.h"
 
 #include <charconv>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "base/file_lookup.h"
 #include "base/line_file.h"
 #include "base/text_codec.h"
-#include "cadhost/dxf_reader.h"
+#include "cadhost/dxf/dxf_reader.h"
 
 namespace vever::cadhost {
 
