@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cadhost/model/drawing.h"
-#include "cadhost/support/support_files.h"
+#include "cadhost/model/file_issue.h"
 
 namespace vever::cadhost {
 

@@ -7,13 +7,9 @@
 #include <vector>
 
 #include "cadhost/model/drawing.h"
+#include "cadhost/model/file_issue.h"
 
 namespace vever::cadhost {
-
-struct FileIssue {
-  int line = 0;                    // 1-based
-  std::string message;
-};
 
 struct LinetypeFile {
   std::vector<Linetype> linetypes;
