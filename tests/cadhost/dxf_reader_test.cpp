@@ -242,6 +242,29 @@ TEST(DxfReader, HatchEdgeArcsKeepTheirDirection) {
   EXPECT_NEAR(b.points[1].y, 0, 1e-12);
 }
 
+TEST(DxfReader, HatchEllipseEdgesFollowTheEllipseInTheirDirection) {
+  // Half an ellipse (semi-axes 2 and 1) from angle 0 to 180, closed by a line along the major axis.
+  struct Case {
+    std::string ccw;
+    double y_sign;  // counter-clockwise runs above the axis, clockwise (angles mirrored) below
+  };
+  for (const Case& c : std::vector<Case>{{"1", 1}, {"0", -1}}) {
+    DxfReadResult result = Read_Dxf(Dxf_Of(Entities(
+        {"0|HATCH", "2|SOLID", "70|1", "71|0", "91|1", "92|0", "93|2", "72|3", "10|0", "20|0", "11|2", "21|0",
+         "40|0.5", "50|0", "51|180", "73|" + c.ccw, "72|1", "10|-2", "20|0", "11|2", "21|0", "97|0", "75|0", "76|1",
+         "98|0"})));
+    ASSERT_TRUE(result.drawing) << result.error;
+    const HatchLoop& loop = std::get<Hatch>(result.drawing->model_space[0]).loops[0];
+    ASSERT_GT(loop.points.size(), 8u) << c.ccw;
+    double farthest = 0;
+    for (Point p : loop.points) {
+      EXPECT_NEAR(p.x * p.x / 4 + p.y * p.y, 1, 1e-9) << c.ccw;
+      farthest = std::max(farthest, p.y * c.y_sign);
+    }
+    EXPECT_NEAR(farthest, 1, 1e-9) << c.ccw;
+  }
+}
+
 TEST(DxfReader, LooksLikeDxf) {
   struct Case {
     std::string bytes;

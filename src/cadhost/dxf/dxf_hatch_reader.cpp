@@ -85,19 +85,20 @@ class EdgeLoopBuilder {
   HatchLoop loop_;
 };
 
-// Sweep from the DXF start and end angles (radians) of a hatch arc edge; clockwise edges store the
-// angles mirrored.
-void Arc_Edge_Angles(double start, double end, bool ccw, double& a0, double& sweep) {
-  if (ccw) {
-    a0 = start;
-    sweep = std::fmod(end - start, 2 * kPi);
-    if (sweep <= 0) sweep += 2 * kPi;
-  } else {
-    a0 = -start;
-    sweep = std::fmod(end - start, 2 * kPi);
-    if (sweep <= 0) sweep += 2 * kPi;
-    sweep = -sweep;
-  }
+struct EdgeSweep {
+  double start = 0;  // radians
+  double sweep = 0;  // radians, negative for clockwise
+};
+
+// The start and end angles and direction flag (50, 51, 73) of an arc or ellipse edge; clockwise
+// edges store the angles mirrored.
+EdgeSweep Take_Edge_Sweep(TagCursor& cursor) {
+  double start = Radians_Of(cursor.Take(50));
+  double end = Radians_Of(cursor.Take(51));
+  bool ccw = Int_Of(cursor.Take(73)) != 0;
+  double sweep = std::fmod(end - start, 2 * kPi);
+  if (sweep <= 0) sweep += 2 * kPi;
+  return ccw ? EdgeSweep{start, sweep} : EdgeSweep{-start, -sweep};
 }
 
 class HatchReader {
@@ -205,27 +206,19 @@ void HatchReader::Read_Edges(TagCursor& cursor, EdgeLoopBuilder& builder) {
       case 2: {
         Point c = point(10);
         double r = Real_Of(cursor.Take(40));
-        double start = Radians_Of(cursor.Take(50));
-        double end = Radians_Of(cursor.Take(51));
-        bool ccw = Int_Of(cursor.Take(73)) != 0;
-        double a0 = 0, sweep = 0;
-        Arc_Edge_Angles(start, end, ccw, a0, sweep);
-        builder.Add_Arc(c, r, a0, sweep);
+        EdgeSweep arc = Take_Edge_Sweep(cursor);
+        builder.Add_Arc(c, r, arc.start, arc.sweep);
         break;
       }
       case 3: {
         Point c = point(10);
         Point major = point(11);
         double ratio = Real_Of(cursor.Take(40));
-        double start = Radians_Of(cursor.Take(50));
-        double end = Radians_Of(cursor.Take(51));
-        bool ccw = Int_Of(cursor.Take(73)) != 0;
-        double t0 = 0, sweep = 0;
-        Arc_Edge_Angles(start, end, ccw, t0, sweep);
+        EdgeSweep arc = Take_Edge_Sweep(cursor);
         Point minor{-major.y * ratio, major.x * ratio};
         constexpr int kSteps = 32;
         for (int s = 0; s <= kSteps; ++s) {
-          double t = t0 + sweep * s / kSteps;
+          double t = arc.start + arc.sweep * s / kSteps;
           builder.Add_Point({c.x + major.x * std::cos(t) + minor.x * std::sin(t),
                              c.y + major.y * std::cos(t) + minor.y * std::sin(t)});
         }

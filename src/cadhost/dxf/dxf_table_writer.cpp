@@ -2,6 +2,7 @@
 
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace vever::cadhost {
 
@@ -13,6 +14,10 @@ class TableWriter {
 
   void Write_Table_Head(std::uint64_t handle, const char* name, std::size_t count);
   void Write_Record_Head(const char* type, std::uint64_t handle, std::uint64_t table, const char* subclass);
+  template <typename Entry, typename Body>
+  void Write_Entry_Table(const char* type, std::uint64_t table, const char* subclass,
+                         const std::vector<Entry>& entries, const std::vector<std::uint64_t>& handles,
+                         Body body);
   void Write_Vport_Table(const DxfView& view);
   void Write_Linetype_Table();
   void Write_Layer_Table();
@@ -73,54 +78,54 @@ void TableWriter::Write_Vport_Table(const DxfView& view) {
   tags_.Raw(0, "ENDTAB");
 }
 
-void TableWriter::Write_Linetype_Table() {
-  Write_Table_Head(fixed_.ltype_table, "LTYPE", plan_.linetypes.size());
-  for (std::size_t i = 0; i < plan_.linetypes.size(); ++i) {
-    const Linetype& linetype = plan_.linetypes[i];
-    Write_Record_Head("LTYPE", plan_.linetype_handles[i], fixed_.ltype_table, "AcDbLinetypeTableRecord");
-    tags_.String(2, linetype.name);
+// A table of named entries: its head, then per entry the record head and `body`'s tags.
+template <typename Entry, typename Body>
+void TableWriter::Write_Entry_Table(const char* type, std::uint64_t table, const char* subclass,
+                                    const std::vector<Entry>& entries,
+                                    const std::vector<std::uint64_t>& handles, Body body) {
+  Write_Table_Head(table, type, entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    Write_Record_Head(type, handles[i], table, subclass);
+    tags_.String(2, entries[i].name);
     tags_.Int(70, 0);
-    tags_.String(3, linetype.description);
-    tags_.Int(72, 65);
-    tags_.Int(73, static_cast<long long>(linetype.elements.size()));
-    tags_.Real(40, linetype.Pattern_Length());
-    for (double element : linetype.elements) {
-      tags_.Real(49, element);
-      tags_.Int(74, 0);
-    }
+    body(entries[i]);
   }
   tags_.Raw(0, "ENDTAB");
+}
+
+void TableWriter::Write_Linetype_Table() {
+  Write_Entry_Table("LTYPE", fixed_.ltype_table, "AcDbLinetypeTableRecord", plan_.linetypes,
+                    plan_.linetype_handles, [&](const Linetype& linetype) {
+                      tags_.String(3, linetype.description);
+                      tags_.Int(72, 65);
+                      tags_.Int(73, static_cast<long long>(linetype.elements.size()));
+                      tags_.Real(40, linetype.Pattern_Length());
+                      for (double element : linetype.elements) {
+                        tags_.Real(49, element);
+                        tags_.Int(74, 0);
+                      }
+                    });
 }
 
 void TableWriter::Write_Layer_Table() {
-  Write_Table_Head(fixed_.layer_table, "LAYER", plan_.layers.size());
-  for (std::size_t i = 0; i < plan_.layers.size(); ++i) {
-    const Layer& layer = plan_.layers[i];
-    Write_Record_Head("LAYER", plan_.layer_handles[i], fixed_.layer_table, "AcDbLayerTableRecord");
-    tags_.String(2, layer.name);
-    tags_.Int(70, 0);
-    tags_.Int(62, layer.color);
-    tags_.String(6, layer.linetype.empty() ? "Continuous" : layer.linetype);
-  }
-  tags_.Raw(0, "ENDTAB");
+  Write_Entry_Table("LAYER", fixed_.layer_table, "AcDbLayerTableRecord", plan_.layers, plan_.layer_handles,
+                    [&](const Layer& layer) {
+                      tags_.Int(62, layer.color);
+                      tags_.String(6, layer.linetype.empty() ? "Continuous" : layer.linetype);
+                    });
 }
 
 void TableWriter::Write_Style_Table() {
-  Write_Table_Head(fixed_.style_table, "STYLE", plan_.styles.size());
-  for (std::size_t i = 0; i < plan_.styles.size(); ++i) {
-    const TextStyle& style = plan_.styles[i];
-    Write_Record_Head("STYLE", plan_.style_handles[i], fixed_.style_table, "AcDbTextStyleTableRecord");
-    tags_.String(2, style.name);
-    tags_.Int(70, 0);
-    tags_.Real(40, style.fixed_height);
-    tags_.Real(41, style.width_factor);
-    tags_.Degrees(50, style.oblique);
-    tags_.Int(71, 0);
-    tags_.Real(42, 2.5);
-    tags_.String(3, style.font_file);
-    tags_.String(4, style.bigfont_file);
-  }
-  tags_.Raw(0, "ENDTAB");
+  Write_Entry_Table("STYLE", fixed_.style_table, "AcDbTextStyleTableRecord", plan_.styles,
+                    plan_.style_handles, [&](const TextStyle& style) {
+                      tags_.Real(40, style.fixed_height);
+                      tags_.Real(41, style.width_factor);
+                      tags_.Degrees(50, style.oblique);
+                      tags_.Int(71, 0);
+                      tags_.Real(42, 2.5);
+                      tags_.String(3, style.font_file);
+                      tags_.String(4, style.bigfont_file);
+                    });
 }
 
 void TableWriter::Write_Empty_Tables() {
