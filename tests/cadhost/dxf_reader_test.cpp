@@ -249,10 +249,11 @@ TEST(DxfReader, HatchEllipseEdgesFollowTheEllipseInTheirDirection) {
     double y_sign;  // counter-clockwise runs above the axis, clockwise (angles mirrored) below
   };
   for (const Case& c : std::vector<Case>{{"1", 1}, {"0", -1}}) {
-    DxfReadResult result = Read_Dxf(Dxf_Of(Entities(
-        {"0|HATCH", "2|SOLID", "70|1", "71|0", "91|1", "92|0", "93|2", "72|3", "10|0", "20|0", "11|2", "21|0",
-         "40|0.5", "50|0", "51|180", "73|" + c.ccw, "72|1", "10|-2", "20|0", "11|2", "21|0", "97|0", "75|0", "76|1",
-         "98|0"})));
+    std::vector<std::string> hatch{"0|HATCH", "2|SOLID",     "70|1", "71|0",  "91|1", "92|0",   "93|2",
+                                   "72|3",    "10|0",        "20|0", "11|2",  "21|0", "40|0.5", "50|0",
+                                   "51|180",  "73|" + c.ccw, "72|1", "10|-2", "20|0", "11|2",   "21|0",
+                                   "97|0",    "75|0",        "76|1", "98|0"};
+    DxfReadResult result = Read_Dxf(Dxf_Of(Entities(hatch)));
     ASSERT_TRUE(result.drawing) << result.error;
     const HatchLoop& loop = std::get<Hatch>(result.drawing->model_space[0]).loops[0];
     ASSERT_GT(loop.points.size(), 8u) << c.ccw;
