@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "cadhost/support/support_lookup.h"
 #include "common/temp_folder.h"
 
 namespace vever::cadhost {

@@ -15,6 +15,7 @@
 #include "base/text_codec.h"
 #include "cadhost/dxf/dxf_reader.h"
 #include "cadhost/support/support_files.h"
+#include "cadhost/support/support_lookup.h"
 #include "common/dxf_checkers.h"
 
 namespace vever::support {

@@ -9,6 +9,7 @@
 #include "base/text_codec.h"
 #include "cadhost/automation/automation.h"
 #include "cadhost/dxf/dxf_reader.h"
+#include "cadhost/support/support_lookup.h"
 
 namespace vever::cadhost {
 

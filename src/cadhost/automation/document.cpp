@@ -6,6 +6,7 @@
 #include "base/text_codec.h"
 #include "cadhost/automation/automation.h"
 #include "cadhost/automation/host_checks.h"
+#include "cadhost/support/support_lookup.h"
 
 namespace vever::cadhost {
 

@@ -1,6 +1,5 @@
 #pragma once
-// Readers of the CAD program's support files (.lin linetypes, .pat hatch patterns) and the
-// lookups of the support path.
+// Readers of the CAD program's support files: .lin linetypes and .pat hatch patterns.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,20 +40,5 @@ PatternFile Parse_Pat(std::string_view text);
 
 // The pattern's lines in drawing coordinates for a hatch of this scale and angle (radians).
 std::vector<PatternLine> Scale_Pattern(const HatchPattern& pattern, double scale, double angle);
-
-// First existing file of that name (ignoring case) in the folders, in order; in each folder the
-// name is tried in the folder itself, then in its pat/ and lin/ sub-folders.
-std::optional<std::string> Find_Support_File(const std::vector<std::string>& folders,
-                                             std::string_view file_name);
-
-// The file a block path names: the path itself when it holds DXF, else the same name with the
-// extension ".dxf" in any letter case. nullopt when neither is readable DXF.
-std::optional<std::string> Resolve_Block_File(std::string_view path);
-
-// The block name of a block file: its base name without folder and extension.
-std::string Block_Name_Of(std::string_view path);
-
-// The decoded text of a support file (GBK or UTF-8); nullopt when it cannot be read.
-std::optional<std::string> Read_Support_Text(const std::string& path);
 
 }  // namespace vever::cadhost
