@@ -14,7 +14,7 @@
 
 #include "base/settings_store.h"
 #include "base/ui.h"
-#include "cadhost/automation.h"
+#include "cadhost/automation/automation.h"
 #include "context/context.h"
 #include "data/borehole_set.h"
 #include "data/record_readers.h"

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <string>
 
-#include "cadhost/drawing.h"
-#include "cadhost/dxf_writer.h"
+#include "cadhost/dxf/dxf_writer.h"
+#include "cadhost/model/drawing.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "cadhost/automation.h"
+#include "cadhost/automation/automation.h"
 
 namespace {
 

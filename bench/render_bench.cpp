@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "cadhost/drawing.h"
+#include "cadhost/model/drawing.h"
 #include "render/render.h"
 
 namespace {

@@ -1,7 +1,12 @@
-# vever_layer(NAME LIBS ...): the library vever_NAME from every source in src/NAME/.
+# vever_layer(NAME [RECURSE] LIBS ...): the library vever_NAME from every source in src/NAME/;
+# with RECURSE, from its sub-folders as well.
 function(vever_layer name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${VEVER_SOURCE_DIR}/src/${name}/*.cpp)
+  cmake_parse_arguments(ARG "RECURSE" "" "LIBS" ${ARGN})
+  if(ARG_RECURSE)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${VEVER_SOURCE_DIR}/src/${name}/*.cpp)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${VEVER_SOURCE_DIR}/src/${name}/*.cpp)
+  endif()
   if(sources)
     add_library(vever_${name} STATIC ${sources})
     target_include_directories(vever_${name} PUBLIC ${VEVER_SOURCE_DIR}/src)

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string_view>
 
-#include "cadhost/dxf_reader.h"
-#include "cadhost/dxf_writer.h"
+#include "cadhost/dxf/dxf_reader.h"
+#include "cadhost/dxf/dxf_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);

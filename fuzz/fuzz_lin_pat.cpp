@@ -8,7 +8,7 @@
 
 #include "base/line_file.h"
 #include "base/text_codec.h"
-#include "cadhost/support_files.h"
+#include "cadhost/support/support_files.h"
 
 namespace {
 

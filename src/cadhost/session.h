@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "base/ui.h"
-#include "cadhost/automation.h"
+#include "cadhost/automation/automation.h"
 
 namespace vever::cadhost {
 

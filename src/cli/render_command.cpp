@@ -5,7 +5,7 @@
 
 #include "base/numbers.h"
 #include "base/status.h"
-#include "cadhost/dxf_reader.h"
+#include "cadhost/dxf/dxf_reader.h"
 #include "cli/subcommands.h"
 #include "render/render.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cadhost/drawing.h"
+#include "cadhost/model/drawing.h"
 #include "cli/subcommands.h"
 
 namespace vever::cli {

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "base/text_codec.h"
-#include "cadhost/dxf_reader.h"
-#include "cadhost/dxf_writer.h"
+#include "cadhost/dxf/dxf_reader.h"
+#include "cadhost/dxf/dxf_writer.h"
 #include "render/render.h"
 
 namespace vever::hostgui {

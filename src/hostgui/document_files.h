@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/status.h"
-#include "cadhost/automation.h"
+#include "cadhost/automation/automation.h"
 
 namespace vever::hostgui {
 

@@ -6,7 +6,7 @@
 #include <QWheelEvent>
 #include <cmath>
 
-#include "cadhost/pick_source.h"
+#include "cadhost/automation/pick_source.h"
 
 namespace vever::hostgui {
 

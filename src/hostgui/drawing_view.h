@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "cadhost/automation.h"
+#include "cadhost/automation/automation.h"
 #include "hostgui/view_transform.h"
 
 namespace vever::hostgui {

@@ -11,7 +11,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-#include "cadhost/cad_error.h"
+#include "cadhost/model/cad_error.h"
 #include "hostgui/drawing_view.h"
 
 namespace vever::hostgui {

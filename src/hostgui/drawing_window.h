@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "cadhost/automation.h"
-#include "cadhost/pick_source.h"
+#include "cadhost/automation/automation.h"
+#include "cadhost/automation/pick_source.h"
 #include "hostgui/document_files.h"
 
 class QEventLoop;

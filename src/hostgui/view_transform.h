@@ -5,7 +5,7 @@
 #include <QSizeF>
 #include <QTransform>
 
-#include "cadhost/drawing.h"
+#include "cadhost/model/drawing.h"
 #include "render/render.h"
 
 namespace vever::hostgui {

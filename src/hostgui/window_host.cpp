@@ -1,6 +1,6 @@
 #include "hostgui/window_host.h"
 
-#include "cadhost/cad_error.h"
+#include "cadhost/model/cad_error.h"
 #include "hostgui/drawing_window.h"
 
 namespace vever::hostgui {

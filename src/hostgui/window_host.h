@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cadhost/automation.h"
+#include "cadhost/automation/automation.h"
 #include "hostgui/drawing_window.h"
 
 namespace vever::hostgui {

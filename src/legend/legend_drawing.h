@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "cadhost/drawing.h"
+#include "cadhost/model/drawing.h"
 #include "context/context.h"
 
 namespace vever::legend {

@@ -3,7 +3,7 @@
 // elevation-system caption block beside each ruler.
 #include <array>
 
-#include "cadhost/drawing.h"
+#include "cadhost/model/drawing.h"
 #include "context/context.h"
 
 namespace vever::profile {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cadhost/automation.h"
+#include "cadhost/automation/automation.h"
 #include "context/context.h"
 
 namespace vever::profile {

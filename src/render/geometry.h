@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "cadhost/drawing.h"
+#include "cadhost/model/drawing.h"
 
 namespace vever::render {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "cadhost/drawing.h"
+#include "cadhost/model/drawing.h"
 #include "render/geometry.h"
 
 namespace vever::render {

@@ -5,7 +5,7 @@
 #include <QPolygonF>
 #include <vector>
 
-#include "cadhost/drawing.h"
+#include "cadhost/model/drawing.h"
 #include "render/dash_pattern.h"
 
 namespace vever::render {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/status.h"
-#include "cadhost/drawing.h"
+#include "cadhost/model/drawing.h"
 
 class QPainter;
 class QTransform;

@@ -7,9 +7,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "cadhost/drawing.h"
-#include "render/render.h"
+#include "cadhost/model/drawing.h"
 #include "render/geometry.h"
+#include "render/render.h"
 #include "render/text_layout.h"
 
 namespace vever::render {

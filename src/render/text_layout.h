@@ -6,7 +6,7 @@
 #include <QString>
 #include <QTransform>
 
-#include "cadhost/drawing.h"
+#include "cadhost/model/drawing.h"
 #include "render/font_map.h"
 
 namespace vever::render {

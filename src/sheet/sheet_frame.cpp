@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/numbers.h"
-#include "cadhost/cad_error.h"
+#include "cadhost/model/cad_error.h"
 #include "cadhost/session.h"
 #include "context/guarded_step.h"
 

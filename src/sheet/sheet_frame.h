@@ -2,7 +2,7 @@
 // The sheet around a profile: outer and inner border of any paper size, and the title block.
 #include <string>
 
-#include "cadhost/drawing.h"
+#include "cadhost/model/drawing.h"
 #include "context/context.h"
 
 namespace vever::sheet {

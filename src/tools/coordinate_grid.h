@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "cadhost/drawing.h"
+#include "cadhost/model/drawing.h"
 #include "context/context.h"
 
 namespace vever::tools {

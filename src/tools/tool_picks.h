@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "cadhost/automation.h"
+#include "cadhost/automation/automation.h"
 #include "context/context.h"
 
 namespace vever::tools {

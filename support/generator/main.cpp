@@ -6,8 +6,8 @@
 #include <iostream>
 
 #include "block_catalogue.h"
-#include "cadhost/cad_error.h"
-#include "cadhost/dxf_writer.h"
+#include "cadhost/dxf/dxf_writer.h"
+#include "cadhost/model/cad_error.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cadhost/dxf_writer.h"
+#include "cadhost/dxf/dxf_writer.h"
 #include "common/drawing_fixture.h"
 
 namespace vever::borehole::testing {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/ui.h"
-#include "cadhost/automation.h"
+#include "cadhost/automation/automation.h"
 #include "cadhost/session.h"
 #include "common/temp_folder.h"
 

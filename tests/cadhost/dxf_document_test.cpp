@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <iostream>
 
-#include "common/temp_folder.h"
 #include "base/ui.h"
 #include "cadhost/cad_fixture.h"
-#include "cadhost/dxf_reader.h"
-#include "cadhost/dxf_writer.h"
+#include "cadhost/dxf/dxf_reader.h"
+#include "cadhost/dxf/dxf_writer.h"
 #include "cadhost/session.h"
+#include "common/temp_folder.h"
 #include "dxf_test_support.h"
 
 namespace vever::cadhost {

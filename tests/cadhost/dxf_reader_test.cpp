@@ -1,9 +1,9 @@
-#include "cadhost/dxf_reader.h"
+#include "cadhost/dxf/dxf_reader.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "cadhost/dxf_strings.h"
+#include "cadhost/dxf/dxf_strings.h"
 #include "dxf_test_support.h"
 
 namespace vever::cadhost {
@@ -240,6 +240,30 @@ TEST(DxfReader, HatchEdgeArcsKeepTheirDirection) {
   ASSERT_EQ(b.bulges.size(), b.points.size());
   EXPECT_NEAR(b.bulges[1], -1, 1e-12);  // clockwise: from (0,0) through (-0.5,0.5) to (0,1)
   EXPECT_NEAR(b.points[1].y, 0, 1e-12);
+}
+
+TEST(DxfReader, HatchEllipseEdgesFollowTheEllipseInTheirDirection) {
+  // Half an ellipse (semi-axes 2 and 1) from angle 0 to 180, closed by a line along the major axis.
+  struct Case {
+    std::string ccw;
+    double y_sign;  // counter-clockwise runs above the axis, clockwise (angles mirrored) below
+  };
+  for (const Case& c : std::vector<Case>{{"1", 1}, {"0", -1}}) {
+    std::vector<std::string> hatch{"0|HATCH", "2|SOLID",     "70|1", "71|0",  "91|1", "92|0",   "93|2",
+                                   "72|3",    "10|0",        "20|0", "11|2",  "21|0", "40|0.5", "50|0",
+                                   "51|180",  "73|" + c.ccw, "72|1", "10|-2", "20|0", "11|2",   "21|0",
+                                   "97|0",    "75|0",        "76|1", "98|0"};
+    DxfReadResult result = Read_Dxf(Dxf_Of(Entities(hatch)));
+    ASSERT_TRUE(result.drawing) << result.error;
+    const HatchLoop& loop = std::get<Hatch>(result.drawing->model_space[0]).loops[0];
+    ASSERT_GT(loop.points.size(), 8u) << c.ccw;
+    double farthest = 0;
+    for (Point p : loop.points) {
+      EXPECT_NEAR(p.x * p.x / 4 + p.y * p.y, 1, 1e-9) << c.ccw;
+      farthest = std::max(farthest, p.y * c.y_sign);
+    }
+    EXPECT_NEAR(farthest, 1, 1e-9) << c.ccw;
+  }
 }
 
 TEST(DxfReader, LooksLikeDxf) {

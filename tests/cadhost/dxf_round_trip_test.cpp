@@ -3,8 +3,8 @@
 #include <random>
 #include <set>
 
-#include "cadhost/dxf_reader.h"
-#include "cadhost/dxf_writer.h"
+#include "cadhost/dxf/dxf_reader.h"
+#include "cadhost/dxf/dxf_writer.h"
 #include "dxf_test_support.h"
 
 namespace vever::cadhost {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "cadhost/drawing.h"
+#include "cadhost/dxf/dxf_writer.h"
+#include "cadhost/model/drawing.h"
 #include "common/dxf_checkers.h"
-#include "cadhost/dxf_writer.h"
 
 namespace vever::cadhost::testing {
 

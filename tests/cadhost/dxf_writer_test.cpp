@@ -1,4 +1,4 @@
-#include "cadhost/dxf_writer.h"
+#include "cadhost/dxf/dxf_writer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "cadhost/pick_source.h"
+#include "cadhost/automation/pick_source.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,11 @@
-#include "cadhost/support_files.h"
+#include "cadhost/support/support_files.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
+#include "cadhost/support/support_lookup.h"
 #include "common/temp_folder.h"
 
 namespace vever::cadhost {

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "base/ui.h"
-#include "cadhost/automation.h"
-#include "cadhost/dxf_reader.h"
-#include "cadhost/dxf_writer.h"
+#include "cadhost/automation/automation.h"
+#include "cadhost/dxf/dxf_reader.h"
+#include "cadhost/dxf/dxf_writer.h"
 #include "cli/cli_ui.h"
 #include "cli/command_table.h"
 #include "common/temp_folder.h"

@@ -11,9 +11,9 @@
 
 #include "base/settings_store.h"
 #include "base/ui.h"
-#include "cadhost/automation.h"
-#include "cadhost/drawing.h"
-#include "cadhost/dxf_writer.h"
+#include "cadhost/automation/automation.h"
+#include "cadhost/dxf/dxf_writer.h"
+#include "cadhost/model/drawing.h"
 #include "cadhost/session.h"
 #include "common/temp_folder.h"
 #include "context/context.h"

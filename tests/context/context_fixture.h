@@ -8,7 +8,7 @@
 
 #include "base/settings_store.h"
 #include "base/ui.h"
-#include "cadhost/automation.h"
+#include "cadhost/automation/automation.h"
 #include "common/temp_folder.h"
 #include "context/command_registry.h"
 #include "context/context.h"

@@ -12,7 +12,7 @@
 #include "base/settings_store.h"
 #include "base/text_codec.h"
 #include "base/ui.h"
-#include "cadhost/automation.h"
+#include "cadhost/automation/automation.h"
 #include "common/controls.h"
 #include "common/temp_folder.h"
 #include "context/context.h"

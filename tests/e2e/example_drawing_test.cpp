@@ -8,8 +8,8 @@
 
 #include "base/settings_store.h"
 #include "base/ui.h"
-#include "cadhost/automation.h"
-#include "cadhost/dxf_writer.h"
+#include "cadhost/automation/automation.h"
+#include "cadhost/dxf/dxf_writer.h"
 #include "cli/command_table.h"
 #include "common/dxf_checkers.h"
 #include "common/temp_folder.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "base/atomic_file.h"
-#include "cadhost/dxf_reader.h"
+#include "cadhost/dxf/dxf_reader.h"
 #include "common/normalised_drawing.h"
 #include "common/temp_folder.h"
 

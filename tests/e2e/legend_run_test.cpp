@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "base/line_file.h"
-#include "cadhost/dxf_reader.h"
+#include "cadhost/dxf/dxf_reader.h"
 #include "common/dxf_checkers.h"
 #include "common/temp_folder.h"
 

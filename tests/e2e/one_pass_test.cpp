@@ -7,7 +7,7 @@
 
 #include "borehole/borehole_commands.h"
 #include "borehole/borehole_fixture.h"
-#include "cadhost/dxf_reader.h"
+#include "cadhost/dxf/dxf_reader.h"
 #include "common/dxf_checkers.h"
 
 namespace vever::borehole::testing {

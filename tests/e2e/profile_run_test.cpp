@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "cadhost/dxf_reader.h"
+#include "cadhost/dxf/dxf_reader.h"
 #include "common/dxf_checkers.h"
 #include "common/temp_folder.h"
 

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "cadhost/cad_error.h"
+#include "cadhost/model/cad_error.h"
 #include "cadhost/session.h"
 #include "entry/control_binding.h"
 #include "entry/qt_ui.h"

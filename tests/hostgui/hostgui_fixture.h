@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-#include "cadhost/automation.h"
+#include "cadhost/automation/automation.h"
 
 namespace vever::hostgui::testing {
 

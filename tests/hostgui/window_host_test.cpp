@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "base/ui.h"
-#include "common/temp_folder.h"
-#include "cadhost/cad_error.h"
+#include "cadhost/model/cad_error.h"
 #include "cadhost/session.h"
+#include "common/temp_folder.h"
 #include "hostgui/document_files.h"
 #include "hostgui/drawing_view.h"
 #include "hostgui_fixture.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/text_codec.h"
-#include "cadhost/pick_source.h"
+#include "cadhost/automation/pick_source.h"
 #include "legend/legend_commands.h"
 #include "legend_fixture.h"
 

@@ -10,7 +10,7 @@
 
 #include "base/atomic_file.h"
 #include "base/text_codec.h"
-#include "cadhost/dxf_writer.h"
+#include "cadhost/dxf/dxf_writer.h"
 #include "common/drawing_fixture.h"
 
 namespace vever::legend::testing {

@@ -2,7 +2,7 @@
 
 #include <gmock/gmock.h>
 
-#include "cadhost/dxf_writer.h"
+#include "cadhost/dxf/dxf_writer.h"
 #include "profile_fixture.h"
 
 namespace vever::profile {

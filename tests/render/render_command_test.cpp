@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "cadhost/dxf_reader.h"
-#include "cadhost/dxf_writer.h"
+#include "cadhost/dxf/dxf_reader.h"
+#include "cadhost/dxf/dxf_writer.h"
 #include "render_fixture.h"
 
 namespace vever::render {

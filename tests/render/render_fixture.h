@@ -5,7 +5,7 @@
 #include <QTransform>
 #include <gtest/gtest.h>
 
-#include "cadhost/drawing.h"
+#include "cadhost/model/drawing.h"
 #include "render/geometry.h"
 #include "render/render.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "cadhost/dxf_writer.h"
-#include "cadhost/pick_source.h"
+#include "cadhost/automation/pick_source.h"
+#include "cadhost/dxf/dxf_writer.h"
 #include "common/drawing_fixture.h"
 
 namespace vever::sheet::testing {

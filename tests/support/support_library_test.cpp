@@ -13,8 +13,9 @@
 #include <vector>
 
 #include "base/text_codec.h"
-#include "cadhost/dxf_reader.h"
-#include "cadhost/support_files.h"
+#include "cadhost/dxf/dxf_reader.h"
+#include "cadhost/support/support_files.h"
+#include "cadhost/support/support_lookup.h"
 #include "common/dxf_checkers.h"
 #include "legend/stratum_catalogue.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cadhost/pick_source.h"
+#include "cadhost/automation/pick_source.h"
 #include "common/drawing_fixture.h"
 #include "context/command_registry.h"
 #include "context/main_window_state.h"

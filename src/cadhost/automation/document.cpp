@@ -1,0 +1,350 @@
+// The document, its collections, the application and the headless host.
+#include <algorithm>
+#include <string_view>
+
+#include "base/file_lookup.h"
+#include "base/text_codec.h"
+#include "cadhost/automation/automation.h"
+#include "cadhost/automation/host_checks.h"
+#include "cadhost/support/support_lookup.h"
+
+namespace vever::cadhost {
+
+namespace {
+Document& Require_Doc(Document* doc) {
+  if (!doc) throw Cad_Error("The object is not set: there is no drawing");
+  return *doc;
+}
+
+template <typename Table>
+void Require_Index(const Table& table, int index, const char* what) {
+  if (index < 0 || static_cast<std::size_t>(index) >= table.size()) {
+    throw Cad_Error(std::string("There is no ") + what + " number " + std::to_string(index));
+  }
+}
+}  // namespace
+
+// ---- layers, linetypes, text styles, selection sets ----
+
+LayerObject LayersCollection::Add(const std::string& name) {
+  Drawing& drawing = Require_Doc(doc_).Data();
+  if (name.empty()) throw Cad_Error("A layer name cannot be empty");
+  if (name.find_first_of("<>/\\\":;?*|=`") != std::string::npos) {
+    throw Cad_Error("The layer name \"" + name + "\" contains a character that names cannot hold");
+  }
+  if (const auto* layer = drawing.Find_Layer(name)) return {layer->name};
+  drawing.layers.push_back(cadhost::Layer{name, 7, "Continuous"});
+  return {name};
+}
+
+int LayersCollection::Count() const { return static_cast<int>(Require_Doc(doc_).Data().layers.size()); }
+
+LayerObject LayersCollection::Item(int index) const {
+  const auto& layers = Require_Doc(doc_).Data().layers;
+  Require_Index(layers, index, "layer");
+  return {layers[static_cast<std::size_t>(index)].name};
+}
+
+int LinetypesCollection::Count() const { return static_cast<int>(Require_Doc(doc_).Data().linetypes.size()); }
+
+LinetypeObject LinetypesCollection::Item(int index) const {
+  const auto& linetypes = Require_Doc(doc_).Data().linetypes;
+  Require_Index(linetypes, index, "linetype");
+  return {linetypes[static_cast<std::size_t>(index)].name};
+}
+
+void LinetypesCollection::Load(const std::string& name, const std::string& file) {
+  Document& doc = Require_Doc(doc_);
+  if (name.empty()) throw Cad_Error("A linetype name cannot be empty");
+  if (doc.Data().Find_Linetype(name)) throw Cad_Error("The linetype \"" + name + "\" is loaded already");
+  // A bare file name is looked up on the support path only, never in the current folder.
+  std::optional<std::string> path;
+  if (file.find_first_of("/\\") != std::string::npos) path = base::Find_File(file);
+  if (!path || base::Folder_Exists(*path)) path = Find_Support_File(doc.Support_Paths(), file);
+  if (!path) throw Cad_Error("The linetype file \"" + file + "\" was not found on the support path");
+  const auto text = Read_Support_Text(*path);
+  if (!text) throw Cad_Error("The linetype file \"" + *path + "\" cannot be read");
+  const LinetypeFile parsed = Parse_Lin(*text);
+  for (const auto& linetype : parsed.linetypes) {
+    if (base::Equal_Ignoring_Case(linetype.name, name)) {
+      doc.Data().linetypes.push_back(linetype);
+      return;
+    }
+  }
+  throw Cad_Error("The linetype \"" + name + "\" is not defined in \"" + *path + "\"");
+}
+
+TextStyleObject TextStylesCollection::Add(const std::string& name) {
+  Document& doc = Require_Doc(doc_);
+  if (name.empty()) throw Cad_Error("A text style name cannot be empty");
+  if (const auto* style = doc.Data().Find_Text_Style(name)) return TextStyleObject(&doc, style->name);
+  TextStyle style;
+  style.name = name;
+  doc.Data().text_styles.push_back(std::move(style));
+  return TextStyleObject(&doc, name);
+}
+
+int TextStylesCollection::Count() const { return static_cast<int>(Require_Doc(doc_).Data().text_styles.size()); }
+
+TextStyleObject TextStylesCollection::Item(int index) const {
+  Document& doc = Require_Doc(doc_);
+  Require_Index(doc.Data().text_styles, index, "text style");
+  return TextStyleObject(&doc, doc.Data().text_styles[static_cast<std::size_t>(index)].name);
+}
+
+SelectionSet SelectionSetsCollection::Add(const std::string& name) {
+  Document& doc = Require_Doc(doc_);
+  if (name.empty()) throw Cad_Error("A selection set name cannot be empty");
+  for (const auto& set : doc.selection_sets) {
+    if (base::Equal_Ignoring_Case(set.name, name)) {
+      throw Cad_Error("The selection set name \"" + name + "\" is already in use");
+    }
+  }
+  doc.selection_sets.push_back({name, {}, false});
+  return SelectionSet(&doc, name);
+}
+
+SelectionSet SelectionSetsCollection::Item(const std::string& name) const {
+  Document& doc = Require_Doc(doc_);
+  for (const auto& set : doc.selection_sets) {
+    if (base::Equal_Ignoring_Case(set.name, name)) return SelectionSet(&doc, set.name);
+  }
+  throw Cad_Error("The selection set \"" + name + "\" does not exist");
+}
+
+int SelectionSetsCollection::Count() const { return static_cast<int>(Require_Doc(doc_).selection_sets.size()); }
+
+// ---- document ----
+
+Document::Document(Application* app, std::string name) : app_(app), name_(std::move(name)) {}
+
+void Document::ActiveLayer(const LayerObject& layer) {
+  const auto* found = drawing_.Find_Layer(layer.Name);
+  if (!found) throw Cad_Error("The layer \"" + layer.Name + "\" does not exist in the drawing");
+  drawing_.active_layer = found->name;
+}
+
+LayerObject Document::ActiveLayer() const { return {drawing_.active_layer}; }
+
+void Document::ActiveLinetype(const LinetypeObject& linetype) {
+  drawing_.active_linetype = Loaded_Linetype(drawing_, linetype.Name);
+}
+
+LinetypeObject Document::ActiveLinetype() const { return {drawing_.active_linetype}; }
+
+void Document::ActiveTextStyle(const TextStyleObject& style) {
+  const auto* found = drawing_.Find_Text_Style(style.Name());
+  if (!found) throw Cad_Error("The text style \"" + style.Name() + "\" does not exist in the drawing");
+  drawing_.active_text_style = found->name;
+}
+
+TextStyleObject Document::ActiveTextStyle() { return TextStyleObject(this, drawing_.active_text_style); }
+
+namespace {
+
+std::string_view Skip_Blanks(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  return text;
+}
+
+// A double-quoted string at the start of the text; the rest follows it.
+std::optional<std::string> Take_Quoted(std::string_view& text) {
+  text = Skip_Blanks(text);
+  if (!text.starts_with('"')) return std::nullopt;
+  const auto close = text.find('"', 1);
+  if (close == std::string_view::npos) return std::nullopt;
+  std::string value(text.substr(1, close - 1));
+  text.remove_prefix(close + 1);
+  return value;
+}
+
+// (setenv "NAME" "VALUE"), the name compared ignoring case as the command line does.
+std::optional<std::pair<std::string, std::string>> Parse_Setenv(std::string_view command) {
+  command = Skip_Blanks(command);
+  if (!command.starts_with('(')) return std::nullopt;
+  command = Skip_Blanks(command.substr(1));
+  if (command.size() < 6 || !base::Equal_Ignoring_Case(command.substr(0, 6), "setenv")) return std::nullopt;
+  command.remove_prefix(6);
+  auto name = Take_Quoted(command);
+  auto value = Take_Quoted(command);
+  command = Skip_Blanks(command);
+  if (!name || !value || name->empty() || !command.starts_with(')')) return std::nullopt;
+  if (!Skip_Blanks(command.substr(1)).empty()) return std::nullopt;
+  return std::pair{std::move(*name), std::move(*value)};
+}
+
+}  // namespace
+
+void Document::SendCommand(const std::string& command_line) {
+  std::string_view rest = command_line;
+  // Text after the last carriage return waits for the user to press Enter; it never runs here.
+  while (true) {
+    const auto end = rest.find_first_of("\r\n");
+    if (end == std::string_view::npos) break;
+    if (auto setting = Parse_Setenv(rest.substr(0, end))) {
+      std::string key = setting->first;
+      for (auto& [existing, value] : drawing_.environment) {
+        if (base::Equal_Ignoring_Case(existing, key)) key = existing;
+      }
+      drawing_.environment[key] = std::move(setting->second);
+    }
+    rest.remove_prefix(end + 1);
+  }
+}
+
+void Document::Rebuild_Index() const {
+  index_.clear();
+  indexed_model_ = indexed_paper_ = 0;
+  Index_Tail();
+}
+
+void Document::Index_Tail() const {
+  const auto& model = drawing_.model_space;
+  const auto& paper = drawing_.paper_space;
+  if (model.size() < indexed_model_ || paper.size() < indexed_paper_) {
+    index_.clear();
+    indexed_model_ = indexed_paper_ = 0;
+  }
+  for (; indexed_model_ < model.size(); ++indexed_model_) {
+    index_.insert_or_assign(Props_Of(model[indexed_model_]).handle, Slot{false, indexed_model_});
+  }
+  for (; indexed_paper_ < paper.size(); ++indexed_paper_) {
+    index_.insert_or_assign(Props_Of(paper[indexed_paper_]).handle, Slot{true, indexed_paper_});
+  }
+}
+
+// The index follows appends cheaply; any other change made to the spaces directly (an erase, a
+// replaced drawing) shows as a slot that no longer matches, and the index is rebuilt once.
+const Document::Slot* Document::Lookup(const std::string& handle) const {
+  if (handle.empty()) return nullptr;
+  auto matches = [&](const Slot& slot) {
+    const auto& space = slot.paper ? drawing_.paper_space : drawing_.model_space;
+    return slot.position < space.size() && Props_Of(space[slot.position]).handle == handle;
+  };
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (attempt == 0) {
+      Index_Tail();
+    } else {
+      Rebuild_Index();
+    }
+    const auto found = index_.find(handle);
+    if (found != index_.end() && matches(found->second)) return &found->second;
+  }
+  return nullptr;
+}
+
+int Document::Find_Entity(const std::string& handle) const {
+  const Slot* slot = Lookup(handle);
+  return slot && !slot->paper ? static_cast<int>(slot->position) : -1;
+}
+
+Entity* Document::Find_Entity_Data(const std::string& handle) {
+  const Slot* slot = Lookup(handle);
+  return slot ? &Space(slot->paper)[slot->position] : nullptr;
+}
+
+std::string Document::Add_Entity(Entity entity, bool paper_space) {
+  Index_Tail();
+  std::string handle = drawing_.New_Handle();
+  while (index_.contains(handle)) handle = drawing_.New_Handle();  // a drawing read with a low next_handle
+  EntityProps& props = Props_Of(entity);
+  props.handle = handle;
+  props.layer = drawing_.active_layer;
+  props.linetype = drawing_.active_linetype;
+  auto& space = Space(paper_space);
+  space.push_back(std::move(entity));
+  return handle;
+}
+
+const std::vector<std::string>& Document::Support_Paths() const {
+  static const std::vector<std::string> none;
+  return app_ ? app_->Preferences().support_paths : none;
+}
+
+const HatchPattern& Document::Hatch_Pattern(const std::string& name) {
+  const std::string key = base::To_Upper_Ascii(name);
+  if (const auto cached = patterns_.find(key); cached != patterns_.end()) return cached->second;
+  // Pattern names come from data files; they name a file of the support folders, never a path.
+  if (name.find_first_of("/\\") != std::string::npos) {
+    throw Cad_Error("The hatch pattern name \"" + name + "\" contains a folder separator");
+  }
+  const auto path = Find_Support_File(Support_Paths(), name + ".pat");
+  if (!path) throw Cad_Error("The hatch pattern \"" + name + "\" was not found on the support path");
+  const auto text = Read_Support_Text(*path);
+  if (!text) throw Cad_Error("The hatch pattern file \"" + *path + "\" cannot be read");
+  for (auto& pattern : Parse_Pat(*text).patterns) {
+    if (base::Equal_Ignoring_Case(pattern.name, name)) {
+      return patterns_.emplace(key, std::move(pattern)).first->second;
+    }
+  }
+  throw Cad_Error("The hatch pattern file \"" + *path + "\" does not define the pattern \"" + name + "\"");
+}
+
+// ---- documents and application ----
+
+int DocumentsCollection::Count() const { return static_cast<int>(app_->Document_List().size()); }
+
+Document& DocumentsCollection::Item(int index) const {
+  auto& list = app_->Document_List();
+  Require_Index(list, index, "document");
+  return *list[static_cast<std::size_t>(index)];
+}
+
+Application::Application() = default;
+Application::~Application() = default;
+
+Document& Application::ActiveDocument() {
+  if (active_ < 0 || static_cast<std::size_t>(active_) >= documents_.size()) {
+    throw Cad_Error("No drawing is open");
+  }
+  return *documents_[static_cast<std::size_t>(active_)];
+}
+
+void Application::Activate(Document& doc) {
+  for (std::size_t i = 0; i < documents_.size(); ++i) {
+    if (documents_[i].get() == &doc) {
+      active_ = static_cast<int>(i);
+      return;
+    }
+  }
+  throw Cad_Error("The drawing \"" + doc.Name() + "\" is not open in this application");
+}
+
+Document& Application::Adopt_Document(std::unique_ptr<Document> doc) {
+  doc->app_ = this;
+  documents_.push_back(std::move(doc));
+  active_ = static_cast<int>(documents_.size()) - 1;
+  return *documents_.back();
+}
+
+// ---- headless host ----
+
+Application& HeadlessHost::Attach() {
+  if (unavailable_) throw Cad_Error("The CAD host is not available");
+  if (!app_) throw Cad_Error("No CAD application is running");
+  return *app_;
+}
+
+Application& HeadlessHost::Start() {
+  if (unavailable_) throw Cad_Error("The CAD host cannot be started");
+  ++starts_;
+  if (app_) return *app_;
+  auto app = std::make_unique<Application>();
+  app->Preferences().support_paths = support_paths_;
+  app->Set_Pick_Source(pick_source_);
+  app->Documents().Add("acad.dwt");
+  app_ = std::move(app);
+  return *app_;
+}
+
+void HeadlessHost::Set_Support_Paths(std::vector<std::string> paths) {
+  support_paths_ = std::move(paths);
+  if (app_) app_->Preferences().support_paths = support_paths_;
+}
+
+void HeadlessHost::Set_Pick_Source(PickSource* source) {
+  pick_source_ = source;
+  if (app_) app_->Set_Pick_Source(source);
+}
+
+}  // namespace vever::cadhost

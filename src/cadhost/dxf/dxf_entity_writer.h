@@ -1,0 +1,28 @@
+#pragma once
+// Entities of a DXF write: one function per entity type over the tag writer, each starting with
+// the part every entity shares.
+#include <cstdint>
+
+#include "cadhost/dxf/dxf_handles.h"
+#include "cadhost/dxf/dxf_tag_writer.h"
+#include "cadhost/model/drawing.h"
+
+namespace vever::cadhost {
+
+// Who owns an entity in the file: its block record, and whether that is paper space.
+struct DxfOwner {
+  std::uint64_t handle = 0;
+  bool paper = false;
+};
+
+// One entity under `handle`. The VERTEX and SEQEND records of a 2D polyline take the next free
+// handles of `handles`.
+void Write_Dxf_Entity(DxfTagWriter& tags, const Entity& entity, std::uint64_t handle, DxfOwner owner,
+                      HandlePlan& handles);
+
+// What every entity record starts with: type, handle, owner, then layer, linetype, colour and
+// linetype scale where they differ from the defaults.
+void Write_Dxf_Entity_Common(DxfTagWriter& tags, const char* type, const EntityProps& props,
+                             std::uint64_t handle, DxfOwner owner);
+
+}  // namespace vever::cadhost

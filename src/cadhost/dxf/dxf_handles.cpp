@@ -1,0 +1,82 @@
+#include "cadhost/dxf/dxf_handles.h"
+
+#include <algorithm>
+#include <charconv>
+#include <unordered_set>
+
+namespace vever::cadhost {
+
+std::uint64_t Parse_Handle(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
+    text.remove_suffix(1);
+  }
+  if (text.empty() || text.size() > 16) return 0;
+  std::uint64_t value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+  if (ec != std::errc() || end != text.data() + text.size()) return 0;
+  return value;
+}
+
+void Append_Handle(std::uint64_t value, std::string& out) {
+  char buffer[20];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, 16);
+  for (char* p = buffer; p != result.ptr; ++p) {
+    if (*p >= 'a') *p = static_cast<char>(*p - 'a' + 'A');
+  }
+  out.append(buffer, result.ptr);
+}
+
+std::string Format_Handle(std::uint64_t value) {
+  std::string out;
+  Append_Handle(value, out);
+  return out;
+}
+
+HandlePlan::HandlePlan(const Drawing& drawing) {
+  For_Each_Entity(drawing, [&](const Entity& e) { entity_handles_.push_back(Parse_Handle(Props_Of(e).handle)); });
+  std::vector<std::uint64_t> sorted = entity_handles_;
+  // Handles are mostly increasing already (model space in order, blocks after): sort only the tail.
+  auto run_end = std::is_sorted_until(sorted.begin(), sorted.end());
+  if (run_end != sorted.end()) {
+    std::sort(run_end, sorted.end());
+    std::inplace_merge(sorted.begin(), run_end, sorted.end());
+  }
+  std::unordered_set<std::uint64_t> doubled;
+  for (std::size_t i = 1; i < sorted.size(); ++i) {
+    if (sorted[i] != 0 && sorted[i] == sorted[i - 1]) doubled.insert(sorted[i]);
+  }
+  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  if (!sorted.empty() && sorted.front() == 0) sorted.erase(sorted.begin());
+  taken_ = std::move(sorted);
+  floor_seed_ = std::max<std::uint64_t>(drawing.next_handle, taken_.empty() ? 1 : taken_.back() + 1);
+
+  std::unordered_set<std::uint64_t> seen;
+  for (auto& h : entity_handles_) {
+    bool repeated = doubled.count(h) != 0 && !seen.insert(h).second;
+    if (h == 0 || repeated) h = Next_Free();
+  }
+}
+
+namespace {
+std::uint64_t Take_Free(const std::vector<std::uint64_t>& taken, std::size_t& pos, std::uint64_t& candidate) {
+  while (pos < taken.size() && taken[pos] < candidate) ++pos;
+  while (pos < taken.size() && taken[pos] == candidate) {
+    ++candidate;
+    ++pos;
+  }
+  return candidate++;
+}
+}  // namespace
+
+std::uint64_t HandlePlan::Next_Free() { return Take_Free(taken_, taken_pos_, candidate_); }
+
+std::uint64_t HandlePlan::Seed_After(std::size_t more) const {
+  std::size_t pos = taken_pos_;
+  std::uint64_t candidate = candidate_;
+  std::uint64_t last = candidate_ - 1;
+  for (std::size_t i = 0; i < more; ++i) last = Take_Free(taken_, pos, candidate);
+  return std::max(floor_seed_, last + 1);
+}
+
+}  // namespace vever::cadhost
