@@ -4,7 +4,7 @@
 
 #include "base/atomic_file.h"
 #include "base/text_codec.h"
-#include "cadhost/support/support_files.h"
+#include "cadhost/support/support_lookup.h"
 #include "context/support_paths.h"
 
 namespace vever::legend {
