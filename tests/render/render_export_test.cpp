@@ -178,6 +178,31 @@ TEST_F(ExportTest, PngAndSvgPagesAreTheSheetToo) {
   EXPECT_TRUE(svg.contains("height=\"594mm\""));
 }
 
+// These ideographs share their glyphs with CJK radicals (U+2F54 ⽔ is drawn as 水).
+TEST_F(ExportTest, PdfTextCopiesAsTheIdeographsDrawn) {
+  const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+  if (pdftotext.isEmpty())
+    GTEST_SKIP() << "pdftotext (poppler-utils) is not installed; PDF text is not checked";
+  Drawing d;
+  d.text_styles.push_back({"FST", "simsun.ttf", "", 1.0, 0, 0});
+  const char* lines[] = {"水位 工程", "剖面 比例 龙"};
+  for (int i = 0; i < 2; ++i) {
+    Text t;
+    t.text = lines[i];
+    t.insertion = {10, 40.0 - 20 * i};
+    t.height = 5;
+    t.style = i == 0 ? "Standard" : "FST";  // the sans and the serif face
+    d.model_space.push_back(t);
+  }
+  ASSERT_TRUE(Export_Pdf(d, Path("text.pdf")).ok);
+  QProcess text;
+  text.start(pdftotext, {dir.filePath("text.pdf"), "-"});
+  ASSERT_TRUE(text.waitForFinished(30000));
+  const QString copied = QString::fromUtf8(text.readAllStandardOutput());
+  for (const char* line : lines)
+    EXPECT_TRUE(copied.contains(QString::fromUtf8(line))) << copied.toStdString();
+}
+
 TEST_F(ExportTest, UnwritablePathFailsAndKeepsTheOldFile) {
   const std::string missing_dir = Path("no/such/folder/out");
   for (auto exporter : {&Export_Png, &Export_Svg, &Export_Pdf}) {
