@@ -146,16 +146,51 @@ bool Is_Valid_Utf8(std::string_view bytes) {
 }
 
 namespace {
-// Chinese written as UTF-8 takes three bytes a character. A valid text made only of two-byte
-// sequences is nearly always GBK that happens to be valid UTF-8 ("一" is D2 BB), unless all of them
-// are Latin-1 symbols such as the degree sign (lead bytes C2 and C3).
+bool Is_Ascii_Letter(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool Is_Greek_Letter(char32_t c) {
+  return (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) || (c >= 0x3B1 && c <= 0x3C9) || c == 0x3D1 || c == 0x3D5 ||
+         c == 0x3D6;
+}
+
+// Whether the code point at i is one that a UTF-8 data file of ours plausibly holds.
+bool Is_Plausible_Utf8_Point(std::u32string_view points, std::size_t i) {
+  const char32_t c = points[i];
+  if (c < 0x80 || c >= 0x800) return true;
+  if ((c >= 0xA0 && c <= 0xBF) || c == 0xD7 || c == 0xF7) return true;
+  if (c >= 0xC0 && c <= 0xFF) {
+    return (i > 0 && Is_Ascii_Letter(points[i - 1])) ||
+           (i + 1 < points.size() && Is_Ascii_Letter(points[i + 1]));
+  }
+  return Is_Greek_Letter(c);
+}
+
+// True when every non-ASCII character of a valid UTF-8 text is a two-byte sequence whose second
+// byte is A1 or above: GBK then reads each one as a GB2312 hanzi (lead bytes C2-DF all lie in the
+// hanzi rows).
+bool Reads_As_Gb2312_Pairs(std::string_view bytes) {
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    const auto lead = static_cast<unsigned char>(bytes[pos]);
+    if (lead < 0x80) {
+      ++pos;
+      continue;
+    }
+    if (lead >= 0xE0 || static_cast<unsigned char>(bytes[pos + 1]) < 0xA1) return false;
+    pos += 2;
+  }
+  return true;
+}
+
+// A valid UTF-8 text is UTF-8 unless it is GBK Chinese in disguise: every character is a GB2312
+// hanzi when read as GBK ("一" is D2 BB, "水" CB AE) and the UTF-8 reading holds a character our
+// UTF-8 files never do. They hold Greek letters, Latin-1 symbols (°, ±, ×), accented letters inside
+// Latin words and Chinese in three-byte sequences; a GBK pair read as UTF-8 gives a stray IPA,
+// Cyrillic, Armenian, Arabic or NKo letter, or an accented letter standing alone ("煤" is "ú").
 bool Reads_As_Utf8_Text(std::string_view bytes) {
-  for (unsigned char c : bytes) {
-    if (c >= 0xE0) return true;
-  }
-  for (unsigned char c : bytes) {
-    if (c >= 0xC4) return false;
-  }
+  if (!Reads_As_Gb2312_Pairs(bytes)) return true;
+  const std::u32string points = To_Code_Points(bytes);
+  for (std::size_t i = 0; i < points.size(); ++i)
+    if (!Is_Plausible_Utf8_Point(points, i)) return false;
   return true;
 }
 }  // namespace

@@ -9,9 +9,9 @@ namespace vever::base {
 // True when the bytes are well-formed UTF-8.
 bool Is_Valid_Utf8(std::string_view bytes);
 
-// Data files are GBK unless they start with a BOM or are valid UTF-8 that reads as UTF-8 text:
-// with a three- or four-byte sequence (Chinese), or with Latin-1 symbols (°, ×) only; a short GBK
-// text that merely happens to be valid UTF-8 stays GBK.
+// Data files are GBK unless they start with a BOM or are valid UTF-8 text. Valid UTF-8 stays GBK
+// only when GBK reads it as GB2312 Chinese and its UTF-8 reading holds letters no file of ours
+// does: "\xD2\xBB" is "一", while "\xCE\xB3" is "γ" and "\xC2\xB0" is "°".
 // Undecodable bytes become U+FFFD; never fails.
 std::string Decode_Text(std::string_view bytes);
 

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 
 #include "render/render.h"
 #include "render/scene.h"
@@ -31,6 +32,19 @@ struct Page {
   double min_x, min_y, width_mm, height_mm;
 };
 
+// The drawing's sheet, unless it holds none of the drawing: another program's default limits
+// somewhere away from what was drawn are no sheet.
+std::optional<Page> Sheet_Page(const cadhost::Drawing& drawing, const Box& drawn) {
+  if (!drawing.limits) return std::nullopt;
+  const cadhost::Limits& sheet = *drawing.limits;
+  if (drawn.Valid() && (drawn.max_x < sheet.min.x || drawn.min_x > sheet.max.x || drawn.max_y < sheet.min.y ||
+                        drawn.min_y > sheet.max.y)) {
+    return std::nullopt;
+  }
+  return Page{sheet.min.x, sheet.min.y, sheet.max.x - sheet.min.x, sheet.max.y - sheet.min.y};
+}
+
+// The page: the area asked for, else the sheet, else the extents with the margin.
 Page Page_Of(Scene& scene, const ExportOptions& options) {
   if (options.area && options.area->valid && options.area->max_x > options.area->min_x &&
       options.area->max_y > options.area->min_y) {
@@ -39,6 +53,7 @@ Page Page_Of(Scene& scene, const ExportOptions& options) {
   }
   Box box;
   for (const cadhost::Entity& entity : scene.Drawing().model_space) box.Add(scene.Entity_Box(entity));
+  if (const std::optional<Page> sheet = Sheet_Page(scene.Drawing(), box)) return *sheet;
   Extents e{box.min_x, box.min_y, box.max_x, box.max_y, true};
   if (!box.Valid()) e = Extents{0, 0, 0, 0, true};
   const double margin = std::isfinite(options.margin_mm) ? std::max(options.margin_mm, 0.0) : 0.0;
@@ -63,6 +78,26 @@ base::Status Open_For_Writing(QSaveFile& file, const std::string& path) {
     return base::Status::Failure("cannot write " + path + ": " + file.errorString().toStdString());
   }
   return base::Status::Success();
+}
+
+// The number as Qt writes it into the page box, left-padded with blanks to `width` characters.
+QByteArray Box_Number(double value, int width = 0) {
+  return QByteArray::number(value, 'f', 6).rightJustified(width, ' ');
+}
+
+// Qt's PDF pages are whole points ("/MediaBox [0 0 2384.000000 1684.000000]"). The drawing is laid
+// from the lower-left corner, so cutting the box to the true size trims only blank paper; the new
+// numbers take the same room, so no offset in the file moves. False when Qt wrote no such box.
+bool Trim_Media_Box(QByteArray& pdf, QSizeF whole_points, QSizeF true_points) {
+  const QByteArray width = Box_Number(whole_points.width()), height = Box_Number(whole_points.height());
+  const QByteArray written = "/MediaBox [0 0 " + width + " " + height + "]";
+  const qsizetype at = pdf.indexOf(written);
+  if (at < 0 || pdf.indexOf(written, at + 1) >= 0) return false;
+  const QByteArray trimmed = "/MediaBox [0 0 " + Box_Number(true_points.width(), width.size()) + " " +
+                             Box_Number(true_points.height(), height.size()) + "]";
+  if (trimmed.size() != written.size()) return false;
+  pdf.replace(at, written.size(), trimmed);
+  return true;
 }
 
 base::Status Commit(QSaveFile& file, const std::string& path) {
@@ -175,18 +210,18 @@ base::Status Export_Pdf(const cadhost::Drawing& drawing, const std::string& path
   const Page page = Page_Of(scene, options);
   QSaveFile file;
   if (base::Status opened = Open_For_Writing(file, path); !opened) return opened;
-  QPdfWriter pdf(&file);
-  pdf.setCreator(QStringLiteral("Vever"));
-  pdf.setResolution(kPdfDpi);
-  pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-  // PDF pages come in whole points: round up and centre, so nothing is cut and the scale stays true.
-  const QSizeF points(std::ceil(page.width_mm * 72 / 25.4 - 1e-6), std::ceil(page.height_mm * 72 / 25.4 - 1e-6));
-  pdf.setPageSize(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch));
-  const double excess_x = (points.width() * 25.4 / 72 - page.width_mm) / 2;
-  const double excess_y = (points.height() * 25.4 / 72 - page.height_mm) / 2;
-  RenderOptions render = options.render;
-  render.min_line_px = 0;
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  const QSizeF true_points(page.width_mm * 72 / 25.4, page.height_mm * 72 / 25.4);
+  const QSizeF points(std::ceil(true_points.width() - 1e-6), std::ceil(true_points.height() - 1e-6));
   {
+    QPdfWriter pdf(&buffer);
+    pdf.setCreator(QStringLiteral("Vever"));
+    pdf.setResolution(kPdfDpi);
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    pdf.setPageSize(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch));
+    RenderOptions render = options.render;
+    render.min_line_px = 0;
     QPainter painter;
     if (!painter.begin(&pdf)) {
       file.cancelWriting();
@@ -196,7 +231,15 @@ base::Status Export_Pdf(const cadhost::Drawing& drawing, const std::string& path
     if (options.render.dark_background) {
       painter.fillRect(QRectF(0, 0, points.width() * kPdfDpi / 72, points.height() * kPdfDpi / 72), Background(render));
     }
-    Render_Scene(scene, drawing.model_space, painter, Page_Transform(page, scale, excess_x * scale, excess_y * scale), render);
+    // From the lower-left corner of the whole-point page, which is then cut to the true size.
+    const double rise = (points.height() - true_points.height()) * kPdfDpi / 72;
+    Render_Scene(scene, drawing.model_space, painter, Page_Transform(page, scale, 0, rise), render);
+  }
+  QByteArray bytes = buffer.data();
+  Trim_Media_Box(bytes, points, true_points);
+  if (file.write(bytes) != bytes.size()) {
+    file.cancelWriting();
+    return base::Status::Failure("cannot write " + path + ": " + file.errorString().toStdString());
   }
   return Commit(file, path);
 }

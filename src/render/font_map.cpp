@@ -1,5 +1,6 @@
 #include "render/font_map.h"
 
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QStringList>
 #include <algorithm>
@@ -40,11 +41,51 @@ std::string Lower_Base_Name(std::string_view file) {
   return name;
 }
 
+// Our builds of the CJK faces (made with the support library): the same glyphs without the
+// radical blocks, which share the ideographs' glyphs. A PDF maps each glyph back to the lowest
+// code point that reaches it, so with the installed faces "水" is copied and searched as "⽔".
+struct DerivedFace {
+  const char* family;
+  const char* derived;
+  const char* file;
+};
+constexpr DerivedFace kDerivedFaces[] = {
+    {kSans, "Vever Sans CJK SC", "VeverSansCJKsc-Regular.otf"},
+    {kSerif, "Vever Serif CJK SC", "VeverSerifCJKsc-Regular.otf"},
+};
+
+// The build tree's faces while working in it, else the installed ones; once per process.
+void Register_Derived_Faces() {
+  static const bool registered = [] {
+    const QString folder = QFileInfo::exists(QStringLiteral(VEVER_BUILD_FONTS))
+                               ? QStringLiteral(VEVER_BUILD_FONTS)
+                               : QStringLiteral(VEVER_INSTALLED_FONTS);
+    for (const DerivedFace& face : kDerivedFaces) {
+      const QString path = folder + '/' + QString::fromUtf8(face.file);
+      if (QFileInfo::exists(path)) QFontDatabase::addApplicationFont(path);
+    }
+    return true;
+  }();
+  (void)registered;
+}
+
+// The derived face of a family when there is one.
+QString Preferred_Face(const QStringList& installed, const char* family) {
+  for (const DerivedFace& face : kDerivedFaces) {
+    const QString derived = QString::fromUtf8(face.derived);
+    if (std::string_view(face.family) == family && installed.contains(derived, Qt::CaseInsensitive))
+      return derived;
+  }
+  return QString::fromUtf8(family);
+}
+
 QString Installed_Family(const std::string& wanted) {
+  Register_Derived_Faces();
   const QStringList installed = QFontDatabase::families();
   const char* candidates[] = {wanted.c_str(), kSans, kSerif, "DejaVu Sans"};
   for (const char* family : candidates) {
-    if (installed.contains(QString::fromUtf8(family), Qt::CaseInsensitive)) return QString::fromUtf8(family);
+    const QString face = Preferred_Face(installed, family);
+    if (installed.contains(face, Qt::CaseInsensitive)) return face;
   }
   return QString();  // the toolkit's default family
 }

@@ -87,6 +87,9 @@ void Draw_Sheet_Frame(context::Context& ctx, double x0, double y0, double w, dou
   context::Run_Step(ctx, "outer sheet border", [&] {
     Require_Sheet_Size(x0, y0, w, h);
     ctx.session.model_space.AddLightWeightPolyline(Closed_Ring({x0, y0}, {x0 + w, y0 + h}));
+    // The outer border is the sheet: the drawing's limits, which plots and PDF pages cover.
+    if (ctx.session.acad_doc)
+      ctx.session.acad_doc->Data().limits = cadhost::Limits{{x0, y0}, {x0 + w, y0 + h}};
   });
   cadhost::PolylineObject inner;
   if (!context::Run_Step(ctx, "inner sheet border", [&] {

@@ -1,6 +1,11 @@
 #include "base/text_codec.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace vever::base {
 namespace {
@@ -35,8 +40,57 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"GbkThatIsValidTwoByteUtf8", "\xD2\xBB", "一"},
         DecodeCase{"GbkNoteThatIsValidUtf8", "\xCB\xAE" "1,d", "水1,d"},
         DecodeCase{"Utf8DegreeSign", "125\xC2\xB0", "125°"},
-        DecodeCase{"Utf8TimesAndChinese", "2.5\xC3\x97" "10 \xE5\x9C\xB0", "2.5×10 地"}),
+        DecodeCase{"Utf8TimesAndChinese", "2.5\xC3\x97" "10 \xE5\x9C\xB0", "2.5×10 地"},
+        // Two-byte UTF-8 whose bytes GBK would also read as common hanzi (γ is 纬, ° is 掳).
+        DecodeCase{"Utf8GreekWithCodes", "\xCE\xB3$5^", "γ$5^"},
+        DecodeCase{"Utf8GreekAlone", "\xCE\xB4", "δ"},
+        DecodeCase{"Utf8Degree", "25\xC2\xB0", "25°"},
+        DecodeCase{"Utf8PlusMinus", "\xC2\xB1" "0.5", "±0.5"},
+        DecodeCase{"Utf8GreekAndSubscript", "\xCE\xB2\xE2\x82\x82", "β₂"},
+        DecodeCase{"Utf8GreekSymbols", "\xCF\x86=30\xC2\xB0 \xCE\xA9", "φ=30° Ω"},
+        DecodeCase{"Utf8AccentInWord", "Caf\xC3\xA9", "Café"},
+        // GBK that is valid UTF-8 but reads as stray letters of other scripts.
+        DecodeCase{"GbkWaterLevel", "\xCB\xAE\xCE\xBB", "水位"},   // U+02EE U+03BB
+        DecodeCase{"GbkSmall", "\xD0\xA1", "小"},                   // Cyrillic С
+        DecodeCase{"GbkSlightly", "\xCE\xA2", "微"},                // unassigned Greek slot
+        DecodeCase{"GbkFor", "\xCE\xAA", "为"},                     // Ϊ
+        DecodeCase{"GbkCoalInRecord", "12.5,\xC3\xBA", "12.5,煤"},  // a lone ú
+        DecodeCase{"GbkSand", "\xC9\xB0", "砂"}),                   // IPA ɰ
     [](const auto& info) { return std::string(info.param.name); });
+
+// The GBK reading of bytes through iconv directly: what the sample data set must decode to.
+std::string Gbk_Reference(const std::string& bytes) {
+  iconv_t cd = iconv_open("UTF-8", "GBK");
+  if (cd == reinterpret_cast<iconv_t>(-1)) {
+    ADD_FAILURE() << "no GBK converter";
+    return {};
+  }
+  std::string out(bytes.size() * 2, '\0');
+  char* in = const_cast<char*>(bytes.data());
+  char* dst = out.data();
+  std::size_t in_left = bytes.size(), dst_left = out.size();
+  EXPECT_NE(iconv(cd, &in, &in_left, &dst, &dst_left), static_cast<std::size_t>(-1));
+  iconv_close(cd);
+  out.resize(out.size() - dst_left);
+  return out;
+}
+
+TEST(DecodeText, SampleDataSetReadsAsGbkWholeAndLineByLine) {
+  int files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(VEVER_SOURCE_DIR "/examples")) {
+    if (!entry.is_regular_file() || entry.path().extension() == ".md") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(Decode_Text(bytes), Gbk_Reference(bytes)) << entry.path();
+    std::size_t start = 0;
+    for (std::size_t end; (end = bytes.find('\n', start)) != std::string::npos; start = end + 1) {
+      const std::string line = bytes.substr(start, end - start);
+      EXPECT_EQ(Decode_Text(line), Gbk_Reference(line)) << entry.path() << ": " << line;
+    }
+    ++files;
+  }
+  EXPECT_GT(files, 0) << "no sample data set under " VEVER_SOURCE_DIR "/examples";
+}
 
 TEST(DecodeText, ArbitraryBytesGiveValidUtf8) {
   std::string bytes;

@@ -121,6 +121,7 @@ inline Drawing Sample_Drawing() {
   frame.props.handle = d.New_Handle();
   frame.end = {420, 297};
   d.paper_space.push_back(frame);
+  d.limits = Limits{{-20, -10}, {821, 584}};
   return d;
 }
 

@@ -52,6 +52,18 @@ TEST_F(RenderCommand, WritesAllThreeFiles) {
   EXPECT_TRUE(QFile::exists(Path("bar.pdf")));
 }
 
+TEST_F(RenderCommand, SavedSheetIsThePdfPage) {
+  cadhost::Drawing d;
+  d.limits = cadhost::Limits{{0, 0}, {841, 594}};
+  d.model_space.push_back(testing::Polyline({{100, 100}, {300, 200}}));
+  ASSERT_TRUE(cadhost::Save_Dxf(d, Path("sheet.dxf").toStdString()).ok);
+  const CommandResult run = Run_Vever({Path("sheet.dxf"), "--pdf", Path("sheet.pdf")});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  QFile pdf(Path("sheet.pdf"));
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(pdf.readAll().contains("/MediaBox [0 0 2383.937008 1683.779528]"));  // 841 x 594 mm
+}
+
 TEST_F(RenderCommand, BadArgumentsAndFilesExitTwoWithAMessage) {
   struct Case {
     QStringList args;

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <fstream>
+#include <optional>
 
 #include "render_fixture.h"
 
@@ -107,6 +108,99 @@ TEST_F(ExportTest, PdfPageIsTheExtentsInMillimetres) {
   info.start(pdfinfo, {dir.filePath("a.pdf")});
   ASSERT_TRUE(info.waitForFinished(30000));
   EXPECT_EQ(info.exitCode(), 0) << info.readAllStandardError().toStdString();
+}
+
+// An A1 sheet (841 x 594) away from the origin: its outer border, a mark in each corner and a
+// profile line inside.
+Drawing A1_Sheet_Drawing() {
+  Drawing d;
+  d.limits = Limits{{1000, 2000}, {1841, 2594}};
+  d.model_space.push_back(
+      testing::Polyline({{1000, 2000}, {1841, 2000}, {1841, 2594}, {1000, 2594}, {1000, 2000}}));
+  d.model_space.push_back(testing::Polyline({{1000, 2002}, {1010, 2002}}, 4, 4));  // lower left
+  d.model_space.push_back(testing::Polyline({{1831, 2592}, {1841, 2592}}, 4, 4));  // upper right
+  d.model_space.push_back(testing::Polyline({{1100, 2300}, {1700, 2250}}));
+  return d;
+}
+
+std::optional<QSizeF> Media_Box_Mm(const QByteArray& pdf) {
+  const QRegularExpression media(QStringLiteral("/MediaBox \\[\\s*0 0\\s+([0-9.]+)\\s+([0-9.]+)\\s*\\]"));
+  const auto match = media.match(QString::fromLatin1(pdf));
+  if (!match.hasMatch()) return std::nullopt;
+  return QSizeF(match.captured(1).toDouble() * 25.4 / 72, match.captured(2).toDouble() * 25.4 / 72);
+}
+
+TEST_F(ExportTest, PdfPageIsTheSheetOfExactlyThePaperSize) {
+  ASSERT_TRUE(Export_Pdf(A1_Sheet_Drawing(), Path("a1.pdf")).ok);
+  const auto page = Media_Box_Mm(Read_All(dir.filePath("a1.pdf")));
+  ASSERT_TRUE(page);
+  EXPECT_NEAR(page->width(), 841, 1e-4);
+  EXPECT_NEAR(page->height(), 594, 1e-4);
+
+  // A sheet holding none of the drawing (another program's default limits) is no page.
+  Drawing elsewhere = Frame_Drawing();
+  elsewhere.limits = Limits{{5000, 5000}, {5420, 5297}};
+  ExportOptions options;
+  options.margin_mm = 0;
+  ASSERT_TRUE(Export_Pdf(elsewhere, Path("elsewhere.pdf"), options).ok);
+  const auto extents = Media_Box_Mm(Read_All(dir.filePath("elsewhere.pdf")));
+  ASSERT_TRUE(extents);
+  EXPECT_NEAR(extents->width(), 100, 0.4);
+  EXPECT_NEAR(extents->height(), 40, 0.4);
+
+  // The border lies on the page edge: both corner marks are inked when poppler draws the page.
+  const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+  if (pdftoppm.isEmpty())
+    GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed; the page drawing is not checked";
+  QProcess raster;
+  raster.start(pdftoppm, {"-r", "25.4", "-png", "-singlefile", dir.filePath("a1.pdf"), dir.filePath("a1")});
+  ASSERT_TRUE(raster.waitForFinished(60000));
+  const QImage image(dir.filePath("a1.png"));
+  ASSERT_FALSE(image.isNull()) << raster.readAllStandardError().toStdString();
+  EXPECT_NEAR(image.width(), 841, 1);  // one pixel per millimetre, rounded up
+  EXPECT_NEAR(image.height(), 594, 1);
+  EXPECT_TRUE(testing::Is_Ink(image.pixel(3, image.height() - 2))) << "lower-left mark";
+  EXPECT_TRUE(testing::Is_Ink(image.pixel(837, 1))) << "upper-right mark";
+  EXPECT_FALSE(testing::Is_Ink(image.pixel(420, 150)));
+}
+
+TEST_F(ExportTest, PngAndSvgPagesAreTheSheetToo) {
+  ExportOptions options;
+  options.dpi = 25.4;  // one pixel per millimetre
+  ASSERT_TRUE(Export_Png(A1_Sheet_Drawing(), Path("a1.png"), options).ok);
+  const QImage image(QString::fromStdString(Path("a1.png")));
+  EXPECT_EQ(image.size(), QSize(841, 594));
+  EXPECT_TRUE(testing::Is_Ink(image.pixel(3, 592)));
+  EXPECT_TRUE(testing::Is_Ink(image.pixel(837, 1)));
+  ASSERT_TRUE(Export_Svg(A1_Sheet_Drawing(), Path("a1.svg")).ok);
+  const QByteArray svg = Read_All(QString::fromStdString(Path("a1.svg")));
+  EXPECT_TRUE(svg.contains("width=\"841mm\"")) << svg.left(400).toStdString();
+  EXPECT_TRUE(svg.contains("height=\"594mm\""));
+}
+
+// These ideographs share their glyphs with CJK radicals (U+2F54 ⽔ is drawn as 水).
+TEST_F(ExportTest, PdfTextCopiesAsTheIdeographsDrawn) {
+  const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+  if (pdftotext.isEmpty())
+    GTEST_SKIP() << "pdftotext (poppler-utils) is not installed; PDF text is not checked";
+  Drawing d;
+  d.text_styles.push_back({"FST", "simsun.ttf", "", 1.0, 0, 0});
+  const char* lines[] = {"水位 工程", "剖面 比例 龙"};
+  for (int i = 0; i < 2; ++i) {
+    Text t;
+    t.text = lines[i];
+    t.insertion = {10, 40.0 - 20 * i};
+    t.height = 5;
+    t.style = i == 0 ? "Standard" : "FST";  // the sans and the serif face
+    d.model_space.push_back(t);
+  }
+  ASSERT_TRUE(Export_Pdf(d, Path("text.pdf")).ok);
+  QProcess text;
+  text.start(pdftotext, {dir.filePath("text.pdf"), "-"});
+  ASSERT_TRUE(text.waitForFinished(30000));
+  const QString copied = QString::fromUtf8(text.readAllStandardOutput());
+  for (const char* line : lines)
+    EXPECT_TRUE(copied.contains(QString::fromUtf8(line))) << copied.toStdString();
 }
 
 TEST_F(ExportTest, UnwritablePathFailsAndKeepsTheOldFile) {

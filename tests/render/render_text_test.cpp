@@ -132,8 +132,29 @@ TEST(RenderText, ChineseTextDrawsWithTheMappedFont) {
   EXPECT_GT(ink.max_y, 54);
 
   Ensure_Gui_Application();
-  EXPECT_EQ(Font_For_File("simfang.ttf").font.family(), "Noto Serif CJK SC");
-  EXPECT_EQ(Font_For_File("SIMHEI.TTF").font.family(), "Noto Sans CJK SC");
+  // The installed face or our build of it.
+  EXPECT_TRUE(Font_For_File("simfang.ttf").font.family().endsWith("Serif CJK SC"));
+  EXPECT_TRUE(Font_For_File("SIMHEI.TTF").font.family().endsWith("Sans CJK SC"));
+}
+
+// Our build of a CJK face keeps every glyph of the installed one: texts look the same.
+TEST(RenderText, DerivedFacesDrawLikeTheInstalledOnes) {
+  Ensure_Gui_Application();
+  for (const char* file : {"simhei.ttf", "simsun.ttf"}) {
+    QFont derived = Font_For_File(file).font;
+    if (!derived.family().startsWith("Vever")) GTEST_SKIP() << "built without the derived CJK faces";
+    QFont installed = derived;
+    installed.setFamily(derived.family().replace("Vever", "Noto"));
+    QImage images[2];
+    for (int i = 0; i < 2; ++i) {
+      images[i] = QImage(1600, 260, QImage::Format_RGB32);
+      images[i].fill(Qt::white);
+      QPainter painter(&images[i]);
+      painter.setFont(i == 0 ? derived : installed);
+      painter.drawText(QPointF(5, 220), QString::fromUtf8("水位 工程 剖面 比例 龙 ZK1 γ°±"));
+    }
+    EXPECT_EQ(images[0], images[1]) << file;
+  }
 }
 
 TEST(RenderText, ExtentsCoverTheText) {

@@ -59,6 +59,7 @@ TEST_F(SheetFrameTest, BordersAndTitleBlockOfEachPaper) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(Points(lines[0]), Ring({0, 0}, c.outer_ur));
     EXPECT_EQ(Points(lines[1]), Ring(c.inner_ll, c.inner_ur));
+    EXPECT_EQ(Doc().limits, (cadhost::Limits{{0, 0}, c.outer_ur})) << "the outer border is the sheet";
     for (const auto& line : lines) EXPECT_FALSE(line.closed);
     for (const auto& v : lines[0].vertices) EXPECT_EQ(v.start_width + v.end_width, 0);
     for (int i = 0; i < 4; ++i) {
@@ -160,6 +161,7 @@ TEST_F(SheetFrameTest, PickedCornerMovesTheSheetAndIsWrittenBack) {
   EXPECT_EQ(ctx.controls.Text("Text8"), "100.25");
   EXPECT_EQ(ctx.controls.Text("Text9"), "-50");
   EXPECT_EQ(Points(Polylines()[0])[0], (Point{100.25, -50}));
+  EXPECT_EQ(Doc().limits, (cadhost::Limits{{100.25, -50}, {520.25, 247}}));
   EXPECT_TRUE(Near(Blocks().at(0).insertion, {510.25, -40}));
   ASSERT_FALSE(ui.Events().empty());
   EXPECT_EQ(ui.Events()[0].kind, base::RecordingUi::Event::Kind::Front);
@@ -188,6 +190,7 @@ TEST_F(SheetFrameTest, SheetWithoutSizeDrawsNoBorder) {
     Click_Command10(ctx);
     EXPECT_TRUE(Polylines().empty());
     EXPECT_EQ(ctx.diagnostics.size(), 2u);
+    EXPECT_FALSE(Doc().limits);
   }
 }
 

@@ -115,9 +115,21 @@ void DocumentReader::Read_Header() {
   if (!decoder_.Select(codepage, version)) {
     Issue(record_.head.line, "unknown code page '" + std::string(codepage) + "', read as ANSI_1252");
   }
+  auto point_after = [&](std::size_t i) -> std::optional<Point> {
+    std::optional<double> x, y;
+    for (std::size_t j = i + 1; j < record_.tags.size() && record_.tags[j].code != 9; ++j) {
+      if (record_.tags[j].code == 10) x = Parse_Real(record_.tags[j].value);
+      if (record_.tags[j].code == 20) y = Parse_Real(record_.tags[j].value);
+    }
+    if (!x || !y || !std::isfinite(*x) || !std::isfinite(*y)) return std::nullopt;
+    return Point{*x, *y};
+  };
+  std::optional<Point> limits_min, limits_max;
   for (std::size_t i = 1; i < record_.tags.size(); ++i) {
     if (record_.tags[i].code != 9) continue;
     std::string_view var = Trimmed(record_.tags[i].value);
+    if (var == "$LIMMIN") limits_min = point_after(i);
+    if (var == "$LIMMAX") limits_max = point_after(i);
     const DxfTag* v = value_after(i);
     if (!v) continue;
     if (var == "$HANDSEED") {
@@ -129,6 +141,10 @@ void DocumentReader::Read_Header() {
     } else if (var == "$TEXTSTYLE") {
       drawing_.active_text_style = Name_Of(*v);
     }
+  }
+  // Limits of no size are no sheet.
+  if (limits_min && limits_max && limits_max->x > limits_min->x && limits_max->y > limits_min->y) {
+    drawing_.limits = Limits{*limits_min, *limits_max};
   }
 }
 

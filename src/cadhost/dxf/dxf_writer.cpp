@@ -154,10 +154,13 @@ void DocumentWriter::Write_Header() {
   tags_.Xyz(10, low);
   var("$EXTMAX");
   tags_.Xyz(10, high);
-  var("$LIMMIN");
-  tags_.Xy(10, {0, 0});
-  var("$LIMMAX");
-  tags_.Xy(10, {420, 297});
+  // Left out without a sheet, so a reader never takes a default for one.
+  if (drawing_.limits) {
+    var("$LIMMIN");
+    tags_.Xy(10, drawing_.limits->min);
+    var("$LIMMAX");
+    tags_.Xy(10, drawing_.limits->max);
+  }
   var("$LTSCALE");
   tags_.Real(40, 1.0);
   var("$TEXTSTYLE");

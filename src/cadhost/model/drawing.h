@@ -192,6 +192,12 @@ struct BlockDef {
   bool operator==(const BlockDef&) const = default;
 };
 
+// The drawing limits: the sheet, which CAD programs plot as "Limits" and our PDF page covers.
+struct Limits {
+  Point min, max;
+  bool operator==(const Limits&) const = default;
+};
+
 // Drawing data. Table lookups ignore ASCII case, as CAD programs do.
 struct Drawing {
   std::vector<Layer> layers{Layer{"0", 7, "Continuous"}};
@@ -201,6 +207,7 @@ struct Drawing {
   std::vector<Entity> model_space;
   std::vector<Entity> paper_space;
   std::map<std::string, std::string> environment;  // setenv values, e.g. MaxHatch
+  std::optional<Limits> limits;                    // set by a sheet frame; none in a drawing without one
   std::string active_layer = "0";
   std::string active_linetype = "ByLayer";
   std::string active_text_style = "Standard";
