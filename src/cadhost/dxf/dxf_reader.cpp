@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <optional>
 #include <utility>
 
 #include "base/atomic_file.h"
@@ -10,6 +12,7 @@
 #include "cadhost/dxf/dxf_entity_reader.h"
 #include "cadhost/dxf/dxf_handles.h"
 #include "cadhost/dxf/dxf_names.h"
+#include "cadhost/dxf/dxf_numbers.h"
 #include "cadhost/dxf/dxf_record_stream.h"
 #include "cadhost/dxf/dxf_table_reader.h"
 #include "cadhost/dxf/dxf_tag_values.h"
