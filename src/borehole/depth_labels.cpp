@@ -4,7 +4,7 @@
 #include "borehole/hole_coordinates.h"
 #include "data/borehole_set.h"
 #include "data/record_readers.h"
-#include "profile/guarded_entities.h"
+#include "draw/guarded_entities.h"
 
 namespace vever::borehole {
 
@@ -16,7 +16,7 @@ void Draw_Depth_Labels(context::Context& ctx, double x0, double y0, int hole) {
   if (!lines) return;
   // A depth that is not a number as a whole keeps the label at the previous boundary.
   double boundary = 0;
-  profile::TextLook look;
+  draw::TextLook look;
   look.width_factor = 0.8;
   look.layer = "孔深高程";
   for (const data::FieldLine& line : *lines) {
@@ -25,7 +25,7 @@ void Draw_Depth_Labels(context::Context& ctx, double x0, double y0, int hole) {
     const double depth = base::Lenient_Number(line.field1);
     const std::string text = base::Format_Pattern(depth, "0.00") + "-" +
                              base::Format_Pattern(at->top_elevation - depth, "0.00");
-    profile::Add_Text(ctx, "depth label", text, {at->x + 3, at->Y(boundary)}, 2, look, file);
+    draw::Add_Text(ctx, "depth label", text, {at->x + 3, at->Y(boundary)}, 2, look, file);
   }
 }
 

@@ -4,7 +4,7 @@
 #include "borehole/hole_coordinates.h"
 #include "data/borehole_set.h"
 #include "data/record_readers.h"
-#include "profile/guarded_entities.h"
+#include "draw/guarded_entities.h"
 
 namespace vever::borehole {
 
@@ -22,7 +22,7 @@ void Draw_Samples(context::Context& ctx, double x0, double y0, int hole) {
   for (const data::ThreeLineRecord& sample : data::Read_Three_Line_Records(file)) {
     const std::string kind = data::Split_Line(sample[2]).field2;
     const double middle = (base::Lenient_Number(sample[0]) + base::Lenient_Number(sample[1])) / 2;
-    profile::Insert_Block(ctx, "sample symbol", {at->x, at->Y(middle)}, tq + Sample_Block_File(kind));
+    draw::Insert_Block(ctx, "sample symbol", {at->x, at->Y(middle)}, tq + Sample_Block_File(kind));
   }
 }
 
@@ -33,14 +33,14 @@ void Draw_SPT(context::Context& ctx, double x0, double y0, int hole) {
   const std::string symbol = ctx.Tq_Path() + "KR_BG_1.dwg";
   for (const data::ThreeLineRecord& test : data::Read_Three_Line_Records(file)) {
     const double y = at->Y(base::Lenient_Number(test[1])) + 1;
-    profile::Insert_Block(ctx, "penetration symbol", {at->x - 4, y}, symbol);
+    draw::Insert_Block(ctx, "penetration symbol", {at->x - 4, y}, symbol);
     // "BG" is not one of the session's layers; where the drawing lacks it the count keeps the
     // active layer.
-    profile::TextLook look;
+    draw::TextLook look;
     look.layer = "BG";
     look.width_factor = 0.75;
     look.alignment = 2;
-    profile::Add_Text(ctx, "penetration blow count", test[2], {at->x - 5, y}, 3, look, file);
+    draw::Add_Text(ctx, "penetration blow count", test[2], {at->x - 5, y}, 3, look, file);
   }
 }
 

@@ -10,8 +10,8 @@
 #include "cadhost/session.h"
 #include "context/guarded_step.h"
 #include "data/code_lists.h"
-#include "profile/guarded_entities.h"
-#include "profile/profile_geometry.h"
+#include "draw/guarded_entities.h"
+#include "draw/plain_entities.h"
 
 namespace vever::legend {
 
@@ -33,11 +33,11 @@ Fields Cut(context::Context& ctx, const std::string& text) {
 
 void Text_At(context::Context& ctx, const std::string& text, Point at, double height, double width_factor,
              std::optional<int> alignment = std::nullopt, std::optional<double> oblique = std::nullopt) {
-  profile::TextLook look;
+  draw::TextLook look;
   look.width_factor = width_factor;
   look.alignment = alignment;
   look.oblique = oblique;
-  profile::Add_Text(ctx, "legend text", text, at, height, look);
+  draw::Add_Text(ctx, "legend text", text, at, height, look);
 }
 
 // A block path names a file when it or its ".dxf" twin is there, in any letter case.
@@ -48,8 +48,8 @@ bool Block_File_Exists(const std::string& path) {
 
 // Throws as the host does when the block cannot be inserted.
 void Insert_Block_At(context::Context& ctx, double x, double y, const std::string& path, double scale) {
-  profile::Model_Space(ctx).InsertBlock({profile::Finite_Coordinate(x), profile::Finite_Coordinate(y)}, path,
-                                        scale, scale, scale, 0);
+  draw::Model_Space(ctx).InsertBlock({draw::Finite_Coordinate(x), draw::Finite_Coordinate(y)}, path, scale,
+                                     scale, scale, 0);
 }
 
 std::string Symbol_File(const std::string& kind, const std::string& code) {
@@ -142,13 +142,13 @@ void Draw_Stratum_Cell(context::Context& ctx, double x, double y, const std::str
 
 void Draw_Hatch_Cell(context::Context& ctx, double x, double y, const std::string& text) {
   const auto [code, name] = Cut(ctx, text);
-  const auto outline = profile::Add_Polyline(
-      ctx, "legend hatch cell", {{x, y}, {x + 20, y}, {x + 20, y + 10}, {x, y + 10}, {x, y}});
+  const auto outline = draw::Add_Polyline(ctx, "legend hatch cell",
+                                          {{x, y}, {x + 20, y}, {x + 20, y + 10}, {x, y + 10}, {x, y}});
   if (outline) {
-    profile::HatchLook look;
+    draw::HatchLook look;
     look.pattern = code;
     look.color = data::Hole_Color(ctx, code);
-    profile::Add_Pattern_Hatch(ctx, "legend hatch cell", *outline, look, code + ".pat");
+    draw::Add_Pattern_Hatch(ctx, "legend hatch cell", *outline, look, code + ".pat");
   }
   Text_At(ctx, name, {x + 22.25, y + 3.5}, 3.5, 0.8);
 }

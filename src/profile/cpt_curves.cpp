@@ -9,7 +9,8 @@
 #include "context/guarded_step.h"
 #include "data/borehole_set.h"
 #include "data/record_readers.h"
-#include "profile/guarded_entities.h"
+#include "draw/guarded_entities.h"
+#include "draw/plain_entities.h"
 #include "profile/profile_geometry.h"
 
 namespace vever::profile {
@@ -25,7 +26,7 @@ double Number_At(const std::vector<std::string>& values, int hole) {
 }
 
 cadhost::PolylineObject Add_Line(context::Context& ctx, cadhost::Point a, cadhost::Point b) {
-  return Add_Polyline(ctx, {a.x, a.y, b.x, b.y});
+  return draw::Add_Polyline_Or_Throw(ctx, {a.x, a.y, b.x, b.y});
 }
 
 struct CurvePass {
@@ -53,8 +54,7 @@ std::vector<double> Draw_Curve(context::Context& ctx, double x, double y, int ho
   }
   cadhost::PolylineObject curve;
   const bool added = context::Run_Step(
-      ctx, "cone penetration curve", [&] { curve = Add_Polyline(ctx, xy); },
-      file);
+      ctx, "cone penetration curve", [&] { curve = draw::Add_Polyline_Or_Throw(ctx, xy); }, file);
   cadhost::Load_Linetype(ctx.session, "DASHED", "acad.lin");
   if (!added) return widths;
   if (!pass.friction) {
@@ -68,10 +68,10 @@ std::vector<double> Draw_Curve(context::Context& ctx, double x, double y, int ho
 }
 
 void Add_Scale_Text(context::Context& ctx, const std::string& text, cadhost::Point at, bool centred) {
-  TextLook look;
+  draw::TextLook look;
   look.width_factor = 0.85;
   if (centred) look.alignment = 1;
-  Add_Text(ctx, "cone penetration scale text", text, at, 2, look);
+  draw::Add_Text(ctx, "cone penetration scale text", text, at, 2, look);
 }
 
 // A reading rounded to one decimal, written without trailing zeros (2.0 as 2).

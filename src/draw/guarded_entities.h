@@ -1,5 +1,5 @@
 #pragma once
-// Guarded entity helpers of the drawing items. The entity is added in one step and each property
+// Guarded entity helpers of the drawing commands. The entity is added in one step and each property
 // in a step of its own, so a property the host refuses (a missing layer, say) loses only that
 // property and the entity stays, as the CAD program behaves for a routine that goes on after a
 // failing statement.
@@ -10,7 +10,7 @@
 #include "cadhost/automation.h"
 #include "context/context.h"
 
-namespace vever::profile {
+namespace vever::draw {
 
 struct SegmentWidth {
   int segment = 0;
@@ -57,4 +57,4 @@ void Insert_Block(context::Context& ctx, const char* step, cadhost::Point at, co
 void Add_Pattern_Hatch(context::Context& ctx, const char* step, const cadhost::PolylineObject& boundary,
                        const HatchLook& look, const std::string& file = {});
 
-}  // namespace vever::profile
+}  // namespace vever::draw
