@@ -4,11 +4,11 @@
 
 #include "base/numbers.h"
 #include "base/text_codec.h"
-#include "borehole/hole_coordinates.h"
 #include "borehole/interval_rules.h"
 #include "data/borehole_set.h"
 #include "data/record_readers.h"
 #include "draw/guarded_entities.h"
+#include "draw/hole_coordinates.h"
 
 namespace vever::borehole {
 
@@ -25,7 +25,7 @@ std::string Run_Value(const data::Interval& run, bool lengths) {
   return std::isfinite(percent) ? base::Format_General(percent) : run.code;
 }
 
-void Draw_Run(context::Context& ctx, const HoleCoordinates& at, double xr, const data::Interval& run,
+void Draw_Run(context::Context& ctx, const draw::HoleCoordinates& at, double xr, const data::Interval& run,
               bool lengths, const std::string& file) {
   const std::string label = base::Format_Pattern(base::Lenient_Number(Run_Value(run, lengths)), "0.0");
   const double v = base::Lenient_Number(label);
@@ -51,7 +51,7 @@ void Draw_Run(context::Context& ctx, const HoleCoordinates& at, double xr, const
 }  // namespace
 
 void Draw_Core_RQD(context::Context& ctx, double x0, double y0, int hole, bool core, double offset) {
-  const auto at = Find_Hole_Coordinates(ctx, x0, y0, hole);
+  const auto at = draw::Find_Hole_Coordinates(ctx, x0, y0, hole);
   if (!at) return;
   const std::string file = data::Hole_File(ctx, hole, core ? ".-e" : ".-f");
   const auto runs = data::Read_Run_File(file);

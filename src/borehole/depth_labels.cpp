@@ -1,15 +1,15 @@
 #include "borehole/depth_labels.h"
 
 #include "base/numbers.h"
-#include "borehole/hole_coordinates.h"
 #include "data/borehole_set.h"
 #include "data/record_readers.h"
 #include "draw/guarded_entities.h"
+#include "draw/hole_coordinates.h"
 
 namespace vever::borehole {
 
 void Draw_Depth_Labels(context::Context& ctx, double x0, double y0, int hole) {
-  const auto at = Find_Hole_Coordinates(ctx, x0, y0, hole);
+  const auto at = draw::Find_Hole_Coordinates(ctx, x0, y0, hole);
   if (!at) return;
   const std::string file = data::Hole_File(ctx, hole, ".-c");
   const auto lines = data::Read_Field_Lines(file);

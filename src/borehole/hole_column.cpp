@@ -1,12 +1,12 @@
 #include "borehole/hole_column.h"
 
-#include "borehole/hole_coordinates.h"
 #include "draw/guarded_entities.h"
+#include "draw/hole_coordinates.h"
 
 namespace vever::borehole {
 
 void Draw_Hole_Column(context::Context& ctx, double x0, double y0, int hole) {
-  const auto at = Find_Hole_Coordinates(ctx, x0, y0, hole);
+  const auto at = draw::Find_Hole_Coordinates(ctx, x0, y0, hole);
   if (!at) return;
   const double top = at->Y_Top();
   const double bottom = at->Y_Bottom();

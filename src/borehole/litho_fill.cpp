@@ -1,9 +1,9 @@
 #include "borehole/litho_fill.h"
 
-#include "borehole/hole_coordinates.h"
 #include "data/borehole_set.h"
 #include "data/record_readers.h"
 #include "draw/guarded_entities.h"
+#include "draw/hole_coordinates.h"
 
 namespace vever::borehole {
 
@@ -18,7 +18,7 @@ std::vector<cadhost::Point> Band_Outline(double xa, double xb, double ya, double
 }  // namespace
 
 void Draw_Litho_Colors(context::Context& ctx, double x0, double y0, int hole) {
-  const auto at = Find_Hole_Coordinates(ctx, x0, y0, hole);
+  const auto at = draw::Find_Hole_Coordinates(ctx, x0, y0, hole);
   if (!at) return;
   const std::string file = data::Hole_File(ctx, hole, ".-c");
   for (const data::Interval& layer : data::Read_Intervals(file)) {
@@ -36,7 +36,7 @@ void Draw_Litho_Colors(context::Context& ctx, double x0, double y0, int hole) {
 }
 
 void Draw_Litho_Hatch(context::Context& ctx, double x0, double y0, int hole) {
-  const auto at = Find_Hole_Coordinates(ctx, x0, y0, hole);
+  const auto at = draw::Find_Hole_Coordinates(ctx, x0, y0, hole);
   if (!at) return;
   const std::string file = data::Hole_File(ctx, hole, ".-c");
   for (const data::Interval& layer : data::Read_Intervals(file)) {
@@ -52,7 +52,7 @@ void Draw_Litho_Hatch(context::Context& ctx, double x0, double y0, int hole) {
 }
 
 void Draw_Edge_Fill(context::Context& ctx, double x0, double y0, int hole, bool first) {
-  const auto at = Find_Hole_Coordinates(ctx, x0, y0, hole);
+  const auto at = draw::Find_Hole_Coordinates(ctx, x0, y0, hole);
   if (!at) return;
   const double xa = first ? x0 : at->x + 2;
   const double xb = first ? at->x - 2 : x0 + ctx.profile.plot_length;

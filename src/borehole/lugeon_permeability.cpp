@@ -5,11 +5,11 @@
 #include "base/file_lookup.h"
 #include "base/numbers.h"
 #include "base/text_codec.h"
-#include "borehole/hole_coordinates.h"
 #include "cadhost/session.h"
 #include "data/borehole_set.h"
 #include "data/record_readers.h"
 #include "draw/guarded_entities.h"
+#include "draw/hole_coordinates.h"
 
 namespace vever::borehole {
 
@@ -38,14 +38,14 @@ draw::TextLook Upright_Look() {
   return look;
 }
 
-void Draw_Strip(context::Context& ctx, const HoleCoordinates& at, const std::string& file) {
+void Draw_Strip(context::Context& ctx, const draw::HoleCoordinates& at, const std::string& file) {
   const double top = at.Y_Top();
   const double bottom = at.Y_Bottom();
   draw::Add_Polyline(ctx, "test strip", {{at.x, top}, {at.x + 10, top}, {at.x + 10, bottom}, {at.x, bottom}},
                      {}, file);
 }
 
-void Draw_Interval_Limits(context::Context& ctx, const HoleCoordinates& at, const TestInterval& test,
+void Draw_Interval_Limits(context::Context& ctx, const draw::HoleCoordinates& at, const TestInterval& test,
                           const std::string& file) {
   draw::Add_Polyline(ctx, "test interval", {{at.x, test.y_from}, {at.x + 10, test.y_from}}, {}, file);
   draw::Add_Polyline(ctx, "test interval", {{at.x, test.y_to}, {at.x + 10, test.y_to}}, {}, file);
@@ -68,7 +68,7 @@ void Draw_Range_Arrows(context::Context& ctx, double xr, const TestInterval& tes
   draw::Add_Polyline(ctx, "range arrow", {{xr, test.y_to}, {xr, head_to}, {xr, e2}}, arrow, file);
 }
 
-std::vector<TestInterval> Read_Tests(const HoleCoordinates& at, const std::string& file) {
+std::vector<TestInterval> Read_Tests(const draw::HoleCoordinates& at, const std::string& file) {
   std::vector<TestInterval> tests;
   for (const data::ThreeLineRecord& record : data::Read_Three_Line_Records(file)) {
     TestInterval test;
@@ -85,7 +85,7 @@ std::vector<TestInterval> Read_Tests(const HoleCoordinates& at, const std::strin
 }
 
 // Adjacent intervals swap the columns of range and value, so neighbouring texts do not collide.
-void Draw_Complex_Layout(context::Context& ctx, const HoleCoordinates& at,
+void Draw_Complex_Layout(context::Context& ctx, const draw::HoleCoordinates& at,
                          const std::vector<TestInterval>& tests, const ValueWriter& write_value,
                          const std::string& file) {
   bool range_left = true;
@@ -103,7 +103,7 @@ void Draw_Complex_Layout(context::Context& ctx, const HoleCoordinates& at,
 }  // namespace
 
 void Draw_Lugeon(context::Context& ctx, double x0, double y0, int hole, bool complex) {
-  const auto at = Find_Hole_Coordinates(ctx, x0, y0, hole);
+  const auto at = draw::Find_Hole_Coordinates(ctx, x0, y0, hole);
   if (!at) return;
   const std::string file = data::Hole_File(ctx, hole, ".-m");
   if (!base::File_Exists(file)) return;
@@ -128,7 +128,7 @@ void Draw_Lugeon(context::Context& ctx, double x0, double y0, int hole, bool com
 }
 
 void Draw_Permeability(context::Context& ctx, double x0, double y0, int hole) {
-  const auto at = Find_Hole_Coordinates(ctx, x0, y0, hole);
+  const auto at = draw::Find_Hole_Coordinates(ctx, x0, y0, hole);
   if (!at) return;
   const std::string file = data::Hole_File(ctx, hole, ".-n");
   if (!base::File_Exists(file)) return;

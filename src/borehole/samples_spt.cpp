@@ -1,10 +1,10 @@
 #include "borehole/samples_spt.h"
 
 #include "base/numbers.h"
-#include "borehole/hole_coordinates.h"
 #include "data/borehole_set.h"
 #include "data/record_readers.h"
 #include "draw/guarded_entities.h"
+#include "draw/hole_coordinates.h"
 
 namespace vever::borehole {
 
@@ -15,7 +15,7 @@ std::string Sample_Block_File(std::string_view kind) {
 }
 
 void Draw_Samples(context::Context& ctx, double x0, double y0, int hole) {
-  const auto at = Find_Hole_Coordinates(ctx, x0, y0, hole);
+  const auto at = draw::Find_Hole_Coordinates(ctx, x0, y0, hole);
   if (!at) return;
   const std::string file = data::Hole_File(ctx, hole, ".-o");
   const std::string tq = ctx.Tq_Path();
@@ -27,7 +27,7 @@ void Draw_Samples(context::Context& ctx, double x0, double y0, int hole) {
 }
 
 void Draw_SPT(context::Context& ctx, double x0, double y0, int hole) {
-  const auto at = Find_Hole_Coordinates(ctx, x0, y0, hole);
+  const auto at = draw::Find_Hole_Coordinates(ctx, x0, y0, hole);
   if (!at) return;
   const std::string file = data::Hole_File(ctx, hole, ".-q");
   const std::string symbol = ctx.Tq_Path() + "KR_BG_1.dwg";

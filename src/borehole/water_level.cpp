@@ -1,15 +1,15 @@
 #include "borehole/water_level.h"
 
 #include "base/numbers.h"
-#include "borehole/hole_coordinates.h"
 #include "data/borehole_set.h"
 #include "data/record_readers.h"
 #include "draw/guarded_entities.h"
+#include "draw/hole_coordinates.h"
 
 namespace vever::borehole {
 
 void Draw_Water_Level(context::Context& ctx, double x0, double y0, const std::string& name, int hole) {
-  const auto at = Find_Hole_Coordinates(ctx, x0, y0, hole);
+  const auto at = draw::Find_Hole_Coordinates(ctx, x0, y0, hole);
   if (!at) return;
   const std::string file = data::Hole_File(ctx, name, ".-l");
   const auto lines = data::Read_Field_Lines(file);

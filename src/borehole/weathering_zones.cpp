@@ -1,16 +1,16 @@
 #include "borehole/weathering_zones.h"
 
-#include "borehole/hole_coordinates.h"
 #include "borehole/interval_rules.h"
 #include "data/borehole_set.h"
 #include "data/record_readers.h"
 #include "draw/guarded_entities.h"
+#include "draw/hole_coordinates.h"
 #include "profile/profile_lines.h"
 
 namespace vever::borehole {
 
 void Draw_Weathering(context::Context& ctx, double x0, double y0, int hole) {
-  const auto at = Find_Hole_Coordinates(ctx, x0, y0, hole);
+  const auto at = draw::Find_Hole_Coordinates(ctx, x0, y0, hole);
   if (!at) return;
   const std::string file = data::Hole_File(ctx, hole, ".-g");
   for (const data::Interval& zone : data::Read_Intervals(file, {.skip_incomplete = false})) {

@@ -21,15 +21,15 @@ struct SegmentWidth {
 struct PolylineLook {
   std::vector<SegmentWidth> widths;
   std::optional<int> color;
-  std::string layer;               // empty: the active layer
-  std::string linetype;            // empty: as added
+  std::string layer;     // empty: the active layer
+  std::string linetype;  // empty: as added
   std::optional<double> linetype_scale;
 };
 
 struct TextLook {
-  std::string layer;               // empty: the active layer
+  std::string layer;  // empty: the active layer
   std::optional<double> width_factor;
-  std::optional<int> alignment;    // HorizontalAlignment; the alignment point is the insertion point
+  std::optional<int> alignment;  // HorizontalAlignment; the alignment point is the insertion point
   std::optional<double> rotation;
   std::optional<double> oblique;
 };
@@ -45,9 +45,9 @@ std::optional<cadhost::PolylineObject> Add_Polyline(context::Context& ctx, const
                                                     const PolylineLook& look = {},
                                                     const std::string& file = {});
 
-std::optional<cadhost::TextObject> Add_Text(context::Context& ctx, const char* step,
-                                            const std::string& text, cadhost::Point at, double height,
-                                            const TextLook& look = {}, const std::string& file = {});
+std::optional<cadhost::TextObject> Add_Text(context::Context& ctx, const char* step, const std::string& text,
+                                            cadhost::Point at, double height, const TextLook& look = {},
+                                            const std::string& file = {});
 
 void Insert_Block(context::Context& ctx, const char* step, cadhost::Point at, const std::string& block_path,
                   const std::string& file = {});

@@ -10,6 +10,7 @@
 #include "data/borehole_set.h"
 #include "data/record_readers.h"
 #include "draw/guarded_entities.h"
+#include "draw/hole_coordinates.h"
 #include "draw/plain_entities.h"
 #include "profile/profile_geometry.h"
 
@@ -35,21 +36,20 @@ struct CurvePass {
   bool friction;
 };
 
-// One curve from its file; returns the widths of its readings (starting with 0).
-std::vector<double> Draw_Curve(context::Context& ctx, double x, double y, int hole, const CurvePass& pass) {
+// One curve from its file, its readings by depth; returns their widths (starting with 0).
+std::vector<double> Draw_Curve(context::Context& ctx, const draw::HoleCoordinates& at, int hole,
+                               const CurvePass& pass) {
   std::vector<double> widths{0};
   const std::string file = data::Hole_File(ctx, hole, pass.extension);
   const auto lines = data::Read_Field_Lines(file);
   if (!lines) return widths;
-  const double left = x + 1 + Number_At(ctx.boreholes.hole_x, hole);
-  const double top = Number_At(ctx.boreholes.hole_top, hole);
-  const double bottom = base::Lenient_Number(ctx.pm_lines[9]);
+  const double left = at.x + 1;
   std::vector<double> xy;
   for (const data::FieldLine& line : *lines) {
     if (line.field1.empty() || line.field2.empty()) continue;
     const double width = base::Lenient_Number(line.field2) * pass.factor;
     xy.push_back(left + width);
-    xy.push_back(y + (top - base::Lenient_Number(line.field1) - bottom) / ctx.profile.v_scale);
+    xy.push_back(at.Y(base::Lenient_Number(line.field1)));
     widths.push_back(width);
   }
   cadhost::PolylineObject curve;
@@ -117,8 +117,14 @@ void Draw_Cpt_Curves(context::Context& ctx, double x, double y, int hole) {
     ctx.Record_Diagnostic("cone penetration curves", "the profile has no vertical scale");
     return;
   }
-  const auto resistance = Draw_Curve(ctx, x, y, hole, {".-j", 100 / c, false});
-  const auto friction = Draw_Curve(ctx, x, y, hole, {".-j1", 10 / c, true});
+  std::vector<double> resistance{0}, friction{0};
+  if (const auto at = draw::Find_Hole_Coordinates(ctx, x, y, hole)) {
+    resistance = Draw_Curve(ctx, *at, hole, {".-j", 100 / c, false});
+    friction = Draw_Curve(ctx, *at, hole, {".-j1", 10 / c, true});
+  } else {
+    ctx.Record_Diagnostic("cone penetration curves", "the hole has no position or top elevation",
+                          data::Hole_File(ctx, hole, ".ZK"));
+  }
   const double width = std::max(Round_Up_Maximum(resistance), Round_Up_Maximum(friction));
   const double s = 100 / c;
   if (s != 0) Draw_Cpt_Scale_Bar(ctx, x + 1, y, Get_Cpt_Row_Offset(ctx), width, s, hole);

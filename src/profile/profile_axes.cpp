@@ -6,6 +6,7 @@
 #include "base/numbers.h"
 #include "context/guarded_step.h"
 #include "draw/plain_entities.h"
+#include "draw/profile_coordinates.h"
 #include "profile/profile_geometry.h"
 
 namespace vever::profile {
@@ -49,7 +50,7 @@ void Draw_Elevation_Ruler(context::Context& ctx, const std::array<double, 4>& po
 
 void Write_Elevation_Label(context::Context& ctx, cadhost::Point point, long long offset, int side) {
   context::Run_Step(ctx, "Write_Elevation_Label", [&] {
-    double elevation = Bottom_Elevation(ctx) + static_cast<double>(offset) * ctx.profile.v_scale;
+    double elevation = draw::Bottom_Elevation(ctx) + static_cast<double>(offset) * ctx.profile.v_scale;
     draw::Finite_Coordinate(point.x);
     draw::Finite_Coordinate(point.y);
     cadhost::TextObject label = draw::Model_Space(ctx).AddText(base::Format_General(elevation), point, 2.5);
@@ -80,7 +81,7 @@ void Insert_Elevation_Captions(context::Context& ctx, double x, double y) {
     context::Run_Step(
         ctx, "Insert_Elevation_Captions",
         [&] {
-          double half = (Top_Elevation(ctx) - Bottom_Elevation(ctx)) / ctx.profile.v_scale / 2;
+          double half = (draw::Top_Elevation(ctx) - draw::Bottom_Elevation(ctx)) / ctx.profile.v_scale / 2;
           cadhost::Point at{draw::Finite_Coordinate(cx), draw::Finite_Coordinate(y + half)};
           draw::Model_Space(ctx).InsertBlock(at, path, 1, 1, 1, 0);
         },

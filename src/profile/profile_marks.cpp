@@ -9,8 +9,8 @@
 #include "data/profile_file.h"
 #include "data/record_readers.h"
 #include "draw/plain_entities.h"
+#include "draw/profile_coordinates.h"
 #include "profile/point_file.h"
-#include "profile/profile_geometry.h"
 
 namespace vever::profile {
 
@@ -45,8 +45,8 @@ void Draw_Intersecting_Profiles(context::Context& ctx, double x, double y) {
   for (const data::FieldLine& record : Read_Records(path)) {
     double px = 0, yt = 0;
     bool placed = context::Run_Step(ctx, "Draw_Intersecting_Profiles", [&] {
-      px = Distance_X(ctx, x, base::Lenient_Number(record.field1));
-      yt = Top_Edge_Y(ctx, y);
+      px = draw::Distance_X(ctx, x, base::Lenient_Number(record.field1));
+      yt = draw::Top_Edge_Y(ctx, y);
     }, path);
     if (!placed) continue;
     context::Run_Step(ctx, "Draw_Intersecting_Profiles: bar", [&] {
@@ -72,8 +72,8 @@ void Draw_Profile_Direction(context::Context& ctx, double x, double y) {
   for (const data::FieldLine& record : Read_Records(path)) {
     double px = 0, yt = 0;
     bool placed = context::Run_Step(ctx, "Draw_Profile_Direction", [&] {
-      px = Distance_X(ctx, x, base::Lenient_Number(record.field1));
-      yt = Top_Edge_Y(ctx, y);
+      px = draw::Distance_X(ctx, x, base::Lenient_Number(record.field1));
+      yt = draw::Top_Edge_Y(ctx, y);
     }, path);
     if (!placed) continue;
     context::Run_Step(ctx, "Draw_Profile_Direction: mark", [&] {
@@ -126,7 +126,7 @@ void Draw_Reservoir_Levels(context::Context& ctx, double x, double y) {
     cadhost::Point anchor;
     bool placed = context::Run_Step(ctx, "Draw_Reservoir_Levels", [&] {
       anchor = {draw::Finite_Coordinate(x + kind.offset),
-                Elevation_Y(ctx, y, base::Lenient_Number(record.field1))};
+                draw::Elevation_Y(ctx, y, base::Lenient_Number(record.field1))};
     }, path);
     if (!placed) continue;
     context::Run_Step(ctx, "Draw_Reservoir_Levels: symbol", [&] {
