@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "base/guarded_call.h"
 #include "base/text_codec.h"
 
 namespace vever::cadhost {
@@ -13,15 +14,9 @@ namespace {
 // Runs one step; its failure is reported and otherwise ignored.
 template <typename Step>
 bool Try_Step(const CadSession& session, const char* step_name, Step&& step) {
-  try {
-    std::forward<Step>(step)();
-    return true;
-  } catch (const std::exception& error) {
-    if (session.report_failure) session.report_failure(step_name, error.what());
-  } catch (...) {
-    if (session.report_failure) session.report_failure(step_name, "unknown failure");
-  }
-  return false;
+  return base::Run_Guarded(std::forward<Step>(step), [&](const char* reason) {
+    if (session.report_failure) session.report_failure(step_name, reason);
+  });
 }
 
 Document& Doc_Of(const CadSession& session) {
