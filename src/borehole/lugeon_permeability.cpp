@@ -8,6 +8,7 @@
 #include "cadhost/session.h"
 #include "data/borehole_set.h"
 #include "data/record_readers.h"
+#include "draw/code_markup.h"
 #include "draw/guarded_entities.h"
 #include "draw/hole_coordinates.h"
 
@@ -134,8 +135,7 @@ void Draw_Permeability(context::Context& ctx, double x0, double y0, int hole) {
   if (!base::File_Exists(file)) return;
   Draw_Strip(ctx, *at, file);
   Draw_Complex_Layout(ctx, *at, Read_Tests(*at, file), [&](const TestInterval& test, double xv) {
-    cadhost::SplitFields parts;
-    cadhost::Split_Field(parts, base::To_Upper_Ascii(test.value), "E");
+    const draw::SplitFields parts = draw::Split_Field(base::To_Upper_Ascii(test.value), "E");
     const std::string mantissa = parts[0] + "×10";
     draw::Add_Text(ctx, "permeability mantissa", mantissa, {xv, test.y_middle}, 1.6, Upright_Look(), file);
     if (parts[1].empty()) return;

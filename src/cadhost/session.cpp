@@ -155,41 +155,4 @@ void Add_Fit_Text(CadSession& session, Point point, const std::string& text, std
   });
 }
 
-void Split_Field(SplitFields& split_fields, std::string_view text, std::string_view delimiter) {
-  split_fields[0].clear();
-  split_fields[1].clear();
-  if (text.empty()) return;
-  const auto at = delimiter.empty() ? std::string_view::npos : text.find(delimiter);
-  if (at == std::string_view::npos) {
-    split_fields[0] = std::string(text);
-    return;
-  }
-  split_fields[0] = std::string(text.substr(0, at));
-  split_fields[1] = std::string(text.substr(at + delimiter.size()));
-}
-
-void Parse_Code_Markup(CodeParts& code_parts, SplitFields& split_fields, std::string_view text) {
-  code_parts = {};
-  const std::u32string points = base::To_Code_Points(text);
-  if (points.size() < 2) {
-    code_parts.code_main = std::string(text);
-  } else {
-    code_parts.code_main = base::From_Code_Points(points.substr(0, 1));
-    const char32_t marker = points[1];
-    const std::string rest = base::From_Code_Points(points.substr(2));
-    if (marker == U'$') {
-      Split_Field(split_fields, rest, "^");
-      code_parts.code_sub = split_fields[0];
-      code_parts.code_sup = split_fields[1];
-    } else if (marker == U'^') {
-      Split_Field(split_fields, rest, "$");
-      code_parts.code_sup = split_fields[0];
-      code_parts.code_sub = split_fields[1];
-    } else {
-      code_parts.code_main = std::string(text);
-    }
-  }
-  code_parts.code_main = base::To_Upper_Ascii(code_parts.code_main);
-}
-
 }  // namespace vever::cadhost

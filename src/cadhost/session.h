@@ -1,24 +1,13 @@
 #pragma once
 // The session set-up and the drawing helpers every command uses (unit vizuruv_AV).
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <string_view>
 
 #include "base/ui.h"
 #include "cadhost/automation.h"
 
 namespace vever::cadhost {
-
-using SplitFields = std::array<std::string, 2>;
-
-struct CodeParts {
-  std::string code_main;
-  std::string code_sup;
-  std::string code_sub;
-  bool operator==(const CodeParts&) const = default;
-};
 
 // The session objects, replaced by every Open_Cad_Session; null until the first one succeeds.
 struct CadSession {
@@ -42,7 +31,5 @@ void Add_Styled_Text(CadSession& session, Point point, const std::string& text, 
 void Add_Center_Text(CadSession& session, Point point, const std::string& text);
 void Add_Fit_Text(CadSession& session, Point point, const std::string& text, std::int16_t p,
                   std::int16_t q);
-void Split_Field(SplitFields& split_fields, std::string_view text, std::string_view delimiter);
-void Parse_Code_Markup(CodeParts& code_parts, SplitFields& split_fields, std::string_view text);
 
 }  // namespace vever::cadhost

@@ -6,7 +6,7 @@
 #include "base/file_lookup.h"
 #include "base/line_file.h"
 #include "base/text_codec.h"
-#include "cadhost/session.h"
+#include "draw/code_markup.h"
 
 namespace vever::legend {
 
@@ -79,10 +79,10 @@ std::string Pattern_Description(const std::string& path, const std::u32string& c
 
 }  // namespace
 
-std::string Stratum_Name(context::Context& ctx, std::string_view code) {
-  cadhost::Parse_Code_Markup(ctx.code_parts, ctx.split_fields, code);
-  const std::string& main = ctx.code_parts.code_main;
-  const std::string& sub = ctx.code_parts.code_sub;
+std::string Stratum_Name(std::string_view code) {
+  const draw::CodeParts parts = draw::Parse_Code_Markup(code);
+  const std::string& main = parts.code_main;
+  const std::string& sub = parts.code_sub;
   std::string name(Look_Up(kSystems, main, "请输入文字"));
   name += main == "Q" ? Look_Up(kQuaternarySeries, sub) : Older_Series(main, sub);
   return name;

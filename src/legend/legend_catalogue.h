@@ -8,8 +8,8 @@
 
 namespace vever::legend {
 
-// System and series of a stratum code ("Q$4^al" -> 第四系全新统); uses ctx.code_parts.
-std::string Stratum_Name(context::Context& ctx, std::string_view code);
+// System and series of a stratum code ("Q$4^al" -> 第四系全新统).
+std::string Stratum_Name(std::string_view code);
 
 // The catalogue name of a lithology code; a code outside it is named by the header of its hatch
 // pattern file under syspath/pat/, empty when there is none.

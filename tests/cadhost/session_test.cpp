@@ -162,39 +162,5 @@ TEST_F(SessionTest, FitTextWidthFollowsTheCharacterCount) {
   }
 }
 
-TEST(SplitFieldTest, CutsAtTheFirstDelimiterOnly) {
-  const struct {
-    std::string text, delimiter, first, second;
-  } cases[] = {
-      {"12.5", ",", "12.5", ""}, {",7", ",", "", "7"},       {"3,", ",", "3", ""},
-      {"", ",", "", ""},         {"a,b,c", ",", "a", "b,c"}, {"1.5E3", "E", "1.5", "3"},
-      {"1.5e3", "E", "1.5e3", ""}, {"粉土,2", ",", "粉土", "2"},
-  };
-  SplitFields fields{"old", "old"};
-  for (const auto& c : cases) {
-    Split_Field(fields, c.text, c.delimiter);
-    EXPECT_EQ(fields[0], c.first) << c.text;
-    EXPECT_EQ(fields[1], c.second) << c.text;
-  }
-}
-
-TEST(ParseCodeMarkupTest, SplitsMainSuperscriptAndSubscript) {
-  const struct {
-    std::string text;
-    CodeParts parts;
-  } cases[] = {
-      {"q", {"Q", "", ""}},           {"Q", {"Q", "", ""}},         {"Q$4^al", {"Q", "al", "4"}},
-      {"Q^al$4", {"Q", "al", "4"}},   {"Q$4", {"Q", "", "4"}},      {"qal", {"QAL", "", ""}},
-      {"Q4$x", {"Q4$X", "", ""}},     {"", {"", "", ""}},           {"砂$2", {"砂", "", "2"}},
-      {"q^pl", {"Q", "pl", ""}},
-  };
-  CodeParts parts{"x", "x", "x"};
-  SplitFields fields;
-  for (const auto& c : cases) {
-    Parse_Code_Markup(parts, fields, c.text);
-    EXPECT_EQ(parts, c.parts) << c.text;
-  }
-}
-
 }  // namespace
 }  // namespace vever::cadhost

@@ -20,7 +20,7 @@ TEST_F(LegendCatalogueTest, StratumNameJoinsSystemAndSeries) {
       {"J", "侏罗系"},           {"X$1", "请输入文字下统"}, {"K$4", "白垩系"},
       {"E$3", "寒武系上统"},     {"", "请输入文字"},
   };
-  for (const auto& [code, name] : cases) EXPECT_EQ(Stratum_Name(ctx, code), name) << code;
+  for (const auto& [code, name] : cases) EXPECT_EQ(Stratum_Name(code), name) << code;
 }
 
 TEST_F(LegendCatalogueTest, LithoNameFromCatalogueOrPatternHeader) {
