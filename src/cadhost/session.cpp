@@ -56,22 +56,15 @@ void Fetch_Session_Objects(CadSession& session, Application& app) {
   session.acad_util = session.acad_doc->Utility();
 }
 
-struct StyleFont {
-  const char* style;
-  const char* font;
-};
-constexpr StyleFont kSessionStyles[] = {
-    {"LSH", "simli.ttf"}, {"HWXW", "stxinwei.ttf"}, {"KSH", "simkai.ttf"}, {"ST", "simfang.ttf"}, {"FST", "simfang.ttf"},
-};
-
-void Create_Text_Styles(CadSession& session) {
+void Create_Text_Styles(CadSession& session, const std::vector<TextStyleFont>& styles) {
+  if (styles.empty()) return;
   std::optional<TextStyleObject> last_added;
-  for (const StyleFont& entry : kSessionStyles) {
+  for (const TextStyleFont& entry : styles) {
     Try_Step(session, "TextStyles.Add", [&] { last_added = Doc_Of(session).TextStyles().Add(entry.style); });
     // The font goes to the collection's last style, which is the one just added to a new drawing.
     Try_Step(session, "fontFile", [&] {
-      auto styles = Doc_Of(session).TextStyles();
-      styles.Item(styles.Count() - 1).fontFile(entry.font);
+      auto collection = Doc_Of(session).TextStyles();
+      collection.Item(collection.Count() - 1).fontFile(entry.font);
     });
   }
   Try_Step(session, "ActiveTextStyle", [&] {
@@ -82,20 +75,20 @@ void Create_Text_Styles(CadSession& session) {
 
 }  // namespace
 
-void Open_Cad_Session(CadSession& session, base::Ui& ui) {
+void Open_Session(CadSession& session, base::Ui& ui, const SessionSetup& setup) {
   Application* app = Attach_Or_Start(session.host, ui);
   if (!app) return;
   Fetch_Session_Objects(session, *app);
   app->Visible(true);
-  Create_Text_Styles(session);
-  for (const char* layer : {"1", "2", "3", "孔深高程", "zk", "0"}) Set_Layer(session, layer);
-  Try_Step(session, "SendCommand", [&] {
-    Doc_Of(session).SendCommand(std::string("(setenv \"MaxHatch\" \"10000000\")") + '\r');
-  });
+  Create_Text_Styles(session, setup.text_styles);
+  for (const std::string& layer : setup.layers) Set_Layer(session, layer);
+  for (const std::string& command : setup.commands) {
+    Try_Step(session, "SendCommand", [&] { Doc_Of(session).SendCommand(command); });
+  }
 }
 
-void Ensure_Drawing(CadSession& session, base::Ui& ui) {
-  Open_Cad_Session(session, ui);
+void Ensure_Drawing(CadSession& session, base::Ui& ui, const SessionSetup& setup) {
+  Open_Session(session, ui, setup);
   int count = 0;
   Try_Step(session, "Documents.Count", [&] {
     if (!session.acad_app) throw Cad_Error("No CAD application is running");

@@ -4,6 +4,7 @@
 #include "context/guarded_step.h"
 #include "data/profile_file.h"
 #include "draw/guarded_entities.h"
+#include "draw/profile_session.h"
 #include "profile/explanation_bar.h"
 
 namespace vever::tools {
@@ -43,7 +44,7 @@ void Draw_Adit_Row(context::Context& ctx, double x, double y, double top, double
 
 void Click_Command17(context::Context& ctx) {
   if (!data::Check_Profile_Path(ctx)) return;
-  cadhost::Open_Cad_Session(ctx.session, ctx.ui);
+  draw::Open_Cad_Session(ctx.session, ctx.ui);
   // "0" last: the sheet's entities go to it.
   for (const char* layer : {"1", "2", "3", "孔深高程", "zk", "BG", "0"}) cadhost::Set_Layer(ctx.session, layer);
   // A parameter error has been shown; the frame is drawn with the last valid profile state.

@@ -6,6 +6,7 @@
 #include "base/numbers.h"
 #include "cadhost/session.h"
 #include "draw/guarded_entities.h"
+#include "draw/profile_session.h"
 #include "tools/tool_picks.h"
 
 namespace vever::tools {
@@ -46,7 +47,7 @@ void Write_Code_At(context::Context& ctx, const CodeLook& look, Point p) {
 }  // namespace
 
 void Click_Write_Code(context::Context& ctx) {
-  cadhost::Open_Cad_Session(ctx.session, ctx.ui);
+  draw::Open_Cad_Session(ctx.session, ctx.ui);
   const CodeLook look = Read_Code_Look(ctx.controls);
   // A cancelled pick is the normal end of the writer.
   while (const std::optional<Point> p = Pick_Point(ctx, kCodePointPrompt, "Write_Code pick")) {

@@ -9,6 +9,7 @@
 #include "context/guarded_step.h"
 #include "draw/guarded_entities.h"
 #include "draw/plain_entities.h"
+#include "draw/profile_session.h"
 #include "tools/tool_picks.h"
 
 namespace vever::tools {
@@ -131,7 +132,7 @@ void Draw_Coordinate_Grid(context::Context& ctx, const GridArea& a) {
   const double s = a.scale / 10000.0;
   const double spacing = a.scale / 20.0;
   const auto height = static_cast<std::int16_t>(base::Round_Half_Even(18 * s));
-  cadhost::Open_Cad_Session(ctx.session, ctx.ui);
+  draw::Open_Cad_Session(ctx.session, ctx.ui);
   cadhost::Set_Layer(ctx.session, kGridLayer);
   Draw_Grid_Frames(ctx, a, s);
   // Columns left to right, each bottom to top; each step adds the spacing to the last value, so
@@ -149,7 +150,7 @@ void Click_Command9(context::Context& ctx, int member) {
 
 void Click_Command18(context::Context& ctx, int member) {
   if (member != 0 && member != 1) return;
-  cadhost::Open_Cad_Session(ctx.session, ctx.ui);
+  draw::Open_Cad_Session(ctx.session, ctx.ui);
   const bool lower_left = member == 0;
   const auto p = Pick_Point(ctx, lower_left ? kLowerLeftPrompt : kUpperRightPrompt, "Pick grid corner");
   if (!p) return;

@@ -8,6 +8,7 @@
 #include "context/main_window_state.h"
 #include "data/profile_file.h"
 #include "draw/profile_coordinates.h"
+#include "draw/profile_session.h"
 #include "tools/tool_picks.h"
 
 namespace vever::tools {
@@ -103,9 +104,9 @@ std::vector<std::string> Terrain_Point_Lines(const context::Context& ctx, const 
 }
 
 void Click_Command13(context::Context& ctx) {
-  cadhost::Open_Cad_Session(ctx.session, ctx.ui);
+  draw::Open_Cad_Session(ctx.session, ctx.ui);
   if (data::Check_Profile_Path(ctx)) {
-    cadhost::Open_Cad_Session(ctx.session, ctx.ui);
+    draw::Open_Cad_Session(ctx.session, ctx.ui);
     data::Read_Profile_File(ctx);
   }
   // Without a profile from this or an earlier command there is no folder to write into.

@@ -24,7 +24,7 @@ class SessionTest : public ::testing::Test {
 };
 
 TEST_F(SessionTest, OpenPreparesStylesLayersAndTheHatchLimit) {
-  Open_Cad_Session(session, ui);
+  Open_Session(session, ui, testing::kSessionSetup);
   ASSERT_NE(session.acad_doc, nullptr);
   const Drawing& d = session.acad_doc->Data();
 
@@ -50,10 +50,20 @@ TEST_F(SessionTest, OpenPreparesStylesLayersAndTheHatchLimit) {
   EXPECT_TRUE(failures.empty());
 }
 
+TEST_F(SessionTest, AnEmptySetupOnlyAttaches) {
+  Open_Session(session, ui);
+  ASSERT_NE(session.acad_doc, nullptr);
+  const Drawing& d = session.acad_doc->Data();
+  EXPECT_EQ(d.text_styles.size(), 1u);
+  EXPECT_EQ(d.layers.size(), 1u);
+  EXPECT_TRUE(d.environment.empty());
+  EXPECT_TRUE(failures.empty());
+}
+
 TEST_F(SessionTest, OpenAttachesToTheRunningApplication) {
   Application& running = host.Start();
-  Open_Cad_Session(session, ui);
-  Open_Cad_Session(session, ui);
+  Open_Session(session, ui, testing::kSessionSetup);
+  Open_Session(session, ui, testing::kSessionSetup);
   EXPECT_EQ(session.acad_app, &running);
   EXPECT_EQ(host.Start_Count(), 1);
   // A second session creates nothing twice.
@@ -62,10 +72,10 @@ TEST_F(SessionTest, OpenAttachesToTheRunningApplication) {
 }
 
 TEST_F(SessionTest, UnavailableHostShowsTheStartErrorAndKeepsTheOldSession) {
-  Open_Cad_Session(session, ui);
+  Open_Session(session, ui, testing::kSessionSetup);
   Document* before = session.acad_doc;
   host.Set_Unavailable(true);
-  Open_Cad_Session(session, ui);
+  Open_Session(session, ui, testing::kSessionSetup);
   EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"The CAD host cannot be started"}));
   EXPECT_EQ(session.acad_doc, before);
 }
@@ -73,23 +83,23 @@ TEST_F(SessionTest, UnavailableHostShowsTheStartErrorAndKeepsTheOldSession) {
 TEST_F(SessionTest, WithoutADrawingTheSessionObjectsStayUnsetAndEnsureDrawingAddsOne) {
   Application& app = host.Start();
   app.Document_List().clear();
-  Open_Cad_Session(session, ui);
+  Open_Session(session, ui, testing::kSessionSetup);
   EXPECT_EQ(session.acad_doc, nullptr);
   EXPECT_FALSE(session.model_space);
   EXPECT_FALSE(failures.empty());
   Add_Center_Text(session, {0, 0}, "lost");  // fails quietly
 
-  Ensure_Drawing(session, ui);
+  Ensure_Drawing(session, ui, testing::kSessionSetup);
   EXPECT_EQ(app.Documents().Count(), 1);
-  Open_Cad_Session(session, ui);
+  Open_Session(session, ui, testing::kSessionSetup);
   ASSERT_NE(session.acad_doc, nullptr);
   EXPECT_EQ(session.acad_doc->Data().active_text_style, "FST");
-  Ensure_Drawing(session, ui);
+  Ensure_Drawing(session, ui, testing::kSessionSetup);
   EXPECT_EQ(app.Documents().Count(), 1);
 }
 
 TEST_F(SessionTest, SetLayerKeepsTheActiveLayerWhenTheAddFails) {
-  Open_Cad_Session(session, ui);
+  Open_Session(session, ui, testing::kSessionSetup);
   Set_Layer(session, "zk");
   Set_Layer(session, "bad|name");
   EXPECT_EQ(session.acad_doc->Data().active_layer, "zk");
@@ -101,7 +111,7 @@ TEST_F(SessionTest, LoadLinetypeSkipsANameLoadedInAnyCase) {
   vever::testing::TempFolder support;
   support.Write("lin/revuruv.lin", "*Qfhx,other\nA,9,-9\n*DASHED,d\nA,.5,-.25\n");
   host.Set_Support_Paths({support.Path()});
-  Open_Cad_Session(session, ui);
+  Open_Session(session, ui, testing::kSessionSetup);
   Drawing& d = session.acad_doc->Data();
   d.linetypes.push_back(Linetype{"Qfhx", "already here", {1, -1}});
 
@@ -114,7 +124,7 @@ TEST_F(SessionTest, LoadLinetypeSkipsANameLoadedInAnyCase) {
 }
 
 TEST_F(SessionTest, StyledAndCenterTextsAreCentredOnThePoint) {
-  Open_Cad_Session(session, ui);
+  Open_Session(session, ui, testing::kSessionSetup);
   Add_Styled_Text(session, {10, 20}, "剖面图", 7, 0.9, "LSH");
   EXPECT_EQ(Last_Text().style, "LSH");
   EXPECT_EQ(Last_Text().height, 7);
@@ -130,7 +140,7 @@ TEST_F(SessionTest, StyledAndCenterTextsAreCentredOnThePoint) {
 }
 
 TEST_F(SessionTest, FirstFailingStepEndsATextRoutine) {
-  Open_Cad_Session(session, ui);
+  Open_Session(session, ui, testing::kSessionSetup);
   Add_Styled_Text(session, {10, 20}, "title", 7, 0.9, "NOSTYLE");
   // The text stays as created: active style, left aligned, width factor 1.
   EXPECT_EQ(Last_Text().style, "FST");
@@ -144,7 +154,7 @@ TEST_F(SessionTest, FirstFailingStepEndsATextRoutine) {
 }
 
 TEST_F(SessionTest, FitTextWidthFollowsTheCharacterCount) {
-  Open_Cad_Session(session, ui);
+  Open_Session(session, ui, testing::kSessionSetup);
   const struct {
     std::string text;
     double width_factor;
