@@ -23,25 +23,24 @@ class SessionTest : public ::testing::Test {
   std::vector<std::string> failures;
 };
 
-TEST_F(SessionTest, OpenPreparesStylesLayersAndTheHatchLimit) {
-  Open_Session(session, ui, testing::kSessionSetup);
+TEST_F(SessionTest, OpenPreparesTheStylesLayersAndCommandsOfItsSetup) {
+  const SessionSetup setup{{{"TITLE", "stxinwei.ttf"}, {"BODY", "simfang.ttf"}},
+                           {"frame", "0", "notes"},
+                           {"(setenv \"MaxHatch\" \"500\")\r"}};
+  Open_Session(session, ui, setup);
   ASSERT_NE(session.acad_doc, nullptr);
   const Drawing& d = session.acad_doc->Data();
 
   std::vector<std::pair<std::string, std::string>> styles;
   for (const auto& style : d.text_styles) styles.emplace_back(style.name, style.font_file);
-  EXPECT_EQ(styles, (std::vector<std::pair<std::string, std::string>>{{"Standard", "txt"},
-                                                                     {"LSH", "simli.ttf"},
-                                                                     {"HWXW", "stxinwei.ttf"},
-                                                                     {"KSH", "simkai.ttf"},
-                                                                     {"ST", "simfang.ttf"},
-                                                                     {"FST", "simfang.ttf"}}));
+  EXPECT_EQ(styles, (std::vector<std::pair<std::string, std::string>>{
+                        {"Standard", "txt"}, {"TITLE", "stxinwei.ttf"}, {"BODY", "simfang.ttf"}}));
   std::vector<std::string> layers;
   for (const auto& layer : d.layers) layers.push_back(layer.name);
-  EXPECT_EQ(layers, (std::vector<std::string>{"0", "1", "2", "3", "孔深高程", "zk"}));
-  EXPECT_EQ(d.active_layer, "0");
-  EXPECT_EQ(d.active_text_style, "FST");
-  EXPECT_EQ(d.environment.at("MaxHatch"), "10000000");
+  EXPECT_EQ(layers, (std::vector<std::string>{"0", "frame", "notes"}));
+  EXPECT_EQ(d.active_layer, "notes") << "the last layer stays current";
+  EXPECT_EQ(d.active_text_style, "BODY") << "the last style becomes active";
+  EXPECT_EQ(d.environment.at("MaxHatch"), "500");
   EXPECT_TRUE(session.acad_app->Visible());
   EXPECT_TRUE(session.model_space);
   EXPECT_TRUE(session.paper_space.Is_Paper_Space());
