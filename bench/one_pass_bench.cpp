@@ -27,6 +27,7 @@
 #include "context/context.h"
 #include "data/borehole_set.h"
 #include "data/profile_file.h"
+#include "draw/profile_session.h"
 
 namespace {
 
@@ -146,7 +147,7 @@ struct Session {
     }
     ctx.sys_path_override = (p.folder / "sys").string();
     ctx.tq_path_override = (p.folder / "sys" / "tq").string() + "/";
-    cadhost::Open_Cad_Session(ctx.session, ui);
+    draw::Open_Cad_Session(ctx.session, ui);
     ctx.session.acad_app->Preferences().support_paths = {(p.folder / "sys" / "pat").string(),
                                                         (p.folder / "sys" / "lin").string()};
   }

@@ -5,6 +5,7 @@
 #include "cadhost/session.h"
 #include "data/borehole_set.h"
 #include "data/profile_file.h"
+#include "draw/profile_session.h"
 #include "profile/explanation_bar.h"
 #include "profile/profile_axes.h"
 #include "profile/profile_commands.h"
@@ -71,17 +72,17 @@ std::optional<int> Selected_Hole(const context::Context& ctx) {
 
 void Click_Command4(context::Context& ctx) {
   if (!data::Check_Profile_Path(ctx)) return;
-  cadhost::Open_Cad_Session(ctx.session, ctx.ui);
+  draw::Open_Cad_Session(ctx.session, ctx.ui);
   data::Read_Profile_File(ctx);
   if (!data::Load_Borehole_Set(ctx)) return;
   Draw_Holes(ctx, EdgeFills::ForSelection);
 }
 
 void Click_Command1(context::Context& ctx) {
-  cadhost::Ensure_Drawing(ctx.session, ctx.ui);
+  draw::Ensure_Drawing(ctx.session, ctx.ui);
   if (!data::Check_Profile_Path(ctx)) return;
   // A second session set-up so that the session objects name the drawing just made.
-  cadhost::Open_Cad_Session(ctx.session, ctx.ui);
+  draw::Open_Cad_Session(ctx.session, ctx.ui);
   data::Read_Profile_File(ctx);
   const double x0 = ctx.profile.origin_x;
   const double y0 = ctx.profile.origin_y;

@@ -3,13 +3,13 @@
 #include "borehole/core_rqd.h"
 #include "borehole/depth_labels.h"
 #include "borehole/hole_column.h"
-#include "borehole/hole_coordinates.h"
 #include "borehole/litho_fill.h"
 #include "borehole/lugeon_permeability.h"
 #include "borehole/samples_spt.h"
 #include "borehole/water_level.h"
 #include "borehole/weathering_zones.h"
 #include "data/borehole_set.h"
+#include "draw/hole_coordinates.h"
 #include "profile/cpt_curves.h"
 
 namespace vever::borehole {
@@ -37,7 +37,7 @@ void Draw_Borehole(context::Context& ctx, int hole) {
   const double x0 = ctx.profile.origin_x;
   const double y0 = ctx.profile.origin_y;
   if (hole < 0 || hole >= ctx.boreholes.Hole_Count()) return;
-  if (!Find_Hole_Coordinates(ctx, x0, y0, hole)) {
+  if (!draw::Find_Hole_Coordinates(ctx, x0, y0, hole)) {
     // Without a header there is no hole top to hang the column from; the others are drawn.
     ctx.Record_Diagnostic("borehole", "no hole top (missing .ZK file) or no vertical scale: not drawn",
                           data::Hole_File(ctx, hole, ".ZK"));

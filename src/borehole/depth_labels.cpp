@@ -1,22 +1,22 @@
 #include "borehole/depth_labels.h"
 
 #include "base/numbers.h"
-#include "borehole/hole_coordinates.h"
 #include "data/borehole_set.h"
 #include "data/record_readers.h"
-#include "profile/guarded_entities.h"
+#include "draw/guarded_entities.h"
+#include "draw/hole_coordinates.h"
 
 namespace vever::borehole {
 
 void Draw_Depth_Labels(context::Context& ctx, double x0, double y0, int hole) {
-  const auto at = Find_Hole_Coordinates(ctx, x0, y0, hole);
+  const auto at = draw::Find_Hole_Coordinates(ctx, x0, y0, hole);
   if (!at) return;
   const std::string file = data::Hole_File(ctx, hole, ".-c");
   const auto lines = data::Read_Field_Lines(file);
   if (!lines) return;
   // A depth that is not a number as a whole keeps the label at the previous boundary.
   double boundary = 0;
-  profile::TextLook look;
+  draw::TextLook look;
   look.width_factor = 0.8;
   look.layer = "孔深高程";
   for (const data::FieldLine& line : *lines) {
@@ -25,7 +25,7 @@ void Draw_Depth_Labels(context::Context& ctx, double x0, double y0, int hole) {
     const double depth = base::Lenient_Number(line.field1);
     const std::string text = base::Format_Pattern(depth, "0.00") + "-" +
                              base::Format_Pattern(at->top_elevation - depth, "0.00");
-    profile::Add_Text(ctx, "depth label", text, {at->x + 3, at->Y(boundary)}, 2, look, file);
+    draw::Add_Text(ctx, "depth label", text, {at->x + 3, at->Y(boundary)}, 2, look, file);
   }
 }
 

@@ -1,19 +1,19 @@
 #include "borehole/hole_column.h"
 
-#include "borehole/hole_coordinates.h"
-#include "profile/guarded_entities.h"
+#include "draw/guarded_entities.h"
+#include "draw/hole_coordinates.h"
 
 namespace vever::borehole {
 
 void Draw_Hole_Column(context::Context& ctx, double x0, double y0, int hole) {
-  const auto at = Find_Hole_Coordinates(ctx, x0, y0, hole);
+  const auto at = draw::Find_Hole_Coordinates(ctx, x0, y0, hole);
   if (!at) return;
   const double top = at->Y_Top();
   const double bottom = at->Y_Bottom();
-  profile::PolylineLook look;
+  draw::PolylineLook look;
   look.widths = {{0, 0.2, 0.2}, {1, 0.2, 0.2}, {2, 0.2, 0.2}};
-  profile::Add_Polyline(ctx, "hole column",
-                        {{at->x - 2, top}, {at->x - 2, bottom}, {at->x + 2, bottom}, {at->x + 2, top}}, look);
+  draw::Add_Polyline(ctx, "hole column",
+                     {{at->x - 2, top}, {at->x - 2, bottom}, {at->x + 2, bottom}, {at->x + 2, top}}, look);
 }
 
 }  // namespace vever::borehole

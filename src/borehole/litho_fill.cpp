@@ -1,9 +1,9 @@
 #include "borehole/litho_fill.h"
 
-#include "borehole/hole_coordinates.h"
 #include "data/borehole_set.h"
 #include "data/record_readers.h"
-#include "profile/guarded_entities.h"
+#include "draw/guarded_entities.h"
+#include "draw/hole_coordinates.h"
 
 namespace vever::borehole {
 
@@ -18,59 +18,58 @@ std::vector<cadhost::Point> Band_Outline(double xa, double xb, double ya, double
 }  // namespace
 
 void Draw_Litho_Colors(context::Context& ctx, double x0, double y0, int hole) {
-  const auto at = Find_Hole_Coordinates(ctx, x0, y0, hole);
+  const auto at = draw::Find_Hole_Coordinates(ctx, x0, y0, hole);
   if (!at) return;
   const std::string file = data::Hole_File(ctx, hole, ".-c");
   for (const data::Interval& layer : data::Read_Intervals(file)) {
     const double y_bottom = at->Y(layer.bottom);
-    profile::PolylineLook fill;
+    draw::PolylineLook fill;
     fill.widths = {{0, 4, 4}};
     fill.color = data::Hole_Color(ctx, layer.code);
     fill.layer = "1";
-    profile::Add_Polyline(ctx, "lithology colour", {{at->x, at->Y(layer.top)}, {at->x, y_bottom}}, fill,
-                          file);
-    profile::PolylineLook tick;
+    draw::Add_Polyline(ctx, "lithology colour", {{at->x, at->Y(layer.top)}, {at->x, y_bottom}}, fill, file);
+    draw::PolylineLook tick;
     tick.layer = "1";
-    profile::Add_Polyline(ctx, "lithology boundary tick", {{at->x - 2, y_bottom}, {at->x, y_bottom}}, tick,
-                          file);
+    draw::Add_Polyline(ctx, "lithology boundary tick", {{at->x - 2, y_bottom}, {at->x, y_bottom}}, tick,
+                       file);
   }
 }
 
 void Draw_Litho_Hatch(context::Context& ctx, double x0, double y0, int hole) {
-  const auto at = Find_Hole_Coordinates(ctx, x0, y0, hole);
+  const auto at = draw::Find_Hole_Coordinates(ctx, x0, y0, hole);
   if (!at) return;
   const std::string file = data::Hole_File(ctx, hole, ".-c");
   for (const data::Interval& layer : data::Read_Intervals(file)) {
-    profile::PolylineLook outline;
+    draw::PolylineLook outline;
     outline.layer = "zk";
-    const auto boundary = profile::Add_Polyline(
+    const auto boundary = draw::Add_Polyline(
         ctx, "lithology hatch boundary",
         Band_Outline(at->x + 2, at->x - 2, at->Y(layer.top), at->Y(layer.bottom)), outline, file);
     if (!boundary) continue;
-    profile::Add_Pattern_Hatch(ctx, "lithology hatch", *boundary,
-                               {layer.code, data::Hole_Color(ctx, layer.code), "zk"}, file);
+    draw::Add_Pattern_Hatch(ctx, "lithology hatch", *boundary,
+                            {layer.code, data::Hole_Color(ctx, layer.code), "zk"}, file);
   }
 }
 
 void Draw_Edge_Fill(context::Context& ctx, double x0, double y0, int hole, bool first) {
-  const auto at = Find_Hole_Coordinates(ctx, x0, y0, hole);
+  const auto at = draw::Find_Hole_Coordinates(ctx, x0, y0, hole);
   if (!at) return;
   const double xa = first ? x0 : at->x + 2;
   const double xb = first ? at->x - 2 : x0 + ctx.profile.plot_length;
   const std::string file = data::Hole_File(ctx, hole, ".-c");
   for (const data::Interval& layer : data::Read_Intervals(file)) {
     const double y_top = at->Y(layer.top);
-    profile::PolylineLook outline;
+    draw::PolylineLook outline;
     outline.layer = "1";
-    const auto boundary = profile::Add_Polyline(
-        ctx, "edge band boundary", Band_Outline(xa, xb, y_top, at->Y(layer.bottom)), outline, file);
+    const auto boundary = draw::Add_Polyline(ctx, "edge band boundary",
+                                             Band_Outline(xa, xb, y_top, at->Y(layer.bottom)), outline, file);
     if (boundary) {
-      profile::Add_Pattern_Hatch(ctx, "edge band hatch", *boundary,
-                                 {layer.code, data::Hole_Color(ctx, layer.code), "3"}, file);
+      draw::Add_Pattern_Hatch(ctx, "edge band hatch", *boundary,
+                              {layer.code, data::Hole_Color(ctx, layer.code), "3"}, file);
     }
-    profile::PolylineLook edge;
+    draw::PolylineLook edge;
     edge.layer = "0";
-    profile::Add_Polyline(ctx, "edge band top", {{xa, y_top}, {xb, y_top}}, edge, file);
+    draw::Add_Polyline(ctx, "edge band top", {{xa, y_top}, {xb, y_top}}, edge, file);
   }
 }
 

@@ -1,10 +1,10 @@
 #include "borehole/samples_spt.h"
 
 #include "base/numbers.h"
-#include "borehole/hole_coordinates.h"
 #include "data/borehole_set.h"
 #include "data/record_readers.h"
-#include "profile/guarded_entities.h"
+#include "draw/guarded_entities.h"
+#include "draw/hole_coordinates.h"
 
 namespace vever::borehole {
 
@@ -15,32 +15,32 @@ std::string Sample_Block_File(std::string_view kind) {
 }
 
 void Draw_Samples(context::Context& ctx, double x0, double y0, int hole) {
-  const auto at = Find_Hole_Coordinates(ctx, x0, y0, hole);
+  const auto at = draw::Find_Hole_Coordinates(ctx, x0, y0, hole);
   if (!at) return;
   const std::string file = data::Hole_File(ctx, hole, ".-o");
   const std::string tq = ctx.Tq_Path();
   for (const data::ThreeLineRecord& sample : data::Read_Three_Line_Records(file)) {
     const std::string kind = data::Split_Line(sample[2]).field2;
     const double middle = (base::Lenient_Number(sample[0]) + base::Lenient_Number(sample[1])) / 2;
-    profile::Insert_Block(ctx, "sample symbol", {at->x, at->Y(middle)}, tq + Sample_Block_File(kind));
+    draw::Insert_Block(ctx, "sample symbol", {at->x, at->Y(middle)}, tq + Sample_Block_File(kind));
   }
 }
 
 void Draw_SPT(context::Context& ctx, double x0, double y0, int hole) {
-  const auto at = Find_Hole_Coordinates(ctx, x0, y0, hole);
+  const auto at = draw::Find_Hole_Coordinates(ctx, x0, y0, hole);
   if (!at) return;
   const std::string file = data::Hole_File(ctx, hole, ".-q");
   const std::string symbol = ctx.Tq_Path() + "KR_BG_1.dwg";
   for (const data::ThreeLineRecord& test : data::Read_Three_Line_Records(file)) {
     const double y = at->Y(base::Lenient_Number(test[1])) + 1;
-    profile::Insert_Block(ctx, "penetration symbol", {at->x - 4, y}, symbol);
+    draw::Insert_Block(ctx, "penetration symbol", {at->x - 4, y}, symbol);
     // "BG" is not one of the session's layers; where the drawing lacks it the count keeps the
     // active layer.
-    profile::TextLook look;
+    draw::TextLook look;
     look.layer = "BG";
     look.width_factor = 0.75;
     look.alignment = 2;
-    profile::Add_Text(ctx, "penetration blow count", test[2], {at->x - 5, y}, 3, look, file);
+    draw::Add_Text(ctx, "penetration blow count", test[2], {at->x - 5, y}, 3, look, file);
   }
 }
 

@@ -1,15 +1,15 @@
 #include "borehole/water_level.h"
 
 #include "base/numbers.h"
-#include "borehole/hole_coordinates.h"
 #include "data/borehole_set.h"
 #include "data/record_readers.h"
-#include "profile/guarded_entities.h"
+#include "draw/guarded_entities.h"
+#include "draw/hole_coordinates.h"
 
 namespace vever::borehole {
 
 void Draw_Water_Level(context::Context& ctx, double x0, double y0, const std::string& name, int hole) {
-  const auto at = Find_Hole_Coordinates(ctx, x0, y0, hole);
+  const auto at = draw::Find_Hole_Coordinates(ctx, x0, y0, hole);
   if (!at) return;
   const std::string file = data::Hole_File(ctx, name, ".-l");
   const auto lines = data::Read_Field_Lines(file);
@@ -20,23 +20,23 @@ void Draw_Water_Level(context::Context& ctx, double x0, double y0, const std::st
   const double depth = base::Lenient_Number(level.field1);
   const double x = at->x;
   const double yw = at->Y(depth);
-  profile::Add_Polyline(ctx, "water line", {{x + 2, yw}, {x + 14, yw}}, {}, file);
+  draw::Add_Polyline(ctx, "water line", {{x + 2, yw}, {x + 14, yw}}, {}, file);
   for (int k = 0; k < 3; ++k) {
     const double y = yw - 0.8 - 0.8 * k;
-    profile::Add_Polyline(ctx, "water line dash", {{x + 2.5 + 0.5 * k, y}, {x + 5.5 - 0.5 * k, y}}, {}, file);
+    draw::Add_Polyline(ctx, "water line dash", {{x + 2.5 + 0.5 * k, y}, {x + 5.5 - 0.5 * k, y}}, {}, file);
   }
-  profile::PolylineLook marker;
+  draw::PolylineLook marker;
   marker.widths = {{0, 0, 2}};
-  profile::Add_Polyline(ctx, "water level marker", {{x + 4, yw}, {x + 4, yw + 2}}, marker, file);
+  draw::Add_Polyline(ctx, "water level marker", {{x + 4, yw}, {x + 4, yw + 2}}, marker, file);
 
-  profile::TextLook centred;
+  draw::TextLook centred;
   centred.alignment = 1;
-  profile::Add_Text(ctx, "water elevation", base::Format_Pattern(at->top_elevation - depth, "0.00"),
-                    {x + 9, yw + 0.3}, 1.5, centred, file);
+  draw::Add_Text(ctx, "water elevation", base::Format_Pattern(at->top_elevation - depth, "0.00"),
+                 {x + 9, yw + 0.3}, 1.5, centred, file);
   if (!level.field2.empty()) {
-    profile::TextLook note;
+    draw::TextLook note;
     note.width_factor = 0.8;
-    profile::Add_Text(ctx, "water level note", level.field2, {x + 5.5, yw - 2}, 1.5, note, file);
+    draw::Add_Text(ctx, "water level note", level.field2, {x + 5.5, yw - 2}, 1.5, note, file);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "base/guarded_call.h"
 #include "base/text_codec.h"
 
 namespace vever::cadhost {
@@ -13,15 +14,9 @@ namespace {
 // Runs one step; its failure is reported and otherwise ignored.
 template <typename Step>
 bool Try_Step(const CadSession& session, const char* step_name, Step&& step) {
-  try {
-    std::forward<Step>(step)();
-    return true;
-  } catch (const std::exception& error) {
-    if (session.report_failure) session.report_failure(step_name, error.what());
-  } catch (...) {
-    if (session.report_failure) session.report_failure(step_name, "unknown failure");
-  }
-  return false;
+  return base::Run_Guarded(std::forward<Step>(step), [&](const char* reason) {
+    if (session.report_failure) session.report_failure(step_name, reason);
+  });
 }
 
 Document& Doc_Of(const CadSession& session) {
@@ -61,22 +56,15 @@ void Fetch_Session_Objects(CadSession& session, Application& app) {
   session.acad_util = session.acad_doc->Utility();
 }
 
-struct StyleFont {
-  const char* style;
-  const char* font;
-};
-constexpr StyleFont kSessionStyles[] = {
-    {"LSH", "simli.ttf"}, {"HWXW", "stxinwei.ttf"}, {"KSH", "simkai.ttf"}, {"ST", "simfang.ttf"}, {"FST", "simfang.ttf"},
-};
-
-void Create_Text_Styles(CadSession& session) {
+void Create_Text_Styles(CadSession& session, const std::vector<TextStyleFont>& styles) {
+  if (styles.empty()) return;
   std::optional<TextStyleObject> last_added;
-  for (const StyleFont& entry : kSessionStyles) {
+  for (const TextStyleFont& entry : styles) {
     Try_Step(session, "TextStyles.Add", [&] { last_added = Doc_Of(session).TextStyles().Add(entry.style); });
     // The font goes to the collection's last style, which is the one just added to a new drawing.
     Try_Step(session, "fontFile", [&] {
-      auto styles = Doc_Of(session).TextStyles();
-      styles.Item(styles.Count() - 1).fontFile(entry.font);
+      auto collection = Doc_Of(session).TextStyles();
+      collection.Item(collection.Count() - 1).fontFile(entry.font);
     });
   }
   Try_Step(session, "ActiveTextStyle", [&] {
@@ -87,20 +75,20 @@ void Create_Text_Styles(CadSession& session) {
 
 }  // namespace
 
-void Open_Cad_Session(CadSession& session, base::Ui& ui) {
+void Open_Session(CadSession& session, base::Ui& ui, const SessionSetup& setup) {
   Application* app = Attach_Or_Start(session.host, ui);
   if (!app) return;
   Fetch_Session_Objects(session, *app);
   app->Visible(true);
-  Create_Text_Styles(session);
-  for (const char* layer : {"1", "2", "3", "孔深高程", "zk", "0"}) Set_Layer(session, layer);
-  Try_Step(session, "SendCommand", [&] {
-    Doc_Of(session).SendCommand(std::string("(setenv \"MaxHatch\" \"10000000\")") + '\r');
-  });
+  Create_Text_Styles(session, setup.text_styles);
+  for (const std::string& layer : setup.layers) Set_Layer(session, layer);
+  for (const std::string& command : setup.commands) {
+    Try_Step(session, "SendCommand", [&] { Doc_Of(session).SendCommand(command); });
+  }
 }
 
-void Ensure_Drawing(CadSession& session, base::Ui& ui) {
-  Open_Cad_Session(session, ui);
+void Ensure_Drawing(CadSession& session, base::Ui& ui, const SessionSetup& setup) {
+  Open_Session(session, ui, setup);
   int count = 0;
   Try_Step(session, "Documents.Count", [&] {
     if (!session.acad_app) throw Cad_Error("No CAD application is running");
@@ -158,43 +146,6 @@ void Add_Fit_Text(CadSession& session, Point point, const std::string& text, std
     added.TextAlignmentPoint(point);
     added.ScaleFactor(width_factor);
   });
-}
-
-void Split_Field(SplitFields& split_fields, std::string_view text, std::string_view delimiter) {
-  split_fields[0].clear();
-  split_fields[1].clear();
-  if (text.empty()) return;
-  const auto at = delimiter.empty() ? std::string_view::npos : text.find(delimiter);
-  if (at == std::string_view::npos) {
-    split_fields[0] = std::string(text);
-    return;
-  }
-  split_fields[0] = std::string(text.substr(0, at));
-  split_fields[1] = std::string(text.substr(at + delimiter.size()));
-}
-
-void Parse_Code_Markup(CodeParts& code_parts, SplitFields& split_fields, std::string_view text) {
-  code_parts = {};
-  const std::u32string points = base::To_Code_Points(text);
-  if (points.size() < 2) {
-    code_parts.code_main = std::string(text);
-  } else {
-    code_parts.code_main = base::From_Code_Points(points.substr(0, 1));
-    const char32_t marker = points[1];
-    const std::string rest = base::From_Code_Points(points.substr(2));
-    if (marker == U'$') {
-      Split_Field(split_fields, rest, "^");
-      code_parts.code_sub = split_fields[0];
-      code_parts.code_sup = split_fields[1];
-    } else if (marker == U'^') {
-      Split_Field(split_fields, rest, "$");
-      code_parts.code_sup = split_fields[0];
-      code_parts.code_sub = split_fields[1];
-    } else {
-      code_parts.code_main = std::string(text);
-    }
-  }
-  code_parts.code_main = base::To_Upper_Ascii(code_parts.code_main);
 }
 
 }  // namespace vever::cadhost

@@ -1,24 +1,15 @@
 #pragma once
-// The session set-up and the drawing helpers every command uses (unit vizuruv_AV).
-#include <array>
+// The session set-up and the text, layer and linetype helpers every command uses. Which styles
+// and layers a session prepares is the caller's (SessionSetup); the host only knows how.
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <string_view>
+#include <vector>
 
 #include "base/ui.h"
 #include "cadhost/automation/automation.h"
 
 namespace vever::cadhost {
-
-using SplitFields = std::array<std::string, 2>;
-
-struct CodeParts {
-  std::string code_main;
-  std::string code_sup;
-  std::string code_sub;
-  bool operator==(const CodeParts&) const = default;
-};
 
 // The session objects, replaced by every Open_Cad_Session; null until the first one succeeds.
 struct CadSession {
@@ -33,8 +24,24 @@ struct CadSession {
   std::function<void(const std::string& step, const std::string& reason)> report_failure;
 };
 
-void Open_Cad_Session(CadSession& session, base::Ui& ui);
-void Ensure_Drawing(CadSession& session, base::Ui& ui);
+struct TextStyleFont {
+  std::string style;
+  std::string font;
+};
+
+// What a session prepares in the active drawing: text styles with their fonts (the last one
+// becomes active), layers (the last one stays current) and commands sent to the drawing.
+struct SessionSetup {
+  std::vector<TextStyleFont> text_styles;
+  std::vector<std::string> layers;
+  std::vector<std::string> commands;
+};
+
+// Attaches to the running application or starts one, fetches the session objects and prepares
+// the active drawing as the setup says.
+void Open_Session(CadSession& session, base::Ui& ui, const SessionSetup& setup = {});
+// Open_Session, then a new drawing from acad.dwt when the application has none.
+void Ensure_Drawing(CadSession& session, base::Ui& ui, const SessionSetup& setup);
 void Set_Layer(CadSession& session, const std::string& name);
 void Load_Linetype(CadSession& session, const std::string& name, const std::string& file);
 void Add_Styled_Text(CadSession& session, Point point, const std::string& text, double height,
@@ -42,7 +49,5 @@ void Add_Styled_Text(CadSession& session, Point point, const std::string& text, 
 void Add_Center_Text(CadSession& session, Point point, const std::string& text);
 void Add_Fit_Text(CadSession& session, Point point, const std::string& text, std::int16_t p,
                   std::int16_t q);
-void Split_Field(SplitFields& split_fields, std::string_view text, std::string_view delimiter);
-void Parse_Code_Markup(CodeParts& code_parts, SplitFields& split_fields, std::string_view text);
 
 }  // namespace vever::cadhost

@@ -44,10 +44,8 @@ class Context {
   BoreholeSet boreholes;
   HoleLegendItems hole_legend_items;
 
-  // Session objects and the helpers' shared records
+  // Session objects
   cadhost::CadSession session;
-  cadhost::SplitFields split_fields;
-  cadhost::CodeParts code_parts;
 
   std::vector<Diagnostic> diagnostics;
   void Record_Diagnostic(std::string step, std::string reason, std::string file = {});

@@ -11,10 +11,11 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <exception>
+#include <utility>
 
 #include "context/command_registry.h"
 #include "context/control_input.h"
+#include "context/guarded_step.h"
 
 namespace vever::entry {
 
@@ -76,12 +77,8 @@ void ControlBinding::Bind(const std::string& name, QWidget* widget) {
 
 template <typename Action>
 void ControlBinding::Guarded(const std::string& name, Action&& action) {
-  try {
-    action();
-  } catch (const std::exception& error) {
-    // Handlers guard their own steps; what escapes is recorded, never allowed to end the program.
-    ctx_.Record_Diagnostic(name, error.what());
-  }
+  // Handlers guard their own steps; what escapes is recorded, never allowed to end the program.
+  context::Run_Step(ctx_, name.c_str(), std::forward<Action>(action));
   Show_Model();
 }
 

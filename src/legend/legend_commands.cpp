@@ -8,6 +8,7 @@
 #include "cadhost/session.h"
 #include "context/guarded_step.h"
 #include "data/profile_file.h"
+#include "draw/profile_session.h"
 #include "legend/legend_drawing.h"
 #include "legend/legend_list.h"
 
@@ -79,7 +80,7 @@ void Click_Command5(context::Context& ctx) {
 }
 
 void Click_Command6(context::Context& ctx) {
-  cadhost::Open_Cad_Session(ctx.session, ctx.ui);
+  draw::Open_Cad_Session(ctx.session, ctx.ui);
   if (ctx.controls.Checked("check5")) Pick_Legend_Corner(ctx);
   LegendLayout layout;
   layout.x0 = Box_Number(ctx, "Text3");

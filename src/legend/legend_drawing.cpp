@@ -10,8 +10,9 @@
 #include "cadhost/session.h"
 #include "context/guarded_step.h"
 #include "data/code_lists.h"
-#include "profile/guarded_entities.h"
-#include "profile/profile_geometry.h"
+#include "draw/code_markup.h"
+#include "draw/guarded_entities.h"
+#include "draw/plain_entities.h"
 
 namespace vever::legend {
 
@@ -26,18 +27,18 @@ struct Fields {
   std::string rest;
 };
 
-Fields Cut(context::Context& ctx, const std::string& text) {
-  cadhost::Split_Field(ctx.split_fields, text, ",");
-  return {ctx.split_fields[0], ctx.split_fields[1]};
+Fields Cut(const std::string& text) {
+  const draw::SplitFields fields = draw::Split_Field(text, ",");
+  return {fields[0], fields[1]};
 }
 
 void Text_At(context::Context& ctx, const std::string& text, Point at, double height, double width_factor,
              std::optional<int> alignment = std::nullopt, std::optional<double> oblique = std::nullopt) {
-  profile::TextLook look;
+  draw::TextLook look;
   look.width_factor = width_factor;
   look.alignment = alignment;
   look.oblique = oblique;
-  profile::Add_Text(ctx, "legend text", text, at, height, look);
+  draw::Add_Text(ctx, "legend text", text, at, height, look);
 }
 
 // A block path names a file when it or its ".dxf" twin is there, in any letter case.
@@ -48,8 +49,8 @@ bool Block_File_Exists(const std::string& path) {
 
 // Throws as the host does when the block cannot be inserted.
 void Insert_Block_At(context::Context& ctx, double x, double y, const std::string& path, double scale) {
-  profile::Model_Space(ctx).InsertBlock({profile::Finite_Coordinate(x), profile::Finite_Coordinate(y)}, path,
-                                        scale, scale, scale, 0);
+  draw::Model_Space(ctx).InsertBlock({draw::Finite_Coordinate(x), draw::Finite_Coordinate(y)}, path, scale,
+                                     scale, scale, 0);
 }
 
 std::string Symbol_File(const std::string& kind, const std::string& code) {
@@ -95,7 +96,7 @@ void Draw_Legend(context::Context& ctx, const LegendLayout& layout, const std::v
 }
 
 void Draw_Legend_Entry(context::Context& ctx, double x, double y, const std::string& entry) {
-  const auto [kind, rest] = Cut(ctx, entry);
+  const auto [kind, rest] = Cut(entry);
   if (kind == "DC") {
     Draw_Stratum_Cell(ctx, x, y, rest);
   } else if (kind == "TC") {
@@ -103,7 +104,7 @@ void Draw_Legend_Entry(context::Context& ctx, double x, double y, const std::str
   } else if (kind == "FH" || kind == "TSL" || kind == "TSL1" || kind == "QF") {
     Insert_Legend_Symbol(ctx, x, y, kind, rest);
   } else if (kind == "QY") {
-    const auto [sample, rest2] = Cut(ctx, rest);
+    const auto [sample, rest2] = Cut(rest);
     const std::string kind2 = "QY" + base::To_Upper_Ascii(sample);
     Insert_Legend_Symbol(ctx, x, y, kind2, rest2);
     Write_Legend_Texts(ctx, x, y, kind2, rest2);
@@ -111,7 +112,7 @@ void Draw_Legend_Entry(context::Context& ctx, double x, double y, const std::str
     Insert_Legend_Symbol(ctx, x, y, "ZK", rest);
     Write_Legend_Texts(ctx, x, y, "ZK", rest);
   } else if (kind == "ZK") {
-    const auto [type, rest2] = Cut(ctx, rest);
+    const auto [type, rest2] = Cut(rest);
     Insert_Legend_Symbol(ctx, x, y, "ZK" + base::To_Upper_Ascii(type), rest2);
   } else if (kind == "BG" || kind == "SW" || kind == "XJPM" || kind == "PMFX" || kind == "KSGC" ||
              kind == "DCFJX") {
@@ -129,9 +130,8 @@ void Draw_Legend_Title(context::Context& ctx, double x0, double y0, double ncols
 }
 
 void Draw_Stratum_Cell(context::Context& ctx, double x, double y, const std::string& text) {
-  const auto [code, name] = Cut(ctx, text);
-  cadhost::Parse_Code_Markup(ctx.code_parts, ctx.split_fields, code);
-  const cadhost::CodeParts parts = ctx.code_parts;
+  const auto [code, name] = Cut(text);
+  const draw::CodeParts parts = draw::Parse_Code_Markup(code);
   Text_At(ctx, parts.code_main, {x + 5, y + 3}, 5, 0.9);
   Text_At(ctx, parts.code_sup, {x + 9.5, y + 5.5}, 2, 0.8);
   Text_At(ctx, parts.code_sub, {x + 9.5, y + 2.55}, 2, 0.8);
@@ -141,20 +141,20 @@ void Draw_Stratum_Cell(context::Context& ctx, double x, double y, const std::str
 }
 
 void Draw_Hatch_Cell(context::Context& ctx, double x, double y, const std::string& text) {
-  const auto [code, name] = Cut(ctx, text);
-  const auto outline = profile::Add_Polyline(
-      ctx, "legend hatch cell", {{x, y}, {x + 20, y}, {x + 20, y + 10}, {x, y + 10}, {x, y}});
+  const auto [code, name] = Cut(text);
+  const auto outline = draw::Add_Polyline(ctx, "legend hatch cell",
+                                          {{x, y}, {x + 20, y}, {x + 20, y + 10}, {x, y + 10}, {x, y}});
   if (outline) {
-    profile::HatchLook look;
+    draw::HatchLook look;
     look.pattern = code;
     look.color = data::Hole_Color(ctx, code);
-    profile::Add_Pattern_Hatch(ctx, "legend hatch cell", *outline, look, code + ".pat");
+    draw::Add_Pattern_Hatch(ctx, "legend hatch cell", *outline, look, code + ".pat");
   }
   Text_At(ctx, name, {x + 22.25, y + 3.5}, 3.5, 0.8);
 }
 
 void Draw_Other_Block(context::Context& ctx, double x, double y, const std::string& text) {
-  const auto [block, description] = Cut(ctx, text);
+  const auto [block, description] = Cut(text);
   const std::string path = ctx.Tq_Path() + block + ".dwg";
   const bool inserted = context::Run_Step(ctx, "legend block", [&] { Insert_Block_At(ctx, x, y, path, 1); }, path);
   if (!inserted) Draw_Stratum_Cell(ctx, x, y, kDefaultStratumCell);
@@ -162,7 +162,7 @@ void Draw_Other_Block(context::Context& ctx, double x, double y, const std::stri
 
 void Insert_Legend_Symbol(context::Context& ctx, double x, double y, const std::string& kind,
                           const std::string& text) {
-  const std::string code = base::To_Upper_Ascii(Cut(ctx, text).first);
+  const std::string code = base::To_Upper_Ascii(Cut(text).first);
   const std::string file = Symbol_File(base::To_Upper_Ascii(kind), code);
   if (file.empty()) return;
   const std::string path = ctx.Tq_Path() + file;
@@ -181,9 +181,9 @@ void Insert_Legend_Symbol(context::Context& ctx, double x, double y, const std::
 
 void Write_Legend_Texts(context::Context& ctx, double x, double y, const std::string& kind,
                         const std::string& text) {
-  const auto [f1, f2] = Cut(ctx, text);
+  const auto [f1, f2] = Cut(text);
   if (kind == "ZK") {
-    const auto [f2a, f2b] = Cut(ctx, f2);
+    const auto [f2a, f2b] = Cut(f2);
     Text_At(ctx, f1, {x + 6.5, y + 3.5}, 3, 0.65, kRight);
     Text_At(ctx, f2a, {x + 12, y + 6.2}, 3, 0.8, kCentre);
     Text_At(ctx, f2b, {x + 12, y + 1}, 3, 0.8, kCentre);

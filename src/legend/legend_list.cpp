@@ -8,10 +8,10 @@
 #include "base/line_file.h"
 #include "base/numbers.h"
 #include "base/text_codec.h"
-#include "cadhost/session.h"
 #include "context/guarded_step.h"
 #include "data/borehole_set.h"
 #include "data/profile_file.h"
+#include "draw/code_markup.h"
 #include "legend/legend_catalogue.h"
 #include "legend/stratum_catalogue.h"
 #include "profile/profile_marks.h"
@@ -118,9 +118,9 @@ void Add_Hole_Lines(context::Context& ctx, ListWriter& out) {
 std::optional<std::string> First_Line_Field(context::Context& ctx, const char* extension) {
   const auto lines = base::Read_Line_File(data::Sibling_File(ctx, extension));
   if (!lines || lines->empty()) return std::nullopt;
-  cadhost::Split_Field(ctx.split_fields, (*lines)[0], ",");
-  if (ctx.split_fields[0].empty() || ctx.split_fields[1].empty()) return std::nullopt;
-  return ctx.split_fields[1];
+  const draw::SplitFields fields = draw::Split_Field((*lines)[0], ",");
+  if (fields[0].empty() || fields[1].empty()) return std::nullopt;
+  return fields[1];
 }
 
 }  // namespace

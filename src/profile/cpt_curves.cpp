@@ -9,7 +9,9 @@
 #include "context/guarded_step.h"
 #include "data/borehole_set.h"
 #include "data/record_readers.h"
-#include "profile/guarded_entities.h"
+#include "draw/guarded_entities.h"
+#include "draw/hole_coordinates.h"
+#include "draw/plain_entities.h"
 #include "profile/profile_geometry.h"
 
 namespace vever::profile {
@@ -25,7 +27,7 @@ double Number_At(const std::vector<std::string>& values, int hole) {
 }
 
 cadhost::PolylineObject Add_Line(context::Context& ctx, cadhost::Point a, cadhost::Point b) {
-  return Add_Polyline(ctx, {a.x, a.y, b.x, b.y});
+  return draw::Add_Polyline_Or_Throw(ctx, {a.x, a.y, b.x, b.y});
 }
 
 struct CurvePass {
@@ -34,27 +36,25 @@ struct CurvePass {
   bool friction;
 };
 
-// One curve from its file; returns the widths of its readings (starting with 0).
-std::vector<double> Draw_Curve(context::Context& ctx, double x, double y, int hole, const CurvePass& pass) {
+// One curve from its file, its readings by depth; returns their widths (starting with 0).
+std::vector<double> Draw_Curve(context::Context& ctx, const draw::HoleCoordinates& at, int hole,
+                               const CurvePass& pass) {
   std::vector<double> widths{0};
   const std::string file = data::Hole_File(ctx, hole, pass.extension);
   const auto lines = data::Read_Field_Lines(file);
   if (!lines) return widths;
-  const double left = x + 1 + Number_At(ctx.boreholes.hole_x, hole);
-  const double top = Number_At(ctx.boreholes.hole_top, hole);
-  const double bottom = base::Lenient_Number(ctx.pm_lines[9]);
+  const double left = at.x + 1;
   std::vector<double> xy;
   for (const data::FieldLine& line : *lines) {
     if (line.field1.empty() || line.field2.empty()) continue;
     const double width = base::Lenient_Number(line.field2) * pass.factor;
     xy.push_back(left + width);
-    xy.push_back(y + (top - base::Lenient_Number(line.field1) - bottom) / ctx.profile.v_scale);
+    xy.push_back(at.Y(base::Lenient_Number(line.field1)));
     widths.push_back(width);
   }
   cadhost::PolylineObject curve;
   const bool added = context::Run_Step(
-      ctx, "cone penetration curve", [&] { curve = Add_Polyline(ctx, xy); },
-      file);
+      ctx, "cone penetration curve", [&] { curve = draw::Add_Polyline_Or_Throw(ctx, xy); }, file);
   cadhost::Load_Linetype(ctx.session, "DASHED", "acad.lin");
   if (!added) return widths;
   if (!pass.friction) {
@@ -68,10 +68,10 @@ std::vector<double> Draw_Curve(context::Context& ctx, double x, double y, int ho
 }
 
 void Add_Scale_Text(context::Context& ctx, const std::string& text, cadhost::Point at, bool centred) {
-  TextLook look;
+  draw::TextLook look;
   look.width_factor = 0.85;
   if (centred) look.alignment = 1;
-  Add_Text(ctx, "cone penetration scale text", text, at, 2, look);
+  draw::Add_Text(ctx, "cone penetration scale text", text, at, 2, look);
 }
 
 // A reading rounded to one decimal, written without trailing zeros (2.0 as 2).
@@ -117,8 +117,14 @@ void Draw_Cpt_Curves(context::Context& ctx, double x, double y, int hole) {
     ctx.Record_Diagnostic("cone penetration curves", "the profile has no vertical scale");
     return;
   }
-  const auto resistance = Draw_Curve(ctx, x, y, hole, {".-j", 100 / c, false});
-  const auto friction = Draw_Curve(ctx, x, y, hole, {".-j1", 10 / c, true});
+  std::vector<double> resistance{0}, friction{0};
+  if (const auto at = draw::Find_Hole_Coordinates(ctx, x, y, hole)) {
+    resistance = Draw_Curve(ctx, *at, hole, {".-j", 100 / c, false});
+    friction = Draw_Curve(ctx, *at, hole, {".-j1", 10 / c, true});
+  } else {
+    ctx.Record_Diagnostic("cone penetration curves", "the hole has no position or top elevation",
+                          data::Hole_File(ctx, hole, ".ZK"));
+  }
   const double width = std::max(Round_Up_Maximum(resistance), Round_Up_Maximum(friction));
   const double s = 100 / c;
   if (s != 0) Draw_Cpt_Scale_Bar(ctx, x + 1, y, Get_Cpt_Row_Offset(ctx), width, s, hole);

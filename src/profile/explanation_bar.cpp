@@ -7,6 +7,7 @@
 #include "base/numbers.h"
 #include "context/guarded_step.h"
 #include "data/borehole_set.h"
+#include "draw/plain_entities.h"
 #include "profile/profile_geometry.h"
 
 namespace vever::profile {
@@ -21,8 +22,9 @@ void Draw_Ticks(context::Context& ctx, double x, double y) {
   for (long long i = 0; static_cast<double>(i) <= length; i += 10) {
     double tick = i % 50 == 0 ? 1.5 : 1;
     double tx = x + static_cast<double>(i);
-    context::Run_Step(ctx, "Draw_Explanation_Bar: tick",
-                      [&] { Add_Polyline(ctx, {tx, y, tx, y - tick}); });
+    context::Run_Step(ctx, "Draw_Explanation_Bar: tick", [&] {
+      draw::Add_Polyline_Or_Throw(ctx, {tx, y, tx, y - tick});
+    });
   }
 }
 
@@ -30,12 +32,13 @@ void Draw_Ticks(context::Context& ctx, double x, double y) {
 
 void Draw_Explanation_Bar(context::Context& ctx, double x, double y) {
   const context::ProfileState& p = ctx.profile;
-  context::Run_Step(ctx, "Draw_Explanation_Bar: base line",
-                    [&] { Add_Polyline(ctx, {x, y, x + p.plot_length + 1, y}); });
+  context::Run_Step(ctx, "Draw_Explanation_Bar: base line", [&] {
+    draw::Add_Polyline_Or_Throw(ctx, {x, y, x + p.plot_length + 1, y});
+  });
   std::optional<long long> last = Loop_Extent(ctx, p.plot_length, "Draw_Explanation_Bar");
   if (last) Draw_Ticks(ctx, x, y);
   context::Run_Step(ctx, "Draw_Explanation_Bar: end tick", [&] {
-    Add_Polyline(ctx, {x + p.plot_length, y, x + p.plot_length, y - 1.5});
+    draw::Add_Polyline_Or_Throw(ctx, {x + p.plot_length, y, x + p.plot_length, y - 1.5});
   });
   if (!last) return;
   if (ctx.controls.Checked("Option1(0)")) {
@@ -49,7 +52,7 @@ void Write_Distance_Labels(context::Context& ctx, double x, double y, long long 
   const context::ProfileState& p = ctx.profile;
   auto label_at = [&](double units) {
     context::Run_Step(ctx, "Write_Distance_Labels", [&] {
-      Add_Label(ctx, {x + units, y - 5}, base::Format_Pattern(units * p.h_scale, "0"), 2.5, 0.8);
+      draw::Add_Label(ctx, {x + units, y - 5}, base::Format_Pattern(units * p.h_scale, "0"), 2.5, 0.8);
     });
   };
   for (long long i = 0; i <= last; i += 50) label_at(static_cast<double>(i));
@@ -71,7 +74,7 @@ void Write_Chainage_Labels(context::Context& ctx, double x, double y, long long 
       if (p.chainage_dir == 1 || p.chainage_dir == -1) {
         label = base::Format_Pattern(Chainage_At(ctx, units), pattern);
       }
-      Add_Label(ctx, {x + units, y - 5}, label, 2.5, 0.8);
+      draw::Add_Label(ctx, {x + units, y - 5}, label, 2.5, 0.8);
     });
   };
   if (step > 0) {
@@ -86,11 +89,15 @@ void Draw_Bar_Row(context::Context& ctx, double x, double y, double top, double 
   const double right = x + ctx.profile.plot_length;
   const double upper = y + top, lower = y + top - height;
   context::Run_Step(ctx, "Draw_Bar_Row: frame", [&] {
-    Add_Polyline(ctx, {x - 23, upper, x - 23, lower, right, lower, right, upper, x - 23, upper});
+    draw::Add_Polyline_Or_Throw(ctx,
+                                {x - 23, upper, x - 23, lower, right, lower, right, upper, x - 23, upper});
   });
-  context::Run_Step(ctx, "Draw_Bar_Row: divider", [&] { Add_Polyline(ctx, {x, upper, x, lower}); });
-  context::Run_Step(ctx, "Draw_Bar_Row: title",
-                    [&] { Add_Label(ctx, {x - 11.5, upper - 4}, title, 2.5, 0.85); });
+  context::Run_Step(ctx, "Draw_Bar_Row: divider", [&] {
+    draw::Add_Polyline_Or_Throw(ctx, {x, upper, x, lower});
+  });
+  context::Run_Step(ctx, "Draw_Bar_Row: title", [&] {
+    draw::Add_Label(ctx, {x - 11.5, upper - 4}, title, 2.5, 0.85);
+  });
 }
 
 void Draw_Borehole_Rows(context::Context& ctx) {
@@ -112,20 +119,21 @@ void Draw_Spacing(context::Context& ctx, double x, double y, double top, double 
   context::Run_Step(ctx, "Draw_Spacing_Row: left half", [&] {
     double end = x + a + d / 2 - 5;
     if (!(end > x + a)) end = x + a + 2;
-    Add_Polyline(ctx, {x + a, line_y, end, line_y});
+    draw::Add_Polyline_Or_Throw(ctx, {x + a, line_y, end, line_y});
   });
   context::Run_Step(ctx, "Draw_Spacing_Row: right half", [&] {
     double start = x + a + d / 2 + 5;
     if (!(start < x + b)) start = x + b - 2;
-    Add_Polyline(ctx, {start, line_y, x + b, line_y});
+    draw::Add_Polyline_Or_Throw(ctx, {start, line_y, x + b, line_y});
   });
   for (double at : {x + a, x + b}) {
-    context::Run_Step(ctx, "Draw_Spacing_Row: hole line",
-                      [&] { Add_Polyline(ctx, {at, y + top, at, y + top - 5}); });
+    context::Run_Step(ctx, "Draw_Spacing_Row: hole line", [&] {
+      draw::Add_Polyline_Or_Throw(ctx, {at, y + top, at, y + top - 5});
+    });
   }
   context::Run_Step(ctx, "Draw_Spacing_Row: spacing", [&] {
-    Add_Centred_Text(ctx, {x + a + d / 2, y + top - 4},
-                     base::Format_Pattern(d * ctx.profile.h_scale, "0.00"), 2.5);
+    draw::Add_Centred_Text(ctx, {x + a + d / 2, y + top - 4},
+                           base::Format_Pattern(d * ctx.profile.h_scale, "0.00"), 2.5);
   });
 }
 
@@ -150,7 +158,7 @@ void Write_Borehole_Row_Texts(context::Context& ctx, double x, double y, int row
     context::Run_Step(ctx, "Write_Borehole_Row_Texts", [&] {
       if (i >= set.hole_x.size()) throw std::runtime_error("hole without a position");
       double hx = Required_Number(set.hole_x[i], "hole position");
-      Add_Centred_Text(ctx, {x + hx, y - height_below}, make_text(hx), 3);
+      draw::Add_Centred_Text(ctx, {x + hx, y - height_below}, make_text(hx), 3);
     });
   };
   auto field = [](const std::vector<std::string>& values, size_t i) -> const std::string& {

@@ -1,7 +1,10 @@
 #include "profile/point_file.h"
 
+#include <cmath>
+
+#include "base/numbers.h"
 #include "data/findings.h"
-#include "profile/profile_geometry.h"
+#include "draw/profile_coordinates.h"
 
 namespace vever::profile {
 
@@ -25,8 +28,8 @@ std::vector<double> Point_Vertices(const context::Context& ctx, double x, double
   std::vector<double> xy;
   xy.reserve(points.size() * 2);
   for (const data::ProfilePoint& point : points) {
-    xy.push_back(Distance_X(ctx, x, point.distance));
-    xy.push_back(Elevation_Y(ctx, y, point.elevation));
+    xy.push_back(draw::Distance_X(ctx, x, point.distance));
+    xy.push_back(draw::Elevation_Y(ctx, y, point.elevation));
   }
   return xy;
 }

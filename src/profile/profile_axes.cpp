@@ -5,6 +5,8 @@
 
 #include "base/numbers.h"
 #include "context/guarded_step.h"
+#include "draw/plain_entities.h"
+#include "draw/profile_coordinates.h"
 #include "profile/profile_geometry.h"
 
 namespace vever::profile {
@@ -24,7 +26,7 @@ void Draw_Ruler_Stretches(context::Context& ctx, double xr, long long whole_heig
     context::Run_Step(ctx, "Draw_Elevation_Ruler: stretch", [&] {
       double lower = p.origin_y + static_cast<double>(i);
       double upper = std::min(lower + 10, p.origin_y + p.plot_height);
-      Add_Polyline(ctx, {xr - 0.5, lower, xr - 0.5, upper}).SetWidth(0, 1, 1);
+      draw::Add_Polyline_Or_Throw(ctx, {xr - 0.5, lower, xr - 0.5, upper}).SetWidth(0, 1, 1);
     });
   }
 }
@@ -34,7 +36,7 @@ void Draw_Ruler_Stretches(context::Context& ctx, double xr, long long whole_heig
 void Draw_Elevation_Ruler(context::Context& ctx, const std::array<double, 4>& points, int side) {
   const double xr = points[0], yb = points[1], yt = points[3];
   context::Run_Step(ctx, "Draw_Elevation_Ruler: outline", [&] {
-    Add_Polyline(ctx, {xr, yb, xr, yt, xr - 1, yt, xr - 1, yb, xr, yb});
+    draw::Add_Polyline_Or_Throw(ctx, {xr, yb, xr, yt, xr - 1, yt, xr - 1, yb, xr, yb});
   });
   std::optional<long long> whole_height =
       Loop_Extent(ctx, ctx.profile.plot_height, "Draw_Elevation_Ruler");
@@ -48,10 +50,10 @@ void Draw_Elevation_Ruler(context::Context& ctx, const std::array<double, 4>& po
 
 void Write_Elevation_Label(context::Context& ctx, cadhost::Point point, long long offset, int side) {
   context::Run_Step(ctx, "Write_Elevation_Label", [&] {
-    double elevation = Bottom_Elevation(ctx) + static_cast<double>(offset) * ctx.profile.v_scale;
-    Finite_Coordinate(point.x);
-    Finite_Coordinate(point.y);
-    cadhost::TextObject label = Model_Space(ctx).AddText(base::Format_General(elevation), point, 2.5);
+    double elevation = draw::Bottom_Elevation(ctx) + static_cast<double>(offset) * ctx.profile.v_scale;
+    draw::Finite_Coordinate(point.x);
+    draw::Finite_Coordinate(point.y);
+    cadhost::TextObject label = draw::Model_Space(ctx).AddText(base::Format_General(elevation), point, 2.5);
     label.StyleName("FST");
     if (side == kLeftRuler) {
       // Right-aligned so the text ends 1 unit clear of the left ruler.
@@ -79,9 +81,9 @@ void Insert_Elevation_Captions(context::Context& ctx, double x, double y) {
     context::Run_Step(
         ctx, "Insert_Elevation_Captions",
         [&] {
-          double half = (Top_Elevation(ctx) - Bottom_Elevation(ctx)) / ctx.profile.v_scale / 2;
-          cadhost::Point at{Finite_Coordinate(cx), Finite_Coordinate(y + half)};
-          Model_Space(ctx).InsertBlock(at, path, 1, 1, 1, 0);
+          double half = (draw::Top_Elevation(ctx) - draw::Bottom_Elevation(ctx)) / ctx.profile.v_scale / 2;
+          cadhost::Point at{draw::Finite_Coordinate(cx), draw::Finite_Coordinate(y + half)};
+          draw::Model_Space(ctx).InsertBlock(at, path, 1, 1, 1, 0);
         },
         path);
   };

@@ -2,6 +2,7 @@
 
 #include "cadhost/session.h"
 #include "data/profile_file.h"
+#include "draw/profile_session.h"
 #include "profile/explanation_bar.h"
 #include "profile/profile_axes.h"
 #include "profile/profile_lines.h"
@@ -12,7 +13,7 @@ namespace vever::profile {
 namespace {
 
 void Prepare_Session(context::Context& ctx, std::initializer_list<const char*> layers) {
-  cadhost::Open_Cad_Session(ctx.session, ctx.ui);
+  draw::Open_Cad_Session(ctx.session, ctx.ui);
   for (const char* layer : layers) cadhost::Set_Layer(ctx.session, layer);
   cadhost::Load_Linetype(ctx.session, "Qfhx", "revuruv.lin");
   // A parameter error has been shown; drawing goes on with the last valid profile state.

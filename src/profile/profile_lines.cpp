@@ -8,6 +8,7 @@
 #include "cadhost/session.h"
 #include "context/guarded_step.h"
 #include "data/profile_file.h"
+#include "draw/plain_entities.h"
 #include "profile/point_file.h"
 #include "profile/profile_geometry.h"
 
@@ -62,8 +63,8 @@ void Draw_Profile_Line(context::Context& ctx, double x, double y, const std::str
   if (!points) return;
   cadhost::PolylineObject line;
   bool drawn = context::Run_Step(
-      ctx, "Draw_Profile_Line", [&] { line = Add_Polyline(ctx, Point_Vertices(ctx, x, y, *points)); },
-      path);
+      ctx, "Draw_Profile_Line",
+      [&] { line = draw::Add_Polyline_Or_Throw(ctx, Point_Vertices(ctx, x, y, *points)); }, path);
   if (drawn) {
     context::Run_Step(ctx, "Draw_Profile_Line: colour", [&] { line.color(n); }, path);
     context::Run_Step(ctx, "Draw_Profile_Line: linetype", [&] {

@@ -10,8 +10,9 @@
 #include "context/guarded_step.h"
 #include "data/profile_file.h"
 #include "data/record_readers.h"
+#include "draw/plain_entities.h"
+#include "draw/profile_coordinates.h"
 #include "profile/point_file.h"
-#include "profile/profile_geometry.h"
 
 namespace vever::profile {
 
@@ -93,7 +94,7 @@ void Draw_Excavation_Line(context::Context& ctx, double x, double y) {
   if (!points) return;
   context::Run_Step(
       ctx, "Draw_Excavation_Line",
-      [&] { Add_Polyline(ctx, Point_Vertices(ctx, x, y, *points)); }, path);
+      [&] { draw::Add_Polyline_Or_Throw(ctx, Point_Vertices(ctx, x, y, *points)); }, path);
 }
 
 void Draw_Intersecting_Profiles(context::Context& ctx, double x, double y) {
@@ -101,20 +102,20 @@ void Draw_Intersecting_Profiles(context::Context& ctx, double x, double y) {
   for (const data::FieldLine& record : Read_Records(path)) {
     double px = 0, yt = 0;
     bool placed = context::Run_Step(ctx, "Draw_Intersecting_Profiles", [&] {
-      px = Distance_X(ctx, x, base::Lenient_Number(record.field1));
-      yt = Top_Edge_Y(ctx, y);
+      px = draw::Distance_X(ctx, x, base::Lenient_Number(record.field1));
+      yt = draw::Top_Edge_Y(ctx, y);
     }, path);
     if (!placed) continue;
     context::Run_Step(ctx, "Draw_Intersecting_Profiles: bar", [&] {
-      Add_Polyline(ctx, {px - 7.5, yt - 4, px + 7.5, yt - 4});
+      draw::Add_Polyline_Or_Throw(ctx, {px - 7.5, yt - 4, px + 7.5, yt - 4});
     }, path);
     context::Run_Step(ctx, "Draw_Intersecting_Profiles: stem", [&] {
-      Add_Polyline(ctx, {px, yt - 4, px, yt - 14});
+      draw::Add_Polyline_Or_Throw(ctx, {px, yt - 4, px, yt - 14});
     }, path);
     context::Run_Step(ctx, "Draw_Intersecting_Profiles: name", [&] {
       const std::string& s = record.field2;
       cadhost::Point at{px, yt - 3.5};
-      cadhost::TextObject name = Model_Space(ctx).AddText("交" + s + "-" + s + "′", at, 3.5);
+      cadhost::TextObject name = draw::Model_Space(ctx).AddText("交" + s + "-" + s + "′", at, 3.5);
       name.Layer("0");
       name.HorizontalAlignment(1);
       name.TextAlignmentPoint(at);
@@ -128,19 +129,19 @@ void Draw_Profile_Direction(context::Context& ctx, double x, double y) {
   for (const data::FieldLine& record : Read_Records(path)) {
     double px = 0, yt = 0;
     bool placed = context::Run_Step(ctx, "Draw_Profile_Direction", [&] {
-      px = Distance_X(ctx, x, base::Lenient_Number(record.field1));
-      yt = Top_Edge_Y(ctx, y);
+      px = draw::Distance_X(ctx, x, base::Lenient_Number(record.field1));
+      yt = draw::Top_Edge_Y(ctx, y);
     }, path);
     if (!placed) continue;
     context::Run_Step(ctx, "Draw_Profile_Direction: mark", [&] {
-      Set_Layer_Zero(Add_Polyline(ctx, {px, yt + 4, px, yt - 4}));
+      Set_Layer_Zero(draw::Add_Polyline_Or_Throw(ctx, {px, yt + 4, px, yt - 4}));
     }, path);
     context::Run_Step(ctx, "Draw_Profile_Direction: arrow", [&] {
-      Set_Layer_Zero(Add_Polyline(ctx, {px, yt, px + 22, yt, px + 20, yt + 1.5}));
+      Set_Layer_Zero(draw::Add_Polyline_Or_Throw(ctx, {px, yt, px + 22, yt, px + 20, yt + 1.5}));
     }, path);
     context::Run_Step(ctx, "Draw_Profile_Direction: bearing", [&] {
       cadhost::Point at{px + 10, yt + 1};
-      cadhost::TextObject bearing = Model_Space(ctx).AddText(Format_Bearing(record.field2), at, 3.2);
+      cadhost::TextObject bearing = draw::Model_Space(ctx).AddText(Format_Bearing(record.field2), at, 3.2);
       bearing.Layer("0");
       bearing.HorizontalAlignment(1);
       bearing.TextAlignmentPoint(at);
@@ -191,18 +192,18 @@ void Draw_Reservoir_Levels(context::Context& ctx, double x, double y) {
     const ReservoirKind kind = Reservoir_Kind(record.field2);
     cadhost::Point anchor;
     bool placed = context::Run_Step(ctx, "Draw_Reservoir_Levels", [&] {
-      anchor = {Finite_Coordinate(x + kind.offset),
-                Elevation_Y(ctx, y, base::Lenient_Number(record.field1))};
+      anchor = {draw::Finite_Coordinate(x + kind.offset),
+                draw::Elevation_Y(ctx, y, base::Lenient_Number(record.field1))};
     }, path);
     if (!placed) continue;
     context::Run_Step(ctx, "Draw_Reservoir_Levels: symbol", [&] {
-      Model_Space(ctx).InsertBlock(anchor, symbol, 6, 10, 10, 0);
+      draw::Model_Space(ctx).InsertBlock(anchor, symbol, 6, 10, 10, 0);
     }, symbol);
     context::Run_Step(ctx, "Draw_Reservoir_Levels: label", [&] {
-      Model_Space(ctx).AddText(record.field1 + kind.suffix, {anchor.x + 5, anchor.y + 2}, 3);
+      draw::Model_Space(ctx).AddText(record.field1 + kind.suffix, {anchor.x + 5, anchor.y + 2}, 3);
     }, path);
     context::Run_Step(ctx, "Draw_Reservoir_Levels: line", [&] {
-      Add_Polyline(ctx, {anchor.x - 5, anchor.y, anchor.x + 30, anchor.y});
+      draw::Add_Polyline_Or_Throw(ctx, {anchor.x - 5, anchor.y, anchor.x + 30, anchor.y});
     }, path);
   }
 }

@@ -7,6 +7,7 @@
 #include "cadhost/session.h"
 #include "context/guarded_step.h"
 #include "data/profile_file.h"
+#include "draw/profile_session.h"
 #include "sheet/title_block.h"
 
 namespace vever::sheet {
@@ -61,7 +62,7 @@ std::string Title_Style(const std::string& font) {
 }
 
 void Click_Command7(context::Context& ctx) {
-  cadhost::Open_Cad_Session(ctx.session, ctx.ui);
+  draw::Open_Cad_Session(ctx.session, ctx.ui);
   context::ControlState& c = ctx.controls;
   const std::string style = Title_Style(c.Text("Combo4"));
   const double height = base::Lenient_Number(c.Text("Text10(0)"));

@@ -8,6 +8,7 @@
 #include "cadhost/model/cad_error.h"
 #include "cadhost/session.h"
 #include "context/guarded_step.h"
+#include "draw/profile_session.h"
 
 namespace vever::sheet {
 
@@ -124,7 +125,7 @@ void Draw_Title_Block(context::Context& ctx, Point corner, bool large_block) {
 }
 
 void Click_Command10(context::Context& ctx) {
-  cadhost::Open_Cad_Session(ctx.session, ctx.ui);
+  draw::Open_Cad_Session(ctx.session, ctx.ui);
   const context::ControlState& c = ctx.controls;
   if (c.Checked("Check3")) Pick_Corner(ctx);
   const Point corner{base::Lenient_Number(c.Text("Text8")), base::Lenient_Number(c.Text("Text9"))};

@@ -3,8 +3,9 @@
 #include "cadhost/session.h"
 #include "context/guarded_step.h"
 #include "data/profile_file.h"
+#include "draw/guarded_entities.h"
+#include "draw/profile_session.h"
 #include "profile/explanation_bar.h"
-#include "profile/guarded_entities.h"
 
 namespace vever::tools {
 
@@ -27,22 +28,23 @@ constexpr AditRow kAditRows[] = {
 
 void Draw_Adit_Bands(context::Context& ctx, double x, double y) {
   const double length = ctx.profile.plot_length;
-  for (double h : {45.0, 90.0, 135.0}) profile::Add_Polyline(ctx, "Draw_Adit_Bands", {{x, y + h}, {x + length, y + h}});
+  for (double h : {45.0, 90.0, 135.0})
+    draw::Add_Polyline(ctx, "Draw_Adit_Bands", {{x, y + h}, {x + length, y + h}});
 }
 
 void Draw_Adit_Row(context::Context& ctx, double x, double y, double top, double height,
                    const std::string& title) {
   const double right = x + ctx.profile.plot_length + 10;
   const double bottom = y + top - height;
-  profile::Add_Polyline(ctx, "Draw_Adit_Row",
-                        {{x - 60, y + top}, {x - 60, bottom}, {right, bottom}, {right, y + top}});
-  profile::Add_Polyline(ctx, "Draw_Adit_Row title cell", {{x - 10, y + top}, {x - 10, bottom}});
+  draw::Add_Polyline(ctx, "Draw_Adit_Row",
+                     {{x - 60, y + top}, {x - 60, bottom}, {right, bottom}, {right, y + top}});
+  draw::Add_Polyline(ctx, "Draw_Adit_Row title cell", {{x - 10, y + top}, {x - 10, bottom}});
   cadhost::Add_Styled_Text(ctx.session, {x - 35, y + top - 4.5}, title, 3, 0.95, "FST");
 }
 
 void Click_Command17(context::Context& ctx) {
   if (!data::Check_Profile_Path(ctx)) return;
-  cadhost::Open_Cad_Session(ctx.session, ctx.ui);
+  draw::Open_Cad_Session(ctx.session, ctx.ui);
   // "0" last: the sheet's entities go to it.
   for (const char* layer : {"1", "2", "3", "孔深高程", "zk", "BG", "0"}) cadhost::Set_Layer(ctx.session, layer);
   // A parameter error has been shown; the frame is drawn with the last valid profile state.

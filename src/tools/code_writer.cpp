@@ -5,7 +5,8 @@
 
 #include "base/numbers.h"
 #include "cadhost/session.h"
-#include "profile/guarded_entities.h"
+#include "draw/guarded_entities.h"
+#include "draw/profile_session.h"
 #include "tools/tool_picks.h"
 
 namespace vever::tools {
@@ -33,20 +34,20 @@ CodeLook Read_Code_Look(const context::ControlState& c) {
 void Write_Code_At(context::Context& ctx, const CodeLook& look, Point p) {
   const double h = look.height;
   const double s = h / 2 + 0.1;
-  profile::Add_Text(ctx, "Write_Code main symbol", look.main_symbol, p, h);
+  draw::Add_Text(ctx, "Write_Code main symbol", look.main_symbol, p, h);
   // The ∈ symbol is wider than the letters, and its superscript sits at a fixed place.
   const bool epsilon = look.main_symbol == kEpsilonSymbol;
   const double dx = epsilon ? h : look.width_ratio * h + 0.1;
   const Point sub_at{p.x + dx, p.y - 0.2};
   const Point sup_at = epsilon ? Point{p.x + 6, p.y + 4} : Point{p.x + dx, p.y + h / 2 + 1};
-  profile::Add_Text(ctx, "Write_Code subscript", look.subscript, sub_at, s);
-  profile::Add_Text(ctx, "Write_Code superscript", look.superscript, sup_at, s);
+  draw::Add_Text(ctx, "Write_Code subscript", look.subscript, sub_at, s);
+  draw::Add_Text(ctx, "Write_Code superscript", look.superscript, sup_at, s);
 }
 
 }  // namespace
 
 void Click_Write_Code(context::Context& ctx) {
-  cadhost::Open_Cad_Session(ctx.session, ctx.ui);
+  draw::Open_Cad_Session(ctx.session, ctx.ui);
   const CodeLook look = Read_Code_Look(ctx.controls);
   // A cancelled pick is the normal end of the writer.
   while (const std::optional<Point> p = Pick_Point(ctx, kCodePointPrompt, "Write_Code pick")) {

@@ -7,8 +7,9 @@
 #include "base/numbers.h"
 #include "cadhost/session.h"
 #include "context/guarded_step.h"
-#include "profile/guarded_entities.h"
-#include "profile/profile_geometry.h"
+#include "draw/guarded_entities.h"
+#include "draw/plain_entities.h"
+#include "draw/profile_session.h"
 #include "tools/tool_picks.h"
 
 namespace vever::tools {
@@ -48,17 +49,17 @@ std::optional<GridArea> Read_Grid_Area(context::Context& ctx) {
 }
 
 void Draw_Grid_Frames(context::Context& ctx, const GridArea& a, double s) {
-  profile::PolylineLook inner;
+  draw::PolylineLook inner;
   inner.layer = kGridLayer;
-  profile::Add_Polyline(ctx, "Grid inner frame", {{a.x1, a.y1}, {a.x2, a.y1}, {a.x2, a.y2}, {a.x1, a.y2}, {a.x1, a.y1}},
-                        inner);
+  draw::Add_Polyline(ctx, "Grid inner frame",
+                     {{a.x1, a.y1}, {a.x2, a.y1}, {a.x2, a.y2}, {a.x1, a.y2}, {a.x1, a.y1}}, inner);
   const double e = 60 * s;
-  profile::PolylineLook outer = inner;
+  draw::PolylineLook outer = inner;
   for (int segment = 0; segment < 4; ++segment) outer.widths.push_back({segment, 5 * s, 5 * s});
-  profile::Add_Polyline(ctx, "Grid outer frame",
-                        {{a.x1 - e, a.y1 - e}, {a.x2 + e, a.y1 - e}, {a.x2 + e, a.y2 + e}, {a.x1 - e, a.y2 + e},
-                         {a.x1 - e, a.y1 - e}},
-                        outer);
+  draw::Add_Polyline(ctx, "Grid outer frame",
+                     {{a.x1 - e, a.y1 - e}, {a.x2 + e, a.y1 - e}, {a.x2 + e, a.y2 + e}, {a.x1 - e, a.y2 + e},
+                      {a.x1 - e, a.y1 - e}},
+                     outer);
 }
 
 std::string Kilometres(double metres) { return base::Format_Pattern(metres / 1000, "0.00"); }
@@ -83,7 +84,7 @@ void Draw_Grid_Node(context::Context& ctx, const GridArea& a, double x, double y
   const std::string path = ctx.Tq_Path() + Grid_Node_Block(a, x, y);
   cadhost::BlockRefObject block;
   if (!context::Run_Step(ctx, "Grid node block", [&] {
-        block = profile::Model_Space(ctx).InsertBlock({x, y}, path, 5 * s, 5 * s, 5 * s, 0);
+        block = draw::Model_Space(ctx).InsertBlock({x, y}, path, 5 * s, 5 * s, 5 * s, 0);
       }, path)) {
     return;
   }
@@ -113,7 +114,8 @@ const char* Grid_Node_Block(const GridArea& a, double x, double y) {
 void Write_ZBXY(context::Context& ctx, const std::string& text, Point at, std::int16_t flag,
                 std::int16_t height) {
   cadhost::TextObject label;
-  if (!context::Run_Step(ctx, "Write_ZBXY", [&] { label = profile::Model_Space(ctx).AddText(text, at, height); })) {
+  if (!context::Run_Step(ctx, "Write_ZBXY",
+                         [&] { label = draw::Model_Space(ctx).AddText(text, at, height); })) {
     return;
   }
   context::Run_Step(ctx, "Write_ZBXY width factor", [&] { label.ScaleFactor(0.7); });
@@ -130,7 +132,7 @@ void Draw_Coordinate_Grid(context::Context& ctx, const GridArea& a) {
   const double s = a.scale / 10000.0;
   const double spacing = a.scale / 20.0;
   const auto height = static_cast<std::int16_t>(base::Round_Half_Even(18 * s));
-  cadhost::Open_Cad_Session(ctx.session, ctx.ui);
+  draw::Open_Cad_Session(ctx.session, ctx.ui);
   cadhost::Set_Layer(ctx.session, kGridLayer);
   Draw_Grid_Frames(ctx, a, s);
   // Columns left to right, each bottom to top; each step adds the spacing to the last value, so
@@ -148,7 +150,7 @@ void Click_Command9(context::Context& ctx, int member) {
 
 void Click_Command18(context::Context& ctx, int member) {
   if (member != 0 && member != 1) return;
-  cadhost::Open_Cad_Session(ctx.session, ctx.ui);
+  draw::Open_Cad_Session(ctx.session, ctx.ui);
   const bool lower_left = member == 0;
   const auto p = Pick_Point(ctx, lower_left ? kLowerLeftPrompt : kUpperRightPrompt, "Pick grid corner");
   if (!p) return;

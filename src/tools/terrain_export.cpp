@@ -7,7 +7,8 @@
 #include "context/guarded_step.h"
 #include "context/main_window_state.h"
 #include "data/profile_file.h"
-#include "profile/profile_geometry.h"
+#include "draw/profile_coordinates.h"
+#include "draw/profile_session.h"
 #include "tools/tool_picks.h"
 
 namespace vever::tools {
@@ -95,7 +96,7 @@ std::vector<std::string> Terrain_Point_Lines(const context::Context& ctx, const 
   const int stride = Vertex_Stride(entity.ObjectName());
   if (stride == 0) return {};
   const std::vector<double> xy = entity.Coordinates();
-  const double bottom = profile::Bottom_Elevation(ctx);
+  const double bottom = draw::Bottom_Elevation(ctx);
   std::vector<std::string> lines;
   for (std::size_t k = 0; k + 1 < xy.size(); k += stride) {
     lines.push_back(Terrain_Point_Line(ctx.profile, bottom, xy[k], xy[k + 1]));
@@ -104,9 +105,9 @@ std::vector<std::string> Terrain_Point_Lines(const context::Context& ctx, const 
 }
 
 void Click_Command13(context::Context& ctx) {
-  cadhost::Open_Cad_Session(ctx.session, ctx.ui);
+  draw::Open_Cad_Session(ctx.session, ctx.ui);
   if (data::Check_Profile_Path(ctx)) {
-    cadhost::Open_Cad_Session(ctx.session, ctx.ui);
+    draw::Open_Cad_Session(ctx.session, ctx.ui);
     data::Read_Profile_File(ctx);
   }
   // Without a profile from this or an earlier command there is no folder to write into.

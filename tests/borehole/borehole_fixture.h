@@ -44,7 +44,7 @@ class BoreholeFixture : public vever::testing::DrawingFixture {
     ctx.profile.v_scale = 1;
     ctx.profile.plot_length = 300;
     ctx.profile.valid = true;
-    ctx.pm_lines[9] = "0";
+    ctx.profile.bottom = 0;
     Provide_Support();
   }
 

@@ -3,10 +3,10 @@
 
 #include "borehole/depth_labels.h"
 #include "borehole/hole_column.h"
-#include "borehole/hole_coordinates.h"
 #include "borehole/litho_fill.h"
 #include "borehole/weathering_zones.h"
 #include "borehole_fixture.h"
+#include "draw/hole_coordinates.h"
 
 namespace vever::borehole::testing {
 namespace {
@@ -24,21 +24,21 @@ class ColumnItems : public BoreholeFixture {
 
 TEST_F(ColumnItems, HoleCoordinatesPlaceDepthsAndRefuseUnplaceableHoles) {
   ctx.profile.origin_x = 10;
-  ctx.pm_lines[9] = "40";
+  ctx.profile.bottom = 40;
   ctx.profile.v_scale = 0.5;
-  const auto at = Find_Hole_Coordinates(ctx, 10, 5, 0);
+  const auto at = draw::Find_Hole_Coordinates(ctx, 10, 5, 0);
   ASSERT_TRUE(at);
   EXPECT_DOUBLE_EQ(at->x, 110);
   EXPECT_DOUBLE_EQ(at->Y(10), 5 + (100 - 10 - 40) / 0.5);
   EXPECT_DOUBLE_EQ(at->Y_Top(), 5 + 60 / 0.5);
   EXPECT_DOUBLE_EQ(at->Y_Bottom(), 5 + 40 / 0.5);
 
-  EXPECT_FALSE(Find_Hole_Coordinates(ctx, 10, 5, 1)) << "index outside the data set";
+  EXPECT_FALSE(draw::Find_Hole_Coordinates(ctx, 10, 5, 1)) << "index outside the data set";
   ctx.boreholes.hole_top[0].clear();
-  EXPECT_FALSE(Find_Hole_Coordinates(ctx, 10, 5, 0)) << "a hole without .ZK has no top";
+  EXPECT_FALSE(draw::Find_Hole_Coordinates(ctx, 10, 5, 0)) << "a hole without .ZK has no top";
   ctx.boreholes.hole_top[0] = "100";
   ctx.profile.v_scale = 0;
-  EXPECT_FALSE(Find_Hole_Coordinates(ctx, 10, 5, 0)) << "no vertical scale";
+  EXPECT_FALSE(draw::Find_Hole_Coordinates(ctx, 10, 5, 0)) << "no vertical scale";
 }
 
 TEST_F(ColumnItems, ColumnIsOpenAtTheTopWithThreeWideSegments) {

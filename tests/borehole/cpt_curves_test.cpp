@@ -78,6 +78,22 @@ TEST_F(CptCurves, CurvesFollowDepthAtTheProfileScale) {
   EXPECT_DOUBLE_EQ(again[1].props.linetype_scale, 0.5);
 }
 
+TEST_F(CptCurves, CurvesStandOnTheProfileBottomAndNeedTheHoleTop) {
+  ctx.profile.bottom = 10;
+  profile::Draw_Cpt_Curves(ctx, 0, 0, 0);
+  EXPECT_NE(Line_Through({121, 187.5}, {116, 175}), nullptr);
+
+  // A hole that cannot be placed gets no curves, only its scale bar, and says why.
+  Doc().model_space.clear();
+  ctx.diagnostics.clear();
+  ctx.boreholes.hole_top[0].clear();
+  profile::Draw_Cpt_Curves(ctx, 0, 0, 0);
+  EXPECT_EQ(Line_Through({121, -62.5}, {116, -75}), nullptr);
+  EXPECT_NE(Line_Through({101, -22}, {141, -22}), nullptr) << "scale bar axis";
+  ASSERT_FALSE(ctx.diagnostics.empty());
+  EXPECT_EQ(ctx.diagnostics[0].reason, "the hole has no position or top elevation");
+}
+
 TEST_F(CptCurves, ScaleBarReadsBothCurves) {
   profile::Draw_Cpt_Curves(ctx, 0, 0, 0);
   // Widths 20 and 30 round up to 30 and 40; b = origin + 1 + hole_x; the row starts at -18.

@@ -25,6 +25,18 @@ inline constexpr const char* kSymbolDxf =
     "0\nCIRCLE\n8\n0\n10\n5.0\n20\n5.0\n30\n0.0\n40\n2.0\n"
     "0\nENDSEC\n0\nEOF\n";
 
+// A session set-up like the drawing commands' own: five styles with their fonts (FST active), six
+// layers with 0 current, and the hatch limit raised.
+inline const SessionSetup kSessionSetup{
+    {{"LSH", "simli.ttf"},
+     {"HWXW", "stxinwei.ttf"},
+     {"KSH", "simkai.ttf"},
+     {"ST", "simfang.ttf"},
+     {"FST", "simfang.ttf"}},
+    {"1", "2", "3", "孔深高程", "zk", "0"},
+    {"(setenv \"MaxHatch\" \"10000000\")\r"},
+};
+
 class CadFixture : public ::testing::Test {
  public:
   CadFixture() {
@@ -60,8 +72,8 @@ class SessionFixture : public ::testing::Test {
 
   // The session opened on a new drawing, layer zk current, linetype Qfhx loaded and two texts.
   void Start_Drawing() {
-    Ensure_Drawing(session, ui);
-    Open_Cad_Session(session, ui);
+    Ensure_Drawing(session, ui, kSessionSetup);
+    Open_Session(session, ui, kSessionSetup);
     Set_Layer(session, "zk");
     Load_Linetype(session, "Qfhx", "revuruv.lin");
     Add_Styled_Text(session, {150, 280}, "工程地质剖面图", 8, 0.8, "HWXW");

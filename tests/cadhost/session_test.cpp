@@ -23,25 +23,24 @@ class SessionTest : public ::testing::Test {
   std::vector<std::string> failures;
 };
 
-TEST_F(SessionTest, OpenPreparesStylesLayersAndTheHatchLimit) {
-  Open_Cad_Session(session, ui);
+TEST_F(SessionTest, OpenPreparesTheStylesLayersAndCommandsOfItsSetup) {
+  const SessionSetup setup{{{"TITLE", "stxinwei.ttf"}, {"BODY", "simfang.ttf"}},
+                           {"frame", "0", "notes"},
+                           {"(setenv \"MaxHatch\" \"500\")\r"}};
+  Open_Session(session, ui, setup);
   ASSERT_NE(session.acad_doc, nullptr);
   const Drawing& d = session.acad_doc->Data();
 
   std::vector<std::pair<std::string, std::string>> styles;
   for (const auto& style : d.text_styles) styles.emplace_back(style.name, style.font_file);
-  EXPECT_EQ(styles, (std::vector<std::pair<std::string, std::string>>{{"Standard", "txt"},
-                                                                     {"LSH", "simli.ttf"},
-                                                                     {"HWXW", "stxinwei.ttf"},
-                                                                     {"KSH", "simkai.ttf"},
-                                                                     {"ST", "simfang.ttf"},
-                                                                     {"FST", "simfang.ttf"}}));
+  EXPECT_EQ(styles, (std::vector<std::pair<std::string, std::string>>{
+                        {"Standard", "txt"}, {"TITLE", "stxinwei.ttf"}, {"BODY", "simfang.ttf"}}));
   std::vector<std::string> layers;
   for (const auto& layer : d.layers) layers.push_back(layer.name);
-  EXPECT_EQ(layers, (std::vector<std::string>{"0", "1", "2", "3", "孔深高程", "zk"}));
-  EXPECT_EQ(d.active_layer, "0");
-  EXPECT_EQ(d.active_text_style, "FST");
-  EXPECT_EQ(d.environment.at("MaxHatch"), "10000000");
+  EXPECT_EQ(layers, (std::vector<std::string>{"0", "frame", "notes"}));
+  EXPECT_EQ(d.active_layer, "notes") << "the last layer stays current";
+  EXPECT_EQ(d.active_text_style, "BODY") << "the last style becomes active";
+  EXPECT_EQ(d.environment.at("MaxHatch"), "500");
   EXPECT_TRUE(session.acad_app->Visible());
   EXPECT_TRUE(session.model_space);
   EXPECT_TRUE(session.paper_space.Is_Paper_Space());
@@ -50,10 +49,20 @@ TEST_F(SessionTest, OpenPreparesStylesLayersAndTheHatchLimit) {
   EXPECT_TRUE(failures.empty());
 }
 
+TEST_F(SessionTest, AnEmptySetupOnlyAttaches) {
+  Open_Session(session, ui);
+  ASSERT_NE(session.acad_doc, nullptr);
+  const Drawing& d = session.acad_doc->Data();
+  EXPECT_EQ(d.text_styles.size(), 1u);
+  EXPECT_EQ(d.layers.size(), 1u);
+  EXPECT_TRUE(d.environment.empty());
+  EXPECT_TRUE(failures.empty());
+}
+
 TEST_F(SessionTest, OpenAttachesToTheRunningApplication) {
   Application& running = host.Start();
-  Open_Cad_Session(session, ui);
-  Open_Cad_Session(session, ui);
+  Open_Session(session, ui, testing::kSessionSetup);
+  Open_Session(session, ui, testing::kSessionSetup);
   EXPECT_EQ(session.acad_app, &running);
   EXPECT_EQ(host.Start_Count(), 1);
   // A second session creates nothing twice.
@@ -62,10 +71,10 @@ TEST_F(SessionTest, OpenAttachesToTheRunningApplication) {
 }
 
 TEST_F(SessionTest, UnavailableHostShowsTheStartErrorAndKeepsTheOldSession) {
-  Open_Cad_Session(session, ui);
+  Open_Session(session, ui, testing::kSessionSetup);
   Document* before = session.acad_doc;
   host.Set_Unavailable(true);
-  Open_Cad_Session(session, ui);
+  Open_Session(session, ui, testing::kSessionSetup);
   EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"The CAD host cannot be started"}));
   EXPECT_EQ(session.acad_doc, before);
 }
@@ -73,23 +82,23 @@ TEST_F(SessionTest, UnavailableHostShowsTheStartErrorAndKeepsTheOldSession) {
 TEST_F(SessionTest, WithoutADrawingTheSessionObjectsStayUnsetAndEnsureDrawingAddsOne) {
   Application& app = host.Start();
   app.Document_List().clear();
-  Open_Cad_Session(session, ui);
+  Open_Session(session, ui, testing::kSessionSetup);
   EXPECT_EQ(session.acad_doc, nullptr);
   EXPECT_FALSE(session.model_space);
   EXPECT_FALSE(failures.empty());
   Add_Center_Text(session, {0, 0}, "lost");  // fails quietly
 
-  Ensure_Drawing(session, ui);
+  Ensure_Drawing(session, ui, testing::kSessionSetup);
   EXPECT_EQ(app.Documents().Count(), 1);
-  Open_Cad_Session(session, ui);
+  Open_Session(session, ui, testing::kSessionSetup);
   ASSERT_NE(session.acad_doc, nullptr);
   EXPECT_EQ(session.acad_doc->Data().active_text_style, "FST");
-  Ensure_Drawing(session, ui);
+  Ensure_Drawing(session, ui, testing::kSessionSetup);
   EXPECT_EQ(app.Documents().Count(), 1);
 }
 
 TEST_F(SessionTest, SetLayerKeepsTheActiveLayerWhenTheAddFails) {
-  Open_Cad_Session(session, ui);
+  Open_Session(session, ui, testing::kSessionSetup);
   Set_Layer(session, "zk");
   Set_Layer(session, "bad|name");
   EXPECT_EQ(session.acad_doc->Data().active_layer, "zk");
@@ -101,7 +110,7 @@ TEST_F(SessionTest, LoadLinetypeSkipsANameLoadedInAnyCase) {
   vever::testing::TempFolder support;
   support.Write("lin/revuruv.lin", "*Qfhx,other\nA,9,-9\n*DASHED,d\nA,.5,-.25\n");
   host.Set_Support_Paths({support.Path()});
-  Open_Cad_Session(session, ui);
+  Open_Session(session, ui, testing::kSessionSetup);
   Drawing& d = session.acad_doc->Data();
   d.linetypes.push_back(Linetype{"Qfhx", "already here", {1, -1}});
 
@@ -114,7 +123,7 @@ TEST_F(SessionTest, LoadLinetypeSkipsANameLoadedInAnyCase) {
 }
 
 TEST_F(SessionTest, StyledAndCenterTextsAreCentredOnThePoint) {
-  Open_Cad_Session(session, ui);
+  Open_Session(session, ui, testing::kSessionSetup);
   Add_Styled_Text(session, {10, 20}, "剖面图", 7, 0.9, "LSH");
   EXPECT_EQ(Last_Text().style, "LSH");
   EXPECT_EQ(Last_Text().height, 7);
@@ -130,7 +139,7 @@ TEST_F(SessionTest, StyledAndCenterTextsAreCentredOnThePoint) {
 }
 
 TEST_F(SessionTest, FirstFailingStepEndsATextRoutine) {
-  Open_Cad_Session(session, ui);
+  Open_Session(session, ui, testing::kSessionSetup);
   Add_Styled_Text(session, {10, 20}, "title", 7, 0.9, "NOSTYLE");
   // The text stays as created: active style, left aligned, width factor 1.
   EXPECT_EQ(Last_Text().style, "FST");
@@ -144,7 +153,7 @@ TEST_F(SessionTest, FirstFailingStepEndsATextRoutine) {
 }
 
 TEST_F(SessionTest, FitTextWidthFollowsTheCharacterCount) {
-  Open_Cad_Session(session, ui);
+  Open_Session(session, ui, testing::kSessionSetup);
   const struct {
     std::string text;
     double width_factor;
@@ -159,40 +168,6 @@ TEST_F(SessionTest, FitTextWidthFollowsTheCharacterCount) {
     EXPECT_EQ(Last_Text().width_factor, c.width_factor) << c.text;
     EXPECT_EQ(Last_Text().halign, HAlign::Center);
     EXPECT_EQ(Last_Text().height, 3);
-  }
-}
-
-TEST(SplitFieldTest, CutsAtTheFirstDelimiterOnly) {
-  const struct {
-    std::string text, delimiter, first, second;
-  } cases[] = {
-      {"12.5", ",", "12.5", ""}, {",7", ",", "", "7"},       {"3,", ",", "3", ""},
-      {"", ",", "", ""},         {"a,b,c", ",", "a", "b,c"}, {"1.5E3", "E", "1.5", "3"},
-      {"1.5e3", "E", "1.5e3", ""}, {"粉土,2", ",", "粉土", "2"},
-  };
-  SplitFields fields{"old", "old"};
-  for (const auto& c : cases) {
-    Split_Field(fields, c.text, c.delimiter);
-    EXPECT_EQ(fields[0], c.first) << c.text;
-    EXPECT_EQ(fields[1], c.second) << c.text;
-  }
-}
-
-TEST(ParseCodeMarkupTest, SplitsMainSuperscriptAndSubscript) {
-  const struct {
-    std::string text;
-    CodeParts parts;
-  } cases[] = {
-      {"q", {"Q", "", ""}},           {"Q", {"Q", "", ""}},         {"Q$4^al", {"Q", "al", "4"}},
-      {"Q^al$4", {"Q", "al", "4"}},   {"Q$4", {"Q", "", "4"}},      {"qal", {"QAL", "", ""}},
-      {"Q4$x", {"Q4$X", "", ""}},     {"", {"", "", ""}},           {"砂$2", {"砂", "", "2"}},
-      {"q^pl", {"Q", "pl", ""}},
-  };
-  CodeParts parts{"x", "x", "x"};
-  SplitFields fields;
-  for (const auto& c : cases) {
-    Parse_Code_Markup(parts, fields, c.text);
-    EXPECT_EQ(parts, c.parts) << c.text;
   }
 }
 

@@ -17,6 +17,7 @@
 #include "cadhost/session.h"
 #include "common/temp_folder.h"
 #include "context/context.h"
+#include "draw/profile_session.h"
 
 namespace vever::testing {
 
@@ -54,7 +55,7 @@ class DrawingFixture : public ::testing::Test {
 
   // The session opened, and the profile, hole, block and support folders inside the scratch folder.
   void SetUp() override {
-    cadhost::Open_Cad_Session(ctx.session, ui);
+    draw::Open_Cad_Session(ctx.session, ui);
     ASSERT_NE(ctx.session.acad_doc, nullptr);
     ctx.pm_base = (dir / "P1").string();
     ctx.zk_dir = (dir / "holes").string();

@@ -8,6 +8,7 @@
 
 #include "cadhost/model/cad_error.h"
 #include "cadhost/session.h"
+#include "draw/profile_session.h"
 #include "entry/control_binding.h"
 #include "entry/qt_ui.h"
 #include "entry/status_marquee.h"
@@ -129,7 +130,7 @@ TEST_F(WindowControlsTest, OnePassDrawingOfTheExampleInTheDrawingWindow) {
 
 TEST_F(WindowControlsTest, ACommandsPointPickIsAnsweredInTheDrawingWindow) {
   context::Context& ctx = component->Ctx();
-  cadhost::Open_Cad_Session(ctx.session, ctx.ui);
+  draw::Open_Cad_Session(ctx.session, ctx.ui);
   ASSERT_NE(ctx.session.acad_doc, nullptr);
   hostgui::DrawingWindow* drawing = component->Host().Window();
   ASSERT_NE(drawing, nullptr);

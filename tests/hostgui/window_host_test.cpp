@@ -45,7 +45,7 @@ TEST_F(WindowHostTest, SessionOpensTheWindowAndTheViewShowsWhatWasDrawn) {
   base::RecordingUi ui;
   cadhost::CadSession session;
   session.host = &host;
-  cadhost::Open_Cad_Session(session, ui);
+  cadhost::Open_Session(session, ui);
   ASSERT_NE(session.acad_doc, nullptr);
   EXPECT_TRUE(ui.Messages().empty());
   ASSERT_TRUE(host.Window() && host.Window()->isVisible());

@@ -1,10 +1,11 @@
-#include "borehole/hole_coordinates.h"
+#include "draw/hole_coordinates.h"
 
 #include <cmath>
 
 #include "base/numbers.h"
+#include "draw/profile_coordinates.h"
 
-namespace vever::borehole {
+namespace vever::draw {
 
 namespace {
 
@@ -14,6 +15,8 @@ const std::string* Entry_Of(const std::vector<std::string>& values, int hole) {
 }
 
 }  // namespace
+
+double HoleCoordinates::Y(double d) const { return Elevation_To_Y(profile, origin_y, top_elevation - d); }
 
 std::optional<HoleCoordinates> Find_Hole_Coordinates(const context::Context& ctx, double x0, double y0,
                                                      int hole) {
@@ -30,10 +33,9 @@ std::optional<HoleCoordinates> Find_Hole_Coordinates(const context::Context& ctx
   hole_at.top_elevation = base::Lenient_Number(*top_text);
   hole_at.depth = base::Lenient_Number(*depth_text);
   hole_at.origin_y = y0;
-  hole_at.bottom = base::Lenient_Number(ctx.pm_lines[9]);
-  hole_at.v_scale = v_scale;
+  hole_at.profile = ctx.profile;
   if (!std::isfinite(hole_at.x)) return std::nullopt;
   return hole_at;
 }
 
-}  // namespace vever::borehole
+}  // namespace vever::draw

@@ -4,18 +4,17 @@
 
 #include "context/context.h"
 
-namespace vever::borehole {
+namespace vever::draw {
 
 struct HoleCoordinates {
-  double x = 0;                    // axis of the column
-  double top_elevation = 0;        // hole top, m
-  double depth = 0;                // hole depth, m
+  double x = 0;              // axis of the column
+  double top_elevation = 0;  // hole top, m
+  double depth = 0;          // hole depth, m
   double origin_y = 0;
-  double bottom = 0;               // elevation drawn at origin_y (line 9 of the .PM file)
-  double v_scale = 1;
+  context::ProfileState profile;  // its bottom elevation is drawn at origin_y
 
   // Height of depth d (m below the hole top).
-  double Y(double d) const { return origin_y + (top_elevation - d - bottom) / v_scale; }
+  double Y(double d) const;
   double Y_Top() const { return Y(0); }
   double Y_Bottom() const { return Y(depth); }
 };
@@ -25,4 +24,4 @@ struct HoleCoordinates {
 std::optional<HoleCoordinates> Find_Hole_Coordinates(const context::Context& ctx, double x0, double y0,
                                                      int hole);
 
-}  // namespace vever::borehole
+}  // namespace vever::draw

@@ -1,9 +1,9 @@
-#include "profile/guarded_entities.h"
+#include "draw/guarded_entities.h"
 
 #include "context/guarded_step.h"
-#include "profile/profile_geometry.h"
+#include "draw/plain_entities.h"
 
-namespace vever::profile {
+namespace vever::draw {
 
 namespace {
 
@@ -95,4 +95,4 @@ void Add_Pattern_Hatch(context::Context& ctx, const char* step, const cadhost::P
   }, file);
 }
 
-}  // namespace vever::profile
+}  // namespace vever::draw

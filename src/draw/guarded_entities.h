@@ -1,5 +1,5 @@
 #pragma once
-// Guarded entity helpers of the drawing items. The entity is added in one step and each property
+// Guarded entity helpers of the drawing commands. The entity is added in one step and each property
 // in a step of its own, so a property the host refuses (a missing layer, say) loses only that
 // property and the entity stays, as the CAD program behaves for a routine that goes on after a
 // failing statement.
@@ -10,7 +10,7 @@
 #include "cadhost/automation/automation.h"
 #include "context/context.h"
 
-namespace vever::profile {
+namespace vever::draw {
 
 struct SegmentWidth {
   int segment = 0;
@@ -21,15 +21,15 @@ struct SegmentWidth {
 struct PolylineLook {
   std::vector<SegmentWidth> widths;
   std::optional<int> color;
-  std::string layer;               // empty: the active layer
-  std::string linetype;            // empty: as added
+  std::string layer;     // empty: the active layer
+  std::string linetype;  // empty: as added
   std::optional<double> linetype_scale;
 };
 
 struct TextLook {
-  std::string layer;               // empty: the active layer
+  std::string layer;  // empty: the active layer
   std::optional<double> width_factor;
-  std::optional<int> alignment;    // HorizontalAlignment; the alignment point is the insertion point
+  std::optional<int> alignment;  // HorizontalAlignment; the alignment point is the insertion point
   std::optional<double> rotation;
   std::optional<double> oblique;
 };
@@ -45,9 +45,9 @@ std::optional<cadhost::PolylineObject> Add_Polyline(context::Context& ctx, const
                                                     const PolylineLook& look = {},
                                                     const std::string& file = {});
 
-std::optional<cadhost::TextObject> Add_Text(context::Context& ctx, const char* step,
-                                            const std::string& text, cadhost::Point at, double height,
-                                            const TextLook& look = {}, const std::string& file = {});
+std::optional<cadhost::TextObject> Add_Text(context::Context& ctx, const char* step, const std::string& text,
+                                            cadhost::Point at, double height, const TextLook& look = {},
+                                            const std::string& file = {});
 
 void Insert_Block(context::Context& ctx, const char* step, cadhost::Point at, const std::string& block_path,
                   const std::string& file = {});
@@ -57,4 +57,4 @@ void Insert_Block(context::Context& ctx, const char* step, cadhost::Point at, co
 void Add_Pattern_Hatch(context::Context& ctx, const char* step, const cadhost::PolylineObject& boundary,
                        const HatchLook& look, const std::string& file = {});
 
-}  // namespace vever::profile
+}  // namespace vever::draw
