@@ -12,8 +12,8 @@
 #include "cadhost/dxf_writer.h"
 #include "cadhost/pick_source.h"
 #include "cli/cli_ui.h"
-#include "cli/command_table.h"
 #include "cli/run_options.h"
+#include "commands/command_table.h"
 #include "context/control_input.h"
 #include "context/main_window_state.h"
 #include "context/support_paths.h"
@@ -222,7 +222,7 @@ int Run_Run_Command(const Args& args, std::ostream& out, std::ostream& err) {
   if (!parsed.options) return Usage_Error(err, parsed.error);
   RunOptions& options = *parsed.options;
   context::CommandRegistry registry;
-  Register_All_Commands(registry);
+  commands::Register_All_Commands(registry);
   if (options.help) {
     Print_Run_Help(registry, out);
     return 0;

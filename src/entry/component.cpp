@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "base/file_lookup.h"
-#include "cli/command_table.h"
+#include "commands/command_table.h"
 #include "context/main_window_state.h"
 #include "context/support_paths.h"
 #include "entry/main_window.h"
@@ -39,7 +39,7 @@ std::vector<std::string> Diagnostic_Lines(const context::Context& ctx) {
 
 Component::Component(ComponentOptions options)
     : options_(std::move(options)), settings_(options_.settings_path), ctx_(ui_, settings_, host_) {
-  cli::Register_All_Commands(registry_);
+  commands::Register_All_Commands(registry_);
   ctx_.commands = &registry_;
   ctx_.support_library = options_.support_library;
   context::Default_To_Support_Library(ctx_, options_.support_library);

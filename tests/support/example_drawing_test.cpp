@@ -9,7 +9,7 @@
 #include "base/settings_store.h"
 #include "base/ui.h"
 #include "cadhost/automation.h"
-#include "cli/command_table.h"
+#include "commands/command_table.h"
 #include "common/temp_folder.h"
 #include "context/command_registry.h"
 #include "context/context.h"
@@ -28,7 +28,7 @@ class ExampleDrawingTest : public ::testing::Test {
  protected:
   ExampleDrawingTest()
       : settings_(scratch_.File("settings.ini")), ctx_(ui_, settings_, host_) {
-    cli::Register_All_Commands(registry_);
+    commands::Register_All_Commands(registry_);
     ctx_.commands = &registry_;
     context::Restore_Start_Up_Values(ctx_, VEVER_SOURCE_DIR);
     context::Use_Support_Folder(ctx_, VEVER_SUPPORT_BUILD_DIR);
