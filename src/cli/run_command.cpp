@@ -13,10 +13,9 @@
 #include "cadhost/pick_source.h"
 #include "cli/cli_ui.h"
 #include "cli/run_options.h"
-#include "commands/command_table.h"
+#include "commands/process_setup.h"
 #include "context/control_input.h"
 #include "context/main_window_state.h"
-#include "context/support_paths.h"
 #include "render/render.h"
 
 namespace vever::cli {
@@ -28,19 +27,6 @@ using base::Status;
 int Usage_Error(std::ostream& err, const std::string& why) {
   err << "vever run: " << why << " (see vever run --help)\n";
   return 2;
-}
-
-std::string Component_Folder() {
-  std::error_code error;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return std::filesystem::current_path(error).string();
-  return exe.parent_path().string();
-}
-
-// The build tree's library while working in it, else the installed one.
-std::string Support_Library() {
-  if (base::Folder_Exists(VEVER_BUILD_SUPPORT)) return VEVER_BUILD_SUPPORT;
-  return VEVER_INSTALLED_SUPPORT;
 }
 
 // Controls given by caption become control names.
@@ -155,12 +141,8 @@ class Runner {
 
   void Print_New_Diagnostics() {
     if (!options_.verbose) return;
-    for (; printed_ < ctx_.diagnostics.size(); ++printed_) {
-      const auto& d = ctx_.diagnostics[printed_];
-      err_ << "diagnostic: " << d.step << ": " << One_Line(d.reason);
-      if (!d.file.empty()) err_ << " [" << d.file << "]";
-      err_ << '\n';
-    }
+    for (; printed_ < ctx_.diagnostics.size(); ++printed_)
+      err_ << "diagnostic: " << One_Line(commands::Diagnostic_Line(ctx_.diagnostics[printed_])) << '\n';
   }
 
   const RunOptions& options_;
@@ -221,8 +203,7 @@ int Run_Run_Command(const Args& args, std::ostream& out, std::ostream& err) {
   ParsedRun parsed = Parse_Run_Arguments(args);
   if (!parsed.options) return Usage_Error(err, parsed.error);
   RunOptions& options = *parsed.options;
-  context::CommandRegistry registry;
-  commands::Register_All_Commands(registry);
+  const context::CommandRegistry& registry = commands::All_Commands();
   if (options.help) {
     Print_Run_Help(registry, out);
     return 0;
@@ -234,7 +215,7 @@ int Run_Run_Command(const Args& args, std::ostream& out, std::ostream& err) {
   cadhost::HeadlessHost host;
   if (options.controls) {
     context::Context ctx(ui, settings, host);
-    context::Restore_Start_Up_Values(ctx, Component_Folder());
+    context::Restore_Start_Up_Values(ctx, commands::Executable_Folder());
     Print_Control_List(ctx, out);
     return 0;
   }
@@ -246,17 +227,10 @@ int Run_Run_Command(const Args& args, std::ostream& out, std::ostream& err) {
   }
 
   context::Context ctx(ui, settings, host);
-  ctx.commands = &registry;
-  context::Restore_Start_Up_Values(ctx, Component_Folder());
-  const std::string library = Support_Library();
-  ctx.support_library = library;
-  if (options.support) {
-    context::Use_Support_Folder(ctx, *options.support);
-  } else {
-    context::Default_To_Support_Library(ctx, library);
-  }
+  const std::string program_folder = commands::Executable_Folder();
+  commands::Set_Up_Process(ctx, host, {commands::Default_Support_Library(program_folder), options.support});
+  context::Restore_Start_Up_Values(ctx, program_folder);
   cadhost::ScriptedPickSource picks;
-  host.Set_Support_Paths(context::Support_Search_Path(ctx, library));
   host.Set_Pick_Source(&picks);
   if (options.in_dxf) {
     if (const Status opened = Open_Input_Drawing(host, *options.in_dxf); !opened)
