@@ -1,14 +1,11 @@
 #include "cli/run_command.h"
 
-#include <filesystem>
 #include <iostream>
-#include <memory>
 #include <string>
 
 #include "base/file_lookup.h"
 #include "base/settings_store.h"
 #include "cadhost/automation.h"
-#include "cadhost/dxf_reader.h"
 #include "cadhost/dxf_writer.h"
 #include "cadhost/pick_source.h"
 #include "cli/cli_ui.h"
@@ -16,7 +13,7 @@
 #include "commands/process_setup.h"
 #include "context/control_input.h"
 #include "context/main_window_state.h"
-#include "render/render.h"
+#include "render/drawing_files.h"
 
 namespace vever::cli {
 
@@ -78,17 +75,6 @@ std::string Check_Arguments(const RunOptions& options, const context::CommandReg
   if (options.support && !base::Folder_Exists(*options.support))
     return "--support: no folder " + *options.support;
   return {};
-}
-
-Status Open_Input_Drawing(cadhost::HeadlessHost& host, const std::string& path) {
-  cadhost::DxfReadResult read = cadhost::Read_Dxf_File(path);
-  if (!read.drawing) return Status::Failure("--in " + path + ": " + read.error);
-  cadhost::Application& app = host.Start();
-  auto doc = std::make_unique<cadhost::Document>(&app, std::filesystem::path(path).filename().string());
-  doc->Set_Path(path);
-  doc->Data() = std::move(*read.drawing);
-  app.Adopt_Document(std::move(doc));
-  return Status::Success();
 }
 
 class Runner {
@@ -167,32 +153,26 @@ void Print_Shows(const RunOptions& options, const context::Context& ctx, std::os
   }
 }
 
-using Writer = Status (*)(const cadhost::Drawing&, const std::string&);
-
-Status Save_Dxf_File(const cadhost::Drawing& drawing, const std::string& path) {
-  return cadhost::Save_Dxf(drawing, path);
-}
-Status Export_Png_File(const cadhost::Drawing& drawing, const std::string& path) {
-  return render::Export_Png(drawing, path);
-}
-Status Export_Svg_File(const cadhost::Drawing& drawing, const std::string& path) {
-  return render::Export_Svg(drawing, path);
-}
-Status Export_Pdf_File(const cadhost::Drawing& drawing, const std::string& path) {
-  return render::Export_Pdf(drawing, path);
-}
+// An output file of the run: the DXF when it has no export format.
+struct Output {
+  const std::optional<std::string>& path;
+  std::optional<render::ExportFormat> format;
+};
 
 int Write_Outputs(const RunOptions& options, cadhost::HeadlessHost& host, std::ostream& err) {
-  const std::pair<const std::optional<std::string>*, Writer> outputs[] = {
-      {&options.out_dxf, Save_Dxf_File}, {&options.png, Export_Png_File},
-      {&options.svg, Export_Svg_File},   {&options.pdf, Export_Pdf_File}};
+  const Output outputs[] = {{options.out_dxf, std::nullopt},
+                            {options.png, render::ExportFormat::Png},
+                            {options.svg, render::ExportFormat::Svg},
+                            {options.pdf, render::ExportFormat::Pdf}};
   cadhost::Application* app = host.Running();
-  for (const auto& [path, write] : outputs) {
-    if (!*path) continue;
-    if (!app || !app->Has_Active_Document())
-      return Usage_Error(err, "no drawing is open to write " + **path);
-    const Status status = write(app->ActiveDocument().Data(), **path);
-    if (!status) return Usage_Error(err, "cannot write " + **path + ": " + status.message);
+  for (const Output& output : outputs) {
+    if (!output.path) continue;
+    const std::string& path = *output.path;
+    if (!app || !app->Has_Active_Document()) return Usage_Error(err, "no drawing is open to write " + path);
+    const cadhost::Drawing& drawing = app->ActiveDocument().Data();
+    const Status status =
+        output.format ? render::Export_Drawing(drawing, path, *output.format) : cadhost::Save_Dxf(drawing, path);
+    if (!status) return Usage_Error(err, "cannot write " + path + ": " + status.message);
   }
   return 0;
 }
@@ -233,8 +213,8 @@ int Run_Run_Command(const Args& args, std::ostream& out, std::ostream& err) {
   cadhost::ScriptedPickSource picks;
   host.Set_Pick_Source(&picks);
   if (options.in_dxf) {
-    if (const Status opened = Open_Input_Drawing(host, *options.in_dxf); !opened)
-      return Usage_Error(err, opened.message);
+    if (const Status opened = render::Open_Dxf_Document(host.Start(), *options.in_dxf); !opened)
+      return Usage_Error(err, "--in " + opened.message);
   }
   // The data set of the run, whatever their place among the commands.
   if (options.profile) ctx.controls.Set_Text("txt_zppath", *options.profile);
