@@ -2,6 +2,20 @@
 
 namespace vever::base {
 
+InputAnswer ScriptedAnswers::Next_Input(const std::string& proposed) {
+  if (inputs_.empty()) return {false, proposed};
+  InputAnswer answer = std::move(inputs_.front());
+  inputs_.pop_front();
+  return answer;
+}
+
+bool ScriptedAnswers::Next_Yes_No() {
+  if (yes_no_.empty()) return false;
+  const bool yes = yes_no_.front();
+  yes_no_.pop_front();
+  return yes;
+}
+
 void RecordingUi::Show_Message(const std::string& text, MessageIcon icon, const std::string& title) {
   events_.push_back({Event::Kind::Message, text, title, icon});
 }
@@ -9,18 +23,12 @@ void RecordingUi::Show_Message(const std::string& text, MessageIcon icon, const 
 InputAnswer RecordingUi::Ask_Input(const std::string& prompt, const std::string& title,
                                    const std::string& proposed) {
   events_.push_back({Event::Kind::Input, prompt, title, MessageIcon::None});
-  if (inputs_.empty()) return {false, proposed};
-  InputAnswer answer = std::move(inputs_.front());
-  inputs_.pop_front();
-  return answer;
+  return answers_.Next_Input(proposed);
 }
 
 bool RecordingUi::Ask_Yes_No(const std::string& text, MessageIcon icon) {
   events_.push_back({Event::Kind::YesNo, text, {}, icon});
-  if (yes_no_.empty()) return false;
-  const bool yes = yes_no_.front();
-  yes_no_.pop_front();
-  return yes;
+  return answers_.Next_Yes_No();
 }
 
 void RecordingUi::Set_Focus(const std::string& control) {

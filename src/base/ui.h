@@ -27,8 +27,21 @@ class Ui {
   virtual void Bring_To_Front(const std::string& caption) = 0;
 };
 
-// Records what was shown and plays back scripted answers; an input box without a scripted answer
-// takes its proposed answer, a Yes/No box without one answers No.
+// Answers given ahead of the questions, in order: an input box takes the next queued answer, else
+// its proposed one; a Yes/No box the next queued answer, else No.
+class ScriptedAnswers {
+ public:
+  void Queue_Input(InputAnswer answer) { inputs_.push_back(std::move(answer)); }
+  void Queue_Yes_No(bool yes) { yes_no_.push_back(yes); }
+  InputAnswer Next_Input(const std::string& proposed);
+  bool Next_Yes_No();
+
+ private:
+  std::deque<InputAnswer> inputs_;
+  std::deque<bool> yes_no_;
+};
+
+// Records what was shown and plays back scripted answers (ScriptedAnswers).
 class RecordingUi : public Ui {
  public:
   struct Event {
@@ -39,8 +52,8 @@ class RecordingUi : public Ui {
     bool operator==(const Event&) const = default;
   };
 
-  void Queue_Input(InputAnswer answer) { inputs_.push_back(std::move(answer)); }
-  void Queue_Yes_No(bool yes) { yes_no_.push_back(yes); }
+  void Queue_Input(InputAnswer answer) { answers_.Queue_Input(std::move(answer)); }
+  void Queue_Yes_No(bool yes) { answers_.Queue_Yes_No(yes); }
 
   // The same default arguments as Ui, so calls through a RecordingUi read alike.
   void Show_Message(const std::string& text, MessageIcon icon = MessageIcon::None,
@@ -57,8 +70,7 @@ class RecordingUi : public Ui {
 
  private:
   std::vector<Event> events_;
-  std::deque<InputAnswer> inputs_;
-  std::deque<bool> yes_no_;
+  ScriptedAnswers answers_;
 };
 
 }  // namespace vever::base

@@ -21,21 +21,13 @@ void CliUi::Show_Message(const std::string& text, base::MessageIcon, const std::
 
 base::InputAnswer CliUi::Ask_Input(const std::string& prompt, const std::string&,
                                    const std::string& proposed) {
-  base::InputAnswer answer{false, proposed};
-  if (!answers_.empty()) {
-    answer.text = std::move(answers_.front());
-    answers_.pop_front();
-  }
+  const base::InputAnswer answer = answers_.Next_Input(proposed);
   if (verbose_) err_ << "input: " << One_Line(prompt) << " -> " << One_Line(answer.text) << '\n';
   return answer;
 }
 
 bool CliUi::Ask_Yes_No(const std::string& text, base::MessageIcon) {
-  bool yes = false;
-  if (!yes_no_.empty()) {
-    yes = yes_no_.front();
-    yes_no_.pop_front();
-  }
+  const bool yes = answers_.Next_Yes_No();
   if (verbose_) err_ << "question: " << One_Line(text) << " -> " << (yes ? "yes" : "no") << '\n';
   return yes;
 }

@@ -1,7 +1,6 @@
 #pragma once
 // The Ui of `vever run`: message boxes are printed as one line on the error stream, questions are
 // answered from the scripted --answer, --yes and --no queues.
-#include <deque>
 #include <ostream>
 #include <string>
 
@@ -13,8 +12,8 @@ class CliUi : public base::Ui {
  public:
   explicit CliUi(std::ostream& err) : err_(err) {}
 
-  void Queue_Answer(std::string text) { answers_.push_back(std::move(text)); }
-  void Queue_Yes_No(bool yes) { yes_no_.push_back(yes); }
+  void Queue_Answer(std::string text) { answers_.Queue_Input({false, std::move(text)}); }
+  void Queue_Yes_No(bool yes) { answers_.Queue_Yes_No(yes); }
   void Set_Verbose(bool verbose) { verbose_ = verbose; }
 
   void Show_Message(const std::string& text, base::MessageIcon icon,
@@ -29,8 +28,7 @@ class CliUi : public base::Ui {
 
  private:
   std::ostream& err_;
-  std::deque<std::string> answers_;
-  std::deque<bool> yes_no_;
+  base::ScriptedAnswers answers_;
   bool verbose_ = false;
 };
 

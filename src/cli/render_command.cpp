@@ -7,7 +7,7 @@
 #include "base/status.h"
 #include "cadhost/dxf/dxf_reader.h"
 #include "cli/subcommands.h"
-#include "render/render.h"
+#include "render/drawing_files.h"
 
 namespace vever::cli {
 namespace {
@@ -76,13 +76,13 @@ int Run_Render_Command(const Args& args) {
     std::fprintf(stderr, "vever render: cannot read %s: %s\n", parsed.input.c_str(), read.error.c_str());
     return 2;
   }
-  using Exporter = base::Status (*)(const cadhost::Drawing&, const std::string&, const render::ExportOptions&);
-  const std::pair<const std::string*, Exporter> outputs[] = {
-      {&parsed.png, render::Export_Png}, {&parsed.svg, render::Export_Svg}, {&parsed.pdf, render::Export_Pdf}};
+  const std::pair<const std::string*, render::ExportFormat> outputs[] = {{&parsed.png, render::ExportFormat::Png},
+                                                                         {&parsed.svg, render::ExportFormat::Svg},
+                                                                         {&parsed.pdf, render::ExportFormat::Pdf}};
   int status = 0;
-  for (const auto& [path, exporter] : outputs) {
+  for (const auto& [path, format] : outputs) {
     if (path->empty()) continue;
-    const base::Status written = exporter(*read.drawing, *path, parsed.options);
+    const base::Status written = render::Export_Drawing(*read.drawing, *path, format, parsed.options);
     if (!written) {
       std::fprintf(stderr, "vever render: %s\n", written.message.c_str());
       status = 2;

@@ -1,23 +1,19 @@
 #include "cli/run_command.h"
 
-#include <filesystem>
 #include <iostream>
-#include <memory>
 #include <string>
 
 #include "base/file_lookup.h"
 #include "base/settings_store.h"
 #include "cadhost/automation/automation.h"
 #include "cadhost/automation/pick_source.h"
-#include "cadhost/dxf/dxf_reader.h"
 #include "cadhost/dxf/dxf_writer.h"
 #include "cli/cli_ui.h"
-#include "cli/command_table.h"
 #include "cli/run_options.h"
+#include "commands/process_setup.h"
 #include "context/control_input.h"
 #include "context/main_window_state.h"
-#include "context/support_paths.h"
-#include "render/render.h"
+#include "render/drawing_files.h"
 
 namespace vever::cli {
 
@@ -28,19 +24,6 @@ using base::Status;
 int Usage_Error(std::ostream& err, const std::string& why) {
   err << "vever run: " << why << " (see vever run --help)\n";
   return 2;
-}
-
-std::string Component_Folder() {
-  std::error_code error;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return std::filesystem::current_path(error).string();
-  return exe.parent_path().string();
-}
-
-// The build tree's library while working in it, else the installed one.
-std::string Support_Library() {
-  if (base::Folder_Exists(VEVER_BUILD_SUPPORT)) return VEVER_BUILD_SUPPORT;
-  return VEVER_INSTALLED_SUPPORT;
 }
 
 // Controls given by caption become control names.
@@ -94,17 +77,6 @@ std::string Check_Arguments(const RunOptions& options, const context::CommandReg
   return {};
 }
 
-Status Open_Input_Drawing(cadhost::HeadlessHost& host, const std::string& path) {
-  cadhost::DxfReadResult read = cadhost::Read_Dxf_File(path);
-  if (!read.drawing) return Status::Failure("--in " + path + ": " + read.error);
-  cadhost::Application& app = host.Start();
-  auto doc = std::make_unique<cadhost::Document>(&app, std::filesystem::path(path).filename().string());
-  doc->Set_Path(path);
-  doc->Data() = std::move(*read.drawing);
-  app.Adopt_Document(std::move(doc));
-  return Status::Success();
-}
-
 class Runner {
  public:
   Runner(const RunOptions& options, context::Context& ctx, CliUi& ui,
@@ -155,12 +127,8 @@ class Runner {
 
   void Print_New_Diagnostics() {
     if (!options_.verbose) return;
-    for (; printed_ < ctx_.diagnostics.size(); ++printed_) {
-      const auto& d = ctx_.diagnostics[printed_];
-      err_ << "diagnostic: " << d.step << ": " << One_Line(d.reason);
-      if (!d.file.empty()) err_ << " [" << d.file << "]";
-      err_ << '\n';
-    }
+    for (; printed_ < ctx_.diagnostics.size(); ++printed_)
+      err_ << "diagnostic: " << One_Line(commands::Diagnostic_Line(ctx_.diagnostics[printed_])) << '\n';
   }
 
   const RunOptions& options_;
@@ -185,32 +153,26 @@ void Print_Shows(const RunOptions& options, const context::Context& ctx, std::os
   }
 }
 
-using Writer = Status (*)(const cadhost::Drawing&, const std::string&);
-
-Status Save_Dxf_File(const cadhost::Drawing& drawing, const std::string& path) {
-  return cadhost::Save_Dxf(drawing, path);
-}
-Status Export_Png_File(const cadhost::Drawing& drawing, const std::string& path) {
-  return render::Export_Png(drawing, path);
-}
-Status Export_Svg_File(const cadhost::Drawing& drawing, const std::string& path) {
-  return render::Export_Svg(drawing, path);
-}
-Status Export_Pdf_File(const cadhost::Drawing& drawing, const std::string& path) {
-  return render::Export_Pdf(drawing, path);
-}
+// An output file of the run: the DXF when it has no export format.
+struct Output {
+  const std::optional<std::string>& path;
+  std::optional<render::ExportFormat> format;
+};
 
 int Write_Outputs(const RunOptions& options, cadhost::HeadlessHost& host, std::ostream& err) {
-  const std::pair<const std::optional<std::string>*, Writer> outputs[] = {
-      {&options.out_dxf, Save_Dxf_File}, {&options.png, Export_Png_File},
-      {&options.svg, Export_Svg_File},   {&options.pdf, Export_Pdf_File}};
+  const Output outputs[] = {{options.out_dxf, std::nullopt},
+                            {options.png, render::ExportFormat::Png},
+                            {options.svg, render::ExportFormat::Svg},
+                            {options.pdf, render::ExportFormat::Pdf}};
   cadhost::Application* app = host.Running();
-  for (const auto& [path, write] : outputs) {
-    if (!*path) continue;
-    if (!app || !app->Has_Active_Document())
-      return Usage_Error(err, "no drawing is open to write " + **path);
-    const Status status = write(app->ActiveDocument().Data(), **path);
-    if (!status) return Usage_Error(err, "cannot write " + **path + ": " + status.message);
+  for (const Output& output : outputs) {
+    if (!output.path) continue;
+    const std::string& path = *output.path;
+    if (!app || !app->Has_Active_Document()) return Usage_Error(err, "no drawing is open to write " + path);
+    const cadhost::Drawing& drawing = app->ActiveDocument().Data();
+    const Status status =
+        output.format ? render::Export_Drawing(drawing, path, *output.format) : cadhost::Save_Dxf(drawing, path);
+    if (!status) return Usage_Error(err, "cannot write " + path + ": " + status.message);
   }
   return 0;
 }
@@ -221,8 +183,7 @@ int Run_Run_Command(const Args& args, std::ostream& out, std::ostream& err) {
   ParsedRun parsed = Parse_Run_Arguments(args);
   if (!parsed.options) return Usage_Error(err, parsed.error);
   RunOptions& options = *parsed.options;
-  context::CommandRegistry registry;
-  Register_All_Commands(registry);
+  const context::CommandRegistry& registry = commands::All_Commands();
   if (options.help) {
     Print_Run_Help(registry, out);
     return 0;
@@ -234,7 +195,7 @@ int Run_Run_Command(const Args& args, std::ostream& out, std::ostream& err) {
   cadhost::HeadlessHost host;
   if (options.controls) {
     context::Context ctx(ui, settings, host);
-    context::Restore_Start_Up_Values(ctx, Component_Folder());
+    context::Restore_Start_Up_Values(ctx, commands::Executable_Folder());
     Print_Control_List(ctx, out);
     return 0;
   }
@@ -246,21 +207,14 @@ int Run_Run_Command(const Args& args, std::ostream& out, std::ostream& err) {
   }
 
   context::Context ctx(ui, settings, host);
-  ctx.commands = &registry;
-  context::Restore_Start_Up_Values(ctx, Component_Folder());
-  const std::string library = Support_Library();
-  ctx.support_library = library;
-  if (options.support) {
-    context::Use_Support_Folder(ctx, *options.support);
-  } else {
-    context::Default_To_Support_Library(ctx, library);
-  }
+  const std::string program_folder = commands::Executable_Folder();
+  commands::Set_Up_Process(ctx, host, {commands::Default_Support_Library(program_folder), options.support});
+  context::Restore_Start_Up_Values(ctx, program_folder);
   cadhost::ScriptedPickSource picks;
-  host.Set_Support_Paths(context::Support_Search_Path(ctx, library));
   host.Set_Pick_Source(&picks);
   if (options.in_dxf) {
-    if (const Status opened = Open_Input_Drawing(host, *options.in_dxf); !opened)
-      return Usage_Error(err, opened.message);
+    if (const Status opened = render::Open_Dxf_Document(host.Start(), *options.in_dxf); !opened)
+      return Usage_Error(err, "--in " + opened.message);
   }
   // The data set of the run, whatever their place among the commands.
   if (options.profile) ctx.controls.Set_Text("txt_zppath", *options.profile);

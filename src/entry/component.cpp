@@ -6,10 +6,8 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "base/file_lookup.h"
-#include "cli/command_table.h"
+#include "commands/process_setup.h"
 #include "context/main_window_state.h"
-#include "context/support_paths.h"
 #include "entry/main_window.h"
 
 namespace vever::entry {
@@ -31,7 +29,7 @@ std::string Library_Folder() {
 std::vector<std::string> Diagnostic_Lines(const context::Context& ctx) {
   std::vector<std::string> lines;
   for (const context::Diagnostic& d : ctx.diagnostics)
-    lines.push_back(d.step + ": " + d.reason + (d.file.empty() ? "" : " [" + d.file + "]"));
+    lines.push_back(commands::Diagnostic_Line(d));
   return lines;
 }
 
@@ -39,11 +37,7 @@ std::vector<std::string> Diagnostic_Lines(const context::Context& ctx) {
 
 Component::Component(ComponentOptions options)
     : options_(std::move(options)), settings_(options_.settings_path), ctx_(ui_, settings_, host_) {
-  cli::Register_All_Commands(registry_);
-  ctx_.commands = &registry_;
-  ctx_.support_library = options_.support_library;
-  context::Default_To_Support_Library(ctx_, options_.support_library);
-  host_.Set_Support_Paths(context::Support_Search_Path(ctx_, options_.support_library));
+  commands::Set_Up_Process(ctx_, host_, {options_.support_library, std::nullopt});
   // The process component outlives the event loop; its widgets must not outlive the application.
   host_.diagnostics = [this] { return Diagnostic_Lines(ctx_); };
   if (QCoreApplication* app = QCoreApplication::instance())
@@ -61,7 +55,7 @@ ComponentOptions Component::Default_Options() {
   ComponentOptions options;
   options.settings_path = base::SettingsStore::Default_Path();
   options.component_folder = Library_Folder();
-  options.support_library = base::Folder_Exists(VEVER_BUILD_SUPPORT) ? VEVER_BUILD_SUPPORT : VEVER_INSTALLED_SUPPORT;
+  options.support_library = commands::Default_Support_Library(options.component_folder);
   return options;
 }
 

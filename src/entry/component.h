@@ -7,7 +7,6 @@
 #include <string>
 
 #include "base/settings_store.h"
-#include "context/command_registry.h"
 #include "context/context.h"
 #include "entry/main_window.h"
 #include "entry/qt_ui.h"
@@ -29,8 +28,8 @@ class Component {
   Component& operator=(const Component&) = delete;
 
   // The options of the installed component: the user's settings store, the folder of the VEVER
-  // library file, and the support library of the build tree while working in it, else the
-  // installed one.
+  // library file, and the support library of the build tree while working in it, else the one
+  // installed beside the library.
   static ComponentOptions Default_Options();
   // The component of this process, made on first use with Default_Options(); needs a
   // QApplication.
@@ -56,7 +55,6 @@ class Component {
   QtUi ui_;
   base::SettingsStore settings_;
   hostgui::WindowHost host_;
-  context::CommandRegistry registry_;
   context::Context ctx_;
   QPointer<MainWindow> window_;
   QObject quit_guard_;             // ends the quit connection with the component

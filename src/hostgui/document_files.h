@@ -4,14 +4,13 @@
 
 #include "base/status.h"
 #include "cadhost/automation/automation.h"
+#include "render/drawing_files.h"
 
 namespace vever::hostgui {
 
-enum class ExportFormat { Png, Svg, Pdf };
-
-// Reads a DXF file into a new document of the application and makes it active; the document is
-// named after the file and remembers its path.
-base::Status Open_Dxf_Document(cadhost::Application& app, const std::string& path);
+// Open and the export formats are those the command line uses too.
+using render::ExportFormat;
+using render::Open_Dxf_Document;
 
 // Writes the document as DXF; on success it takes the file's name and path, so Save writes there
 // again.

@@ -19,7 +19,7 @@
 #include "cadhost/dxf/dxf_reader.h"
 #include "cadhost/dxf/dxf_writer.h"
 #include "cli/cli_ui.h"
-#include "cli/command_table.h"
+#include "commands/command_table.h"
 #include "common/temp_folder.h"
 #include "context/main_window_state.h"
 
@@ -312,7 +312,7 @@ TEST_F(RunCommandTest, HelpDocumentsEveryOptionAndCommand) {
                              "--help"})
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
   context::CommandRegistry registry;
-  Register_All_Commands(registry);
+  commands::Register_All_Commands(registry);
   for (const auto& command : registry.All()) {
     SCOPED_TRACE(command.control);
     const auto line = run.out.find("  " + command.control + " ");

@@ -10,14 +10,12 @@
 #include "base/ui.h"
 #include "cadhost/automation/automation.h"
 #include "cadhost/dxf/dxf_writer.h"
-#include "cli/command_table.h"
+#include "commands/process_setup.h"
 #include "common/dxf_checkers.h"
 #include "common/temp_folder.h"
-#include "context/command_registry.h"
 #include "context/context.h"
 #include "context/control_input.h"
 #include "context/main_window_state.h"
-#include "context/support_paths.h"
 
 namespace vever::support {
 namespace {
@@ -27,11 +25,8 @@ namespace fs = std::filesystem;
 class ExampleDrawingTest : public ::testing::Test {
  protected:
   ExampleDrawingTest() : settings_(scratch_.File("settings.ini")), ctx_(ui_, settings_, host_) {
-    cli::Register_All_Commands(registry_);
-    ctx_.commands = &registry_;
+    commands::Set_Up_Process(ctx_, host_, {VEVER_SUPPORT_BUILD_DIR, VEVER_SUPPORT_BUILD_DIR});
     context::Restore_Start_Up_Values(ctx_, VEVER_SOURCE_DIR);
-    context::Use_Support_Folder(ctx_, VEVER_SUPPORT_BUILD_DIR);
-    host_.Set_Support_Paths(context::Support_Search_Path(ctx_, VEVER_SUPPORT_BUILD_DIR));
     const std::string examples = vever::testing::Copy_Examples(scratch_);
     ctx_.controls.Set_Text("txt_zppath", examples + "/profile/ZB1-1.PM");
     ctx_.controls.Set_Text("txt_zkpath", examples + "/boreholes");
@@ -40,7 +35,7 @@ class ExampleDrawingTest : public ::testing::Test {
   void Draw() {
     // As the main job runs it: with the cone penetration row, so J1 gets its curves.
     ASSERT_TRUE(context::Set_Control_Value(ctx_, "Check1(3)", "1"));
-    const auto* draw = registry_.Find("draw");
+    const auto* draw = ctx_.commands->Find("draw");
     ASSERT_TRUE(draw);
     draw->run(ctx_);
   }
@@ -51,7 +46,6 @@ class ExampleDrawingTest : public ::testing::Test {
   base::RecordingUi ui_;
   base::SettingsStore settings_;
   cadhost::HeadlessHost host_;
-  context::CommandRegistry registry_;
   context::Context ctx_;
 };
 

@@ -2,7 +2,7 @@
 
 #include <gmock/gmock.h>
 
-#include "cli/command_table.h"
+#include "commands/command_table.h"
 #include "context/command_registry.h"
 #include "sheet_fixture.h"
 
@@ -196,7 +196,7 @@ TEST_F(SheetFrameTest, SheetWithoutSizeDrawsNoBorder) {
 
 TEST_F(SheetFrameTest, RegisteredUnderControlNamesAndAliases) {
   context::CommandRegistry registry;
-  cli::Register_All_Commands(registry);
+  commands::Register_All_Commands(registry);
   for (const auto& [control, alias] : std::vector<std::pair<std::string, std::string>>{
            {"Command16", "title-init"}, {"Command10", "frame"}, {"Command7", "title"}}) {
     const context::CommandInfo* info = registry.Find(alias);

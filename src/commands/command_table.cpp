@@ -1,4 +1,4 @@
-#include "cli/command_table.h"
+#include "commands/command_table.h"
 
 #include "borehole/borehole_commands.h"
 #include "context/window_commands.h"
@@ -7,7 +7,7 @@
 #include "sheet/sheet_commands.h"
 #include "tools/tool_commands.h"
 
-namespace vever::cli {
+namespace vever::commands {
 
 void Register_All_Commands(context::CommandRegistry& registry) {
   context::Register_Window_Commands(registry);
@@ -18,4 +18,4 @@ void Register_All_Commands(context::CommandRegistry& registry) {
   tools::Register_Tool_Commands(registry);
 }
 
-}  // namespace vever::cli
+}  // namespace vever::commands

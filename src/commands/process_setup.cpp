@@ -1,0 +1,59 @@
+#include "commands/process_setup.h"
+
+#include <filesystem>
+
+#include "base/file_lookup.h"
+#include "commands/command_table.h"
+#include "context/support_paths.h"
+
+namespace vever::commands {
+
+const context::CommandRegistry& All_Commands() {
+  static const context::CommandRegistry registry = [] {
+    context::CommandRegistry all;
+    Register_All_Commands(all);
+    return all;
+  }();
+  return registry;
+}
+
+std::string Executable_Folder() {
+  std::error_code error;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return std::filesystem::current_path(error).string();
+  return exe.parent_path().string();
+}
+
+std::string Installed_Support_Library(const std::string& program_folder) {
+  const std::filesystem::path library =
+      std::filesystem::path(program_folder) / ".." / "share" / "vever" / "support";
+  return library.lexically_normal().string();
+}
+
+std::string Choose_Support_Library(const std::string& build_library, const std::string& program_folder) {
+  if (base::Folder_Exists(build_library)) return build_library;
+  return Installed_Support_Library(program_folder);
+}
+
+std::string Default_Support_Library(const std::string& program_folder) {
+  return Choose_Support_Library(VEVER_BUILD_SUPPORT, program_folder);
+}
+
+std::vector<std::string> Prepare_Context(context::Context& ctx, const SupportChoice& support) {
+  ctx.commands = &All_Commands();
+  ctx.support_library = support.library;
+  if (support.folder) {
+    context::Use_Support_Folder(ctx, *support.folder);
+  } else {
+    context::Default_To_Support_Library(ctx, support.library);
+  }
+  return context::Support_Search_Path(ctx, support.library);
+}
+
+std::string Diagnostic_Line(const context::Diagnostic& diagnostic) {
+  std::string line = diagnostic.step + ": " + diagnostic.reason;
+  if (!diagnostic.file.empty()) line += " [" + diagnostic.file + "]";
+  return line;
+}
+
+}  // namespace vever::commands

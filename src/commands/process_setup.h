@@ -1,0 +1,48 @@
+#pragma once
+// What the windows and the command line each do before the first command runs: the command table
+// behind ctx.commands, the support library, the CAD host's search path.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "context/command_registry.h"
+#include "context/context.h"
+
+namespace vever::commands {
+
+// Every command of the program, registered on first use; the table is the same for every Context.
+const context::CommandRegistry& All_Commands();
+
+// The folder of the running executable; the working folder when the system cannot say.
+std::string Executable_Folder();
+
+// The support library installed beside a program whose executable or component library is in
+// `program_folder` (bin/ or lib/ of the installation): <program_folder>/../share/vever/support.
+std::string Installed_Support_Library(const std::string& program_folder);
+
+// `build_library` while that folder exists (runs from the build tree), else the installed one.
+std::string Choose_Support_Library(const std::string& build_library, const std::string& program_folder);
+
+// Choose_Support_Library with the support library of the tree this program was built in.
+std::string Default_Support_Library(const std::string& program_folder);
+
+struct SupportChoice {
+  std::string library;                // the bundled support library
+  std::optional<std::string> folder;  // syspath and tqpath for this run only (--support DIR)
+};
+
+// ctx.commands is All_Commands(), ctx.support_library is the chosen library, and syspath and
+// tqpath are the given folder, else they point into the library unless a setting names them.
+// Returns the search path of the CAD host for patterns and linetypes.
+std::vector<std::string> Prepare_Context(context::Context& ctx, const SupportChoice& support);
+
+// Prepare_Context, and `host` (the drawing window or the headless host) searches its path.
+template <typename Host>
+void Set_Up_Process(context::Context& ctx, Host& host, const SupportChoice& support) {
+  host.Set_Support_Paths(Prepare_Context(ctx, support));
+}
+
+// "step: reason [file]", the brackets left out when the diagnostic names no file.
+std::string Diagnostic_Line(const context::Diagnostic& diagnostic);
+
+}  // namespace vever::commands

@@ -1,0 +1,66 @@
+// The set-up both front ends share: the command table, the support library an installed or
+// relocated program finds, and the diagnostic line.
+#include "commands/process_setup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/settings_store.h"
+#include "base/ui.h"
+#include "cadhost/automation/automation.h"
+#include "common/temp_folder.h"
+
+namespace vever::commands {
+namespace {
+
+TEST(ProcessSetUp, InstalledLibraryIsBesideTheProgramWhereverItIs) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/usr/bin", "/usr/share/vever/support"},
+      {"/opt/vever/bin/", "/opt/vever/share/vever/support"},
+      {"/home/a/moved/lib", "/home/a/moved/share/vever/support"},
+  };
+  for (const auto& [folder, library] : cases) EXPECT_EQ(Installed_Support_Library(folder), library) << folder;
+}
+
+TEST(ProcessSetUp, BuildTreeLibraryOnlyWhileItExists) {
+  vever::testing::TempFolder build("vever_build");
+  EXPECT_EQ(Choose_Support_Library(build.Path(), "/opt/vever/bin"), build.Path());
+  EXPECT_EQ(Choose_Support_Library(build.File("gone"), "/opt/vever/bin"), "/opt/vever/share/vever/support");
+}
+
+class PrepareContextTest : public ::testing::Test {
+ protected:
+  vever::testing::TempFolder scratch_{"vever_setup"};
+  base::RecordingUi ui_;
+  base::SettingsStore settings_{scratch_.File("settings.ini")};
+  cadhost::HeadlessHost host_;
+  context::Context ctx_{ui_, settings_, host_};
+};
+
+TEST_F(PrepareContextTest, CommandsAndLibraryWithoutAFolder) {
+  const std::vector<std::string> path = Prepare_Context(ctx_, {"/lib/support", std::nullopt});
+  ASSERT_TRUE(ctx_.commands);
+  EXPECT_TRUE(ctx_.commands->Find("draw"));
+  EXPECT_EQ(ctx_.support_library, "/lib/support");
+  EXPECT_EQ(ctx_.Sys_Path(), "/lib/support");
+  EXPECT_EQ(ctx_.Tq_Path(), "/lib/support/tq/");
+  EXPECT_EQ(path, (std::vector<std::string>{"/lib/support", "/lib/support/pat", "/lib/support/lin"}));
+}
+
+TEST_F(PrepareContextTest, AGivenFolderComesBeforeTheLibrary) {
+  const std::vector<std::string> path = Prepare_Context(ctx_, {"/lib/support", "/mine"});
+  EXPECT_EQ(ctx_.Sys_Path(), "/mine");
+  EXPECT_EQ(ctx_.Tq_Path(), "/mine/tq/");
+  EXPECT_EQ(path, (std::vector<std::string>{"/mine", "/mine/pat", "/mine/lin", "/lib/support",
+                                            "/lib/support/pat", "/lib/support/lin"}));
+}
+
+TEST(ProcessSetUp, DiagnosticLineNamesTheFileOnlyWhenThereIsOne) {
+  EXPECT_EQ(Diagnostic_Line({"draw", "no block KR", "/s/KR.dxf"}), "draw: no block KR [/s/KR.dxf]");
+  EXPECT_EQ(Diagnostic_Line({"draw", "no holes", ""}), "draw: no holes");
+}
+
+}  // namespace
+}  // namespace vever::commands
