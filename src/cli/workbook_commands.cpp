@@ -27,15 +27,23 @@ BookArgs Parse_Book_Args(const Args& args) {
   for (std::size_t i = 0; i < args.size() && out.error.empty(); ++i) {
     const std::string& arg = args[i];
     auto value = [&](std::string& into) {
-      if (i + 1 >= args.size() || args[i + 1].empty()) out.error = arg + " needs a value";
-      else into = args[++i];
+      if (i + 1 >= args.size() || args[i + 1].empty())
+        out.error = arg + " needs a value";
+      else
+        into = args[++i];
     };
-    if (arg == "--help" || arg == "-h") out.help = true;
-    else if (arg == "--profile") value(out.profile);
-    else if (arg == "--boreholes") value(out.boreholes);
-    else if (arg == "--yes") out.yes = true;
-    else if (arg.starts_with("--")) out.error = "unknown option '" + arg + "'";
-    else out.words.push_back(arg);
+    if (arg == "--help" || arg == "-h")
+      out.help = true;
+    else if (arg == "--profile")
+      value(out.profile);
+    else if (arg == "--boreholes")
+      value(out.boreholes);
+    else if (arg == "--yes")
+      out.yes = true;
+    else if (arg.starts_with("--"))
+      out.error = "unknown option '" + arg + "'";
+    else
+      out.words.push_back(arg);
   }
   return out;
 }
@@ -85,7 +93,8 @@ int Run_Import_Command(const Args& args) {
   }
   const auto replaced = workbook::Files_Replaced(result.set, a.profile, a.boreholes);
   if (!replaced.empty() && !a.yes) {
-    std::fprintf(stderr, "vever import: %zu existing files would be replaced (%s ...); pass --yes to replace them\n",
+    std::fprintf(stderr,
+                 "vever import: %zu existing files would be replaced (%s ...); pass --yes to replace them\n",
                  replaced.size(), replaced.front().c_str());
     return 2;
   }
@@ -93,9 +102,10 @@ int Run_Import_Command(const Args& args) {
     std::fprintf(stderr, "vever import: %s (nothing was changed)\n", written.message.c_str());
     return 1;
   }
-  std::printf("%zu holes, %zu files written to %s%s\n", result.set.holes.size(), result.set.hole_files.size(),
-              a.boreholes.c_str(),
-              !a.profile.empty() && !result.set.hole_list.empty() ? " and the hole list beside the profile" : "");
+  std::printf(
+      "%zu holes, %zu files written to %s%s\n", result.set.holes.size(), result.set.hole_files.size(),
+      a.boreholes.c_str(),
+      !a.profile.empty() && !result.set.hole_list.empty() ? " and the hole list beside the profile" : "");
   return 0;
 }
 
@@ -115,7 +125,8 @@ int Run_Export_Book_Command(const Args& args) {
   for (const auto& [name, lines] : set.hole_files) {
     const auto found = again.hole_files.find(name);
     if (found == again.hole_files.end() || found->second != lines)
-      std::fprintf(stderr, "vever export-book: %s will not import back exactly as it is on disk\n", name.c_str());
+      std::fprintf(stderr, "vever export-book: %s will not import back exactly as it is on disk\n",
+                   name.c_str());
   }
   if (const auto written = workbook::Write_Xlsx(book, a.words[0]); !written) {
     std::fprintf(stderr, "vever export-book: %s\n", written.message.c_str());

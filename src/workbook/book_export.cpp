@@ -20,7 +20,8 @@ Row Header_Row(const SheetSpec& spec) {
 }
 
 // Appends a data row with the values given per column key.
-void Add_Row(Sheet& sheet, const SheetSpec& spec, std::initializer_list<std::pair<std::string_view, std::string>> values) {
+void Add_Row(Sheet& sheet, const SheetSpec& spec,
+             std::initializer_list<std::pair<std::string_view, std::string>> values) {
   Row row{int(sheet.rows.size()) + 1, std::vector<std::string>(spec.columns.size())};
   for (const auto& [key, text] : values) row.cells[Column_Of(spec, key)] = text;
   sheet.rows.push_back(std::move(row));
@@ -49,9 +50,19 @@ void Add_Hole(Sheet& sheet, const SheetSpec& spec, const DataSet& set, std::size
     x = x.substr(2, y_at - 2);
   }
   Add_Row(sheet, spec,
-          {{"hole", hole}, {"distance", distance}, {"list_note", note}, {"type", type}, {"depth", depth},
-           {"depth_note", depth_note}, {"collar", Line(*zk, 2)}, {"x", x}, {"y", y}, {"cpt_scale", cpt_scale},
-           {"cpt_note", cpt_note}, {"started", Line(*zk, 5)}, {"finished", Line(*zk, 6)}});
+          {{"hole", hole},
+           {"distance", distance},
+           {"list_note", note},
+           {"type", type},
+           {"depth", depth},
+           {"depth_note", depth_note},
+           {"collar", Line(*zk, 2)},
+           {"x", x},
+           {"y", y},
+           {"cpt_scale", cpt_scale},
+           {"cpt_note", cpt_note},
+           {"started", Line(*zk, 5)},
+           {"finished", Line(*zk, 6)}});
 }
 
 void Add_Records(Sheet& sheet, const SheetSpec& spec, const std::string& hole, const Lines& lines) {
@@ -71,7 +82,8 @@ void Add_Records(Sheet& sheet, const SheetSpec& spec, const std::string& hole, c
       const std::string mode = lines[0] == "0,0" ? "%" : lines[0] == "T,T" ? "m" : lines[0];
       for (std::size_t i = 1; i < lines.size(); ++i) {
         const auto [bottom, value] = Split(lines[i]);
-        Add_Row(sheet, spec, {{"hole", hole}, {"mode", i == 1 ? mode : ""}, {"bottom", bottom}, {"value", value}});
+        Add_Row(sheet, spec,
+                {{"hole", hole}, {"mode", i == 1 ? mode : ""}, {"bottom", bottom}, {"value", value}});
       }
       break;
     }
@@ -86,10 +98,15 @@ void Add_Records(Sheet& sheet, const SheetSpec& spec, const std::string& hole, c
       for (std::size_t i = 0; i + 3 <= lines.size(); i += 3) {
         if (spec.kind == SheetKind::Samples) {
           const auto [number, kind] = Split(lines[i + 2]);
-          Add_Row(sheet, spec, {{"hole", hole}, {"from", lines[i]}, {"to", lines[i + 1]}, {"number", number}, {"kind", kind}});
+          Add_Row(
+              sheet, spec,
+              {{"hole", hole}, {"from", lines[i]}, {"to", lines[i + 1]}, {"number", number}, {"kind", kind}});
         } else {
-          Add_Row(sheet, spec, {{"hole", hole}, {"from", lines[i]}, {"to", lines[i + 1]},
-                                {spec.kind == SheetKind::Spt ? "blows" : "value", lines[i + 2]}});
+          Add_Row(sheet, spec,
+                  {{"hole", hole},
+                   {"from", lines[i]},
+                   {"to", lines[i + 1]},
+                   {spec.kind == SheetKind::Spt ? "blows" : "value", lines[i + 2]}});
         }
       }
   }
@@ -105,12 +122,17 @@ void Add_Cpt(Sheet& sheet, const SheetSpec& spec, const std::string& hole, const
   for (std::size_t i = 0; same && i < a.size(); ++i) same = Split(a[i]).first == Split(b[i]).first;
   if (same) {
     for (std::size_t i = 0; i < a.size(); ++i)
-      Add_Row(sheet, spec, {{"hole", hole}, {"depth", Split(a[i]).first}, {"resistance", Split(a[i]).second},
-                            {"friction", Split(b[i]).second}});
+      Add_Row(sheet, spec,
+              {{"hole", hole},
+               {"depth", Split(a[i]).first},
+               {"resistance", Split(a[i]).second},
+               {"friction", Split(b[i]).second}});
     return;
   }
-  for (const auto& line : a) Add_Row(sheet, spec, {{"hole", hole}, {"depth", Split(line).first}, {"resistance", Split(line).second}});
-  for (const auto& line : b) Add_Row(sheet, spec, {{"hole", hole}, {"depth", Split(line).first}, {"friction", Split(line).second}});
+  for (const auto& line : a)
+    Add_Row(sheet, spec, {{"hole", hole}, {"depth", Split(line).first}, {"resistance", Split(line).second}});
+  for (const auto& line : b)
+    Add_Row(sheet, spec, {{"hole", hole}, {"depth", Split(line).first}, {"friction", Split(line).second}});
 }
 
 }  // namespace
@@ -147,7 +169,8 @@ Book Book_From_Data_Set(const DataSet& set) {
         const auto found = set.profile_files.find(ext);
         if (found == set.profile_files.end()) continue;
         for (const auto& line : found->second)
-          Add_Row(sheet, spec, {{"line", ext.substr(2)}, {"first", Split(line).first}, {"second", Split(line).second}});
+          Add_Row(sheet, spec,
+                  {{"line", ext.substr(2)}, {"first", Split(line).first}, {"second", Split(line).second}});
       }
     }
     book.sheets.push_back(std::move(sheet));
@@ -162,7 +185,8 @@ Book Template_Book() {
     notes.rows.push_back({int(notes.rows.size()) + 1, std::move(cells)});
   };
   note({"工作表", "列", "说明"});
-  note({"（全部）", "", "每种记录一张工作表；列按表头名识别（中文或英文，顺序、大小写不限，括号内的单位不计），空行跳过。"});
+  note({"（全部）", "",
+        "每种记录一张工作表；列按表头名识别（中文或英文，顺序、大小写不限，括号内的单位不计），空行跳过。"});
   note({"（全部）", "", "深度自孔口向下计，米；同一孔的记录按自上而下的顺序填写。"});
   for (const auto& spec : Sheet_Specs()) {
     book.sheets.push_back({std::string(spec.name), {Header_Row(spec)}});

@@ -34,7 +34,8 @@ std::string Trim(std::string_view text) {
 }
 
 std::string Header_Name(const ColumnSpec& column) {
-  return std::string(column.names.front()) + " (" + std::string(column.names[2 < column.names.size() ? 2 : 0]) + ")";
+  return std::string(column.names.front()) + " (" +
+         std::string(column.names[2 < column.names.size() ? 2 : 0]) + ")";
 }
 
 class Importer {
@@ -45,11 +46,14 @@ class Importer {
   std::vector<Finding> findings_;
   std::map<SheetKind, SheetRecords> sheets_;
 
-  void Report(const std::string& place, std::string message) { findings_.push_back({place, std::move(message)}); }
+  void Report(const std::string& place, std::string message) {
+    findings_.push_back({place, std::move(message)});
+  }
   void Read_Sheet(const Sheet& sheet, const SheetSpec& spec);
   void Check_Cell(const ColumnSpec& column, const Cell& cell);
   std::vector<std::string> Read_Holes(DataSet& set, bool& has_hole_list);
-  std::map<std::string, std::vector<const Record*>> Group_By_Hole(SheetKind kind, const std::vector<std::string>& holes);
+  std::map<std::string, std::vector<const Record*>> Group_By_Hole(SheetKind kind,
+                                                                  const std::vector<std::string>& holes);
   void Check_Downwards(const std::vector<const Record*>& records, std::size_t column);
   void Write_Records(SheetKind kind, const std::vector<std::string>& holes, DataSet& set);
   void Write_Cpt(const std::vector<std::string>& holes, DataSet& set);
@@ -84,7 +88,8 @@ void Importer::Check_Cell(const ColumnSpec& column, const Cell& cell) {
         Report(cell.place, "hole name '" + text + "' holds a comma");
       break;
     case FieldKind::Field:
-      if (text.find(',') != std::string::npos) Report(cell.place, "'" + text + "' holds a comma, which would split the line");
+      if (text.find(',') != std::string::npos)
+        Report(cell.place, "'" + text + "' holds a comma, which would split the line");
       break;
     case FieldKind::Text:
       break;
@@ -93,7 +98,8 @@ void Importer::Check_Cell(const ColumnSpec& column, const Cell& cell) {
 
 void Importer::Read_Sheet(const Sheet& sheet, const SheetSpec& spec) {
   if (sheets_.contains(spec.kind)) {
-    Report(sheet.name + "!1", "a second sheet of " + std::string(spec.name) + " (" + std::string(spec.english) + ")");
+    Report(sheet.name + "!1",
+           "a second sheet of " + std::string(spec.name) + " (" + std::string(spec.english) + ")");
     return;
   }
   SheetRecords& out = sheets_[spec.kind];
@@ -165,8 +171,8 @@ std::vector<std::string> Importer::Read_Holes(DataSet& set, bool& has_hole_list)
     holes.push_back(name.text);
     set.hole_list.insert(set.hole_list.end(), {name.text, at(record, "distance"), at(record, "list_note")});
     bool has_header = false;
-    for (const auto key : {"type", "depth", "depth_note", "collar", "x", "y", "cpt_scale", "cpt_note", "started",
-                           "finished"})
+    for (const auto key :
+         {"type", "depth", "depth_note", "collar", "x", "y", "cpt_scale", "cpt_note", "started", "finished"})
       has_header = has_header || !at(record, key).empty();
     if (!has_header) continue;
     const std::string& y = at(record, "y");
@@ -182,8 +188,8 @@ std::vector<std::string> Importer::Read_Holes(DataSet& set, bool& has_hole_list)
   return holes;
 }
 
-std::map<std::string, std::vector<const Record*>> Importer::Group_By_Hole(SheetKind kind,
-                                                                          const std::vector<std::string>& holes) {
+std::map<std::string, std::vector<const Record*>> Importer::Group_By_Hole(
+    SheetKind kind, const std::vector<std::string>& holes) {
   std::map<std::string, std::vector<const Record*>> groups;
   const auto found = sheets_.find(kind);
   if (found == sheets_.end()) return groups;
@@ -215,7 +221,8 @@ void Importer::Check_Downwards(const std::vector<const Record*>& records, std::s
   }
 }
 
-std::optional<std::string> Importer::Core_Header(const std::vector<const Record*>& records, std::size_t mode) {
+std::optional<std::string> Importer::Core_Header(const std::vector<const Record*>& records,
+                                                 std::size_t mode) {
   std::string chosen;
   for (const Record* record : records) {
     const Cell& cell = (*record)[mode];
@@ -238,7 +245,9 @@ std::optional<std::string> Importer::Core_Header(const std::vector<const Record*
 void Importer::Write_Records(SheetKind kind, const std::vector<std::string>& holes, DataSet& set) {
   const SheetSpec& spec = Sheet_Spec(kind);
   const auto groups = Group_By_Hole(kind, holes);
-  auto text = [&](const Record* record, std::string_view key) { return (*record)[Column_Of(spec, key)].text; };
+  auto text = [&](const Record* record, std::string_view key) {
+    return (*record)[Column_Of(spec, key)].text;
+  };
   for (const auto& [hole, records] : groups) {
     Lines lines;
     switch (kind) {
@@ -264,8 +273,9 @@ void Importer::Write_Records(SheetKind kind, const std::vector<std::string>& hol
           const auto from = base::Strict_Number(text(r, "from"));
           const auto to = base::Strict_Number(text(r, "to"));
           if (from && to && *to < *from)
-            Report((*r)[Column_Of(spec, "to")].place, "depth " + text(r, "to") + " goes backwards (above the from depth " +
-                                                          text(r, "from") + ")");
+            Report(
+                (*r)[Column_Of(spec, "to")].place,
+                "depth " + text(r, "to") + " goes backwards (above the from depth " + text(r, "from") + ")");
           const std::string third = kind == SheetKind::Samples ? text(r, "number") + "," + text(r, "kind")
                                     : kind == SheetKind::Spt   ? text(r, "blows")
                                                                : text(r, "value");
@@ -321,7 +331,8 @@ void Importer::Write_Profile_Lines(DataSet& set) {
     bool known = false;
     for (const auto& candidate : Profile_Line_Extensions()) known = known || candidate == ext;
     if (!known) {
-      if (!line.text.empty()) Report(line.place, "unknown line '" + line.text + "' (d0 to d9, f0 to f4, kw, j, g, xw)");
+      if (!line.text.empty())
+        Report(line.place, "unknown line '" + line.text + "' (d0 to d9, f0 to f4, kw, j, g, xw)");
       continue;
     }
     set.profile_files[ext].push_back(record[Column_Of(spec, "first")].text + "," +

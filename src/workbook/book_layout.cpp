@@ -11,7 +11,9 @@ namespace {
 using FK = FieldKind;
 
 ColumnSpec Hole_Column() {
-  return {"hole", {"孔号", "钻孔编号", "hole", "hole id", "borehole"}, FK::Name, true, "钻孔编号，与钻孔表一致", {}};
+  return {
+      "hole", {"孔号", "钻孔编号", "hole", "hole id", "borehole"}, FK::Name, true, "钻孔编号，与钻孔表一致",
+      {}};
 }
 
 ColumnSpec Column(std::string_view key, std::vector<std::string_view> names, FK kind, bool required,
@@ -28,10 +30,11 @@ std::vector<ColumnSpec> Interval_Columns(std::string_view code_note, std::vector
 }
 
 std::vector<ColumnSpec> Test_Columns(ColumnSpec value) {
-  return {Hole_Column(),
-          Column("from", {"起始深度", "起深", "from depth", "from", "top"}, FK::Number, true, "试验段顶深，米"),
-          Column("to", {"终止深度", "止深", "to depth", "to"}, FK::Number, true, "试验段底深，米"),
-          std::move(value)};
+  return {
+      Hole_Column(),
+      Column("from", {"起始深度", "起深", "from depth", "from", "top"}, FK::Number, true, "试验段顶深，米"),
+      Column("to", {"终止深度", "止深", "to depth", "to"}, FK::Number, true, "试验段底深，米"),
+      std::move(value)};
 }
 
 std::vector<ColumnSpec> Core_Columns(std::vector<std::string_view> value_names, std::string_view value_note) {
@@ -46,7 +49,10 @@ std::vector<ColumnSpec> Core_Columns(std::vector<std::string_view> value_names, 
 std::vector<SheetSpec> Build_Specs() {
   std::vector<SheetSpec> specs;
   specs.push_back(
-      {SheetKind::Holes, "钻孔", "holes", ".ZK",
+      {SheetKind::Holes,
+       "钻孔",
+       "holes",
+       ".ZK",
        {Hole_Column(),
         Column("distance", {"距离", "孔位距离", "distance", "offset"}, FK::Number, false,
                "钻孔距剖面起点的水平距离，米（写入剖面孔表）"),
@@ -67,8 +73,9 @@ std::vector<SheetSpec> Build_Specs() {
   specs.push_back({SheetKind::Lithology, "岩性", "lithology", ".-c",
                    Interval_Columns("岩性代码，即填充图案名（如qb01）",
                                     {"岩性代码", "岩性", "lithology code", "lithology", "code"})});
-  specs.push_back({SheetKind::Strata, "地层", "strata", ".-b",
-                   Interval_Columns("地层代码（如Q$4^ml）", {"地层代码", "地层", "stratum code", "stratum", "code"})});
+  specs.push_back(
+      {SheetKind::Strata, "地层", "strata", ".-b",
+       Interval_Columns("地层代码（如Q$4^ml）", {"地层代码", "地层", "stratum code", "stratum", "code"})});
   specs.push_back({SheetKind::Weathering, "风化", "weathering", ".-g",
                    Interval_Columns("f＝覆盖层，5＝中，4＝全，3＝强，2＝弱，1＝微，0＝新",
                                     {"风化代码", "风化", "风化程度", "weathering code", "weathering", "code"},
@@ -80,15 +87,18 @@ std::vector<SheetSpec> Build_Specs() {
                    Test_Columns(Column("value", {"渗透系数", "permeability", "k", "value"}, FK::Number, true,
                                        "渗透系数，科学计数法（如2.5E-5）"))});
   specs.push_back({SheetKind::Spt, "标贯", "spt", ".-q",
-                   Test_Columns(Column("blows", {"击数", "锤击数", "blow count", "blows", "n"}, FK::Text, true,
-                                       "标准贯入击数"))});
+                   Test_Columns(Column("blows", {"击数", "锤击数", "blow count", "blows", "n"}, FK::Text,
+                                       true, "标准贯入击数"))});
   auto samples = Test_Columns(
       Column("number", {"样号", "取样编号", "编号", "sample number", "number"}, FK::Field, true, "样品编号"));
   samples.push_back(Column("kind", {"样品类型", "类型", "sample kind", "kind"}, FK::Text, false,
                            "1＝原状样，2＝扰动样，A、B、E＝取样及编号，D＝取水样及编号",
                            {"1", "2", "A", "B", "D", "E"}));
   specs.push_back({SheetKind::Samples, "取样", "samples", ".-o", std::move(samples)});
-  specs.push_back({SheetKind::Water, "水位", "water levels", ".-l",
+  specs.push_back({SheetKind::Water,
+                   "水位",
+                   "water levels",
+                   ".-l",
                    {Hole_Column(),
                     Column("depth", {"水位深度", "深度", "water depth", "depth"}, FK::Number, true,
                            "稳定水位距孔口的深度，米；只画第一行"),
@@ -96,21 +106,28 @@ std::vector<SheetSpec> Build_Specs() {
                            "水位符号下的文字（如观测日期）")}});
   specs.push_back({SheetKind::Core, "岩芯采取率", "core recovery", ".-e",
                    Core_Columns({"采取率", "岩芯采取率", "数值", "recovery", "value"}, "岩芯采取率，%或米")});
-  specs.push_back({SheetKind::Rqd, "RQD", "rqd", ".-f", Core_Columns({"rqd", "数值", "value"}, "RQD，%或米")});
-  specs.push_back({SheetKind::Cpt, "静探", "cpt", "",
-                   {Hole_Column(),
-                    Column("depth", {"深度", "depth"}, FK::Number, true, "测点深度，米；自上而下填写"),
-                    Column("resistance", {"锥尖阻力", "cone resistance", "qc"}, FK::Number, false,
-                           "锥尖阻力，MPa（写入.-j）"),
-                    Column("friction", {"侧壁摩阻力", "侧摩阻力", "sleeve friction", "fs"}, FK::Number, false,
-                           "侧壁摩阻力，kPa（写入.-j1）")}});
-  specs.push_back({SheetKind::Profile_Lines, "剖面线", "profile lines", "",
-                   {Column("line", {"线", "线名", "line"}, FK::Text, true,
-                           "d0~d9＝地形线，f0~f4＝风化线，kw＝开挖线，j＝交叉剖面，g＝剖面方向，xw＝水库水位"),
-                    Column("first", {"距离", "第一项", "distance", "first"}, FK::Number, true,
-                           "点距剖面起点的距离，米"),
-                    Column("second", {"数值", "高程", "第二项", "value", "elevation", "second"}, FK::Number, true,
-                           "点的高程（或该线的第二项）")}});
+  specs.push_back(
+      {SheetKind::Rqd, "RQD", "rqd", ".-f", Core_Columns({"rqd", "数值", "value"}, "RQD，%或米")});
+  specs.push_back(
+      {SheetKind::Cpt,
+       "静探",
+       "cpt",
+       "",
+       {Hole_Column(), Column("depth", {"深度", "depth"}, FK::Number, true, "测点深度，米；自上而下填写"),
+        Column("resistance", {"锥尖阻力", "cone resistance", "qc"}, FK::Number, false,
+               "锥尖阻力，MPa（写入.-j）"),
+        Column("friction", {"侧壁摩阻力", "侧摩阻力", "sleeve friction", "fs"}, FK::Number, false,
+               "侧壁摩阻力，kPa（写入.-j1）")}});
+  specs.push_back(
+      {SheetKind::Profile_Lines,
+       "剖面线",
+       "profile lines",
+       "",
+       {Column("line", {"线", "线名", "line"}, FK::Text, true,
+               "d0~d9＝地形线，f0~f4＝风化线，kw＝开挖线，j＝交叉剖面，g＝剖面方向，xw＝水库水位"),
+        Column("first", {"距离", "第一项", "distance", "first"}, FK::Number, true, "点距剖面起点的距离，米"),
+        Column("second", {"数值", "高程", "第二项", "value", "elevation", "second"}, FK::Number, true,
+               "点的高程（或该线的第二项）")}});
   return specs;
 }
 

@@ -8,7 +8,18 @@
 namespace vever::workbook {
 
 enum class SheetKind {
-  Holes, Lithology, Strata, Weathering, Lugeon, Permeability, Spt, Samples, Water, Core, Rqd, Cpt,
+  Holes,
+  Lithology,
+  Strata,
+  Weathering,
+  Lugeon,
+  Permeability,
+  Spt,
+  Samples,
+  Water,
+  Core,
+  Rqd,
+  Cpt,
   Profile_Lines
 };
 
@@ -25,7 +36,7 @@ struct ColumnSpec {
   std::vector<std::string_view> names;  // header names: the first is the Chinese one written out
   FieldKind kind = FieldKind::Text;
   bool required = false;
-  std::string_view note;                // one line for the notes sheet, in Chinese
+  std::string_view note;                  // one line for the notes sheet, in Chinese
   std::vector<std::string_view> choices;  // drop-down values of the template
 };
 

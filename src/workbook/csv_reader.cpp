@@ -70,7 +70,8 @@ BookRead Parse_Csv(std::string_view text, std::string sheet_name) {
   CsvCursor cursor{text, 0, Guess_Separator(text)};
   int number = 0;
   while (!cursor.At_End()) {
-    if (++number > kMaxRows) return {std::nullopt, sheet.name + ": more than " + std::to_string(kMaxRows) + " rows"};
+    if (++number > kMaxRows)
+      return {std::nullopt, sheet.name + ": more than " + std::to_string(kMaxRows) + " rows"};
     Row row{number, {}};
     bool end = false;
     while (!end) {

@@ -131,7 +131,8 @@ DataSet Read_Data_Set(const std::string& pm_path, const std::string& hole_folder
   if (pm_base.empty() || set.holes.empty()) set.holes = Holes_With_Headers(hole_folder);
   for (const auto& hole : set.holes)
     for (const auto& ext : Hole_Extensions())
-      if (auto lines = base::Read_Line_File(hole_folder + "/" + hole + ext)) set.hole_files[hole + ext] = std::move(*lines);
+      if (auto lines = base::Read_Line_File(hole_folder + "/" + hole + ext))
+        set.hole_files[hole + ext] = std::move(*lines);
   return set;
 }
 

@@ -12,10 +12,10 @@ namespace vever::workbook {
 using Lines = std::vector<std::string>;
 
 struct DataSet {
-  std::vector<std::string> holes;             // hole names, in hole-list order
-  Lines hole_list;                            // the ".-k" lines; empty when the set has none
-  std::map<std::string, Lines> hole_files;    // file name ("ZK1.-c") -> lines
-  std::map<std::string, Lines> profile_files; // extension (".-d0") -> lines
+  std::vector<std::string> holes;              // hole names, in hole-list order
+  Lines hole_list;                             // the ".-k" lines; empty when the set has none
+  std::map<std::string, Lines> hole_files;     // file name ("ZK1.-c") -> lines
+  std::map<std::string, Lines> profile_files;  // extension (".-d0") -> lines
 };
 
 // The extensions of the per-hole files, and of the profile's point lines, that a workbook holds.

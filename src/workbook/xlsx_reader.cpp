@@ -59,8 +59,9 @@ std::string Cell_Text(const pugi::xml_node& cell, const std::vector<std::string>
   if (type == "s") {
     char* end = nullptr;
     const long index = std::strtol(value.c_str(), &end, 10);
-    return index >= 0 && std::size_t(index) < shared.size() && end != value.c_str() ? shared[std::size_t(index)]
-                                                                                     : std::string();
+    return index >= 0 && std::size_t(index) < shared.size() && end != value.c_str()
+               ? shared[std::size_t(index)]
+               : std::string();
   }
   if (type == "inlineStr") return String_Item(Child(cell, "is"));
   if (type == "b") return value == "1" ? "TRUE" : "FALSE";
@@ -86,8 +87,8 @@ std::string Check_Sizes(zip_t* archive) {
     total += size;
     if (total > kMaxUnpackedBytes) return "unpacks to more than 200 MB: refused";
     if (size > 1024 * 1024 && size > kMaxPackRatio * (packed + 1))
-      return std::string(stat.name ? stat.name : "an entry") + " unpacks " + std::to_string(size / (packed + 1)) +
-             " times its packed size: refused";
+      return std::string(stat.name ? stat.name : "an entry") + " unpacks " +
+             std::to_string(size / (packed + 1)) + " times its packed size: refused";
   }
   return {};
 }
@@ -97,7 +98,8 @@ std::optional<std::string> Read_Entry(zip_t* archive, const std::string& name) {
   const zip_int64_t index = zip_name_locate(archive, name.c_str(), ZIP_FL_NOCASE);
   if (index < 0) return std::nullopt;
   zip_stat_t stat;
-  if (zip_stat_index(archive, zip_uint64_t(index), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) return std::nullopt;
+  if (zip_stat_index(archive, zip_uint64_t(index), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+    return std::nullopt;
   zip_file_t* file = zip_fopen_index(archive, zip_uint64_t(index), 0);
   if (!file) return std::nullopt;
   std::string bytes(std::size_t(stat.size), '\0');
@@ -130,10 +132,13 @@ std::vector<std::string> Parse_Shared_Strings(std::string_view xml) {
   return strings;
 }
 
-BookRead Parse_Sheet_Xml(std::string_view xml, const std::vector<std::string>& shared, std::string sheet_name) {
+BookRead Parse_Sheet_Xml(std::string_view xml, const std::vector<std::string>& shared,
+                         std::string sheet_name) {
   pugi::xml_document doc;
-  const auto parsed = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
-  if (!parsed) return {std::nullopt, sheet_name + ": the sheet's XML is damaged (" + parsed.description() + ")"};
+  const auto parsed =
+      doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
+  if (!parsed)
+    return {std::nullopt, sheet_name + ": the sheet's XML is damaged (" + parsed.description() + ")"};
   Sheet sheet{std::move(sheet_name), {}};
   const auto data = Child(doc.document_element(), "sheetData");
   int previous_row = 0;
@@ -152,7 +157,8 @@ BookRead Parse_Sheet_Xml(std::string_view xml, const std::vector<std::string>& s
       const std::string_view reference = Attribute(cell, "r");
       column = reference.empty() ? column + 1 : Column_Index(reference);
       if (column < 0 || column >= kMaxColumns)
-        return {std::nullopt, sheet.name + "!" + std::string(reference) + ": past column " + Column_Letters(kMaxColumns - 1)};
+        return {std::nullopt, sheet.name + "!" + std::string(reference) + ": past column " +
+                                  Column_Letters(kMaxColumns - 1)};
       std::string text = Cell_Text(cell, shared);
       if (!text.empty()) Set_Cell(row, column, std::move(text));
     }
@@ -167,7 +173,8 @@ BookRead Read_Xlsx(const std::string& path) {
   int error = 0;
   Zip archive(zip_open(path.c_str(), ZIP_RDONLY, &error));
   if (!archive) return {std::nullopt, path + ": not an .xlsx workbook (cannot be opened as a zip archive)"};
-  if (const std::string why = Check_Sizes(archive.get()); !why.empty()) return {std::nullopt, path + ": " + why};
+  if (const std::string why = Check_Sizes(archive.get()); !why.empty())
+    return {std::nullopt, path + ": " + why};
   const auto workbook_xml = Read_Entry(archive.get(), "xl/workbook.xml");
   if (!workbook_xml) return {std::nullopt, path + ": not an .xlsx workbook (no xl/workbook.xml)"};
   std::map<std::string, std::string> targets;  // relationship id -> part path

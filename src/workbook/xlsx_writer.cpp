@@ -42,10 +42,11 @@ lxw_error Write_Sheet(lxw_workbook* workbook, const Sheet& sheet, lxw_format* bo
       const std::string& text = row.cells[c];
       if (text.empty()) continue;
       const lxw_row_t r = lxw_row_t(row.number - 1);
-      const lxw_error error = row.number > 1 && Is_Plain_Number(text)
-                                  ? worksheet_write_number(worksheet, r, lxw_col_t(c), *base::Strict_Number(text), nullptr)
-                                  : worksheet_write_string(worksheet, r, lxw_col_t(c), text.c_str(),
-                                                           row.number == 1 ? bold : nullptr);
+      const lxw_error error =
+          row.number > 1 && Is_Plain_Number(text)
+              ? worksheet_write_number(worksheet, r, lxw_col_t(c), *base::Strict_Number(text), nullptr)
+              : worksheet_write_string(worksheet, r, lxw_col_t(c), text.c_str(),
+                                       row.number == 1 ? bold : nullptr);
       if (error != LXW_NO_ERROR) return error;
     }
   }

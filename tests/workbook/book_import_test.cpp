@@ -19,14 +19,17 @@ Sheet Csv_Sheet(const std::string& name, const std::string& text) {
 
 Book Small_Book(const std::string& layers) {
   Book book;
-  book.sheets.push_back(Csv_Sheet("Holes", "孔号,距离(m),孔口高程(m),孔深(m),孔型\nZK1,10,100.5,20,1\nZK2,30,98,15,\n"));
+  book.sheets.push_back(
+      Csv_Sheet("Holes", "孔号,距离(m),孔口高程(m),孔深(m),孔型\nZK1,10,100.5,20,1\nZK2,30,98,15,\n"));
   book.sheets.push_back(Csv_Sheet("岩性", layers));
   return book;
 }
 
 TEST(BookImportTest, ColumnsInAnyOrderBecomeTheFileLines) {
-  const auto result = Import_Book(Small_Book("岩性代码,孔号,层底深度（m）\nqb01,ZK1,2.5\n\n,,\nqf01,ZK1,6\nsy01,zk2,4\n"));
-  ASSERT_TRUE(result.findings.empty()) << result.findings.front().place << " " << result.findings.front().message;
+  const auto result =
+      Import_Book(Small_Book("岩性代码,孔号,层底深度（m）\nqb01,ZK1,2.5\n\n,,\nqf01,ZK1,6\nsy01,zk2,4\n"));
+  ASSERT_TRUE(result.findings.empty())
+      << result.findings.front().place << " " << result.findings.front().message;
   EXPECT_THAT(result.set.hole_files.at("ZK1.-c"), ElementsAre("2.5,qb01", "6,qf01"));
   EXPECT_THAT(result.set.hole_files.at("ZK2.-c"), ElementsAre("4,sy01"));
   EXPECT_THAT(result.set.hole_files.at("ZK1.ZK"), ElementsAre("ZK1,1", "20,", "100.5", "", ",", "", ""));
@@ -127,7 +130,8 @@ TEST_F(ImportCommandTest, ReplacingAsksFirstThenSwapsTheWholeSet) {
   EXPECT_THAT(errors, HasSubstr("--yes"));
   EXPECT_EQ(testing::Snapshot(holes), before);
 
-  ASSERT_EQ(testing::Run_Vever("import '" + book + "' --boreholes '" + holes + "' --yes", &errors), 0) << errors;
+  ASSERT_EQ(testing::Run_Vever("import '" + book + "' --boreholes '" + holes + "' --yes", &errors), 0)
+      << errors;
   const auto after = testing::Snapshot(holes);
   EXPECT_EQ(after.at("ZK1.-c"), "2,qb01\r\n5,qb02\r\n");
   EXPECT_EQ(after.count("ZK1.-q"), 0u);  // the old set of ZK1 is replaced whole

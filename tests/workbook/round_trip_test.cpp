@@ -18,7 +18,8 @@ void Write_Every_Kind(const std::string& profile, const std::string& holes) {
   testing::Write_Bytes(profile + "/P.-k", "A1\r\n12.5\r\n\r\nC2\r\n40\r\nnote\r\n");
   testing::Write_Bytes(profile + "/P.-d0", "0,100\r\n50,98.20\r\n");
   testing::Write_Bytes(profile + "/P.-xw", "135.00,0\r\n");
-  testing::Write_Bytes(holes + "/A1.ZK", "A1,6\r\n12.0,m\r\n81.30\r\nX=1.5,Y=2\r\n50,\xBE\xB2\xCC\xBD\r\nstart\r\nend\r\n");
+  testing::Write_Bytes(holes + "/A1.ZK",
+                       "A1,6\r\n12.0,m\r\n81.30\r\nX=1.5,Y=2\r\n50,\xBE\xB2\xCC\xBD\r\nstart\r\nend\r\n");
   testing::Write_Bytes(holes + "/A1.-c", "1.5,qb05\r\n4,QF01\r\n");
   testing::Write_Bytes(holes + "/A1.-b", "4,Q$4^al\r\n");
   testing::Write_Bytes(holes + "/A1.-g", "2,f\r\n4,5\r\n");
@@ -43,12 +44,14 @@ void Round_Trip(const std::string& pm, const std::string& holes, const std::stri
   const auto read = Read_Xlsx(book);
   ASSERT_TRUE(read.book) << read.error;
   const auto imported = Import_Book(*read.book);
-  ASSERT_TRUE(imported.findings.empty()) << imported.findings.front().place << imported.findings.front().message;
+  ASSERT_TRUE(imported.findings.empty())
+      << imported.findings.front().place << imported.findings.front().message;
   new_profile = root + "/new-profile";
   new_holes = root + "/new-holes";
   std::filesystem::create_directories(new_profile);
   std::filesystem::copy_file(pm, new_profile + "/" + std::filesystem::path(pm).filename().string());
-  ASSERT_TRUE(Write_Data_Set(imported.set, new_profile + "/" + std::filesystem::path(pm).filename().string(), new_holes));
+  ASSERT_TRUE(Write_Data_Set(imported.set, new_profile + "/" + std::filesystem::path(pm).filename().string(),
+                             new_holes));
 }
 
 TEST(RoundTripTest, EveryFileKindComesBackByteForByte) {
@@ -63,8 +66,8 @@ TEST(RoundTripTest, EveryFileKindComesBackByteForByte) {
 TEST(RoundTripTest, TheBundledExampleComesBackByteForByte) {
   const std::string root = testing::Fresh_Folder("round-trip-example");
   std::string profile, holes;
-  Round_Trip(VEVER_SOURCE_DIR "/examples/profile/ZB1-1.PM", VEVER_SOURCE_DIR "/examples/boreholes", root, profile,
-             holes);
+  Round_Trip(VEVER_SOURCE_DIR "/examples/profile/ZB1-1.PM", VEVER_SOURCE_DIR "/examples/boreholes", root,
+             profile, holes);
   EXPECT_EQ(testing::Snapshot(holes), testing::Snapshot(VEVER_SOURCE_DIR "/examples/boreholes"));
   EXPECT_EQ(testing::Snapshot(profile), testing::Snapshot(VEVER_SOURCE_DIR "/examples/profile"));
 }
@@ -74,7 +77,8 @@ TEST(RoundTripTest, TheCheckedInExampleWorkbookHoldsTheBundledExample) {
   ASSERT_TRUE(read.book) << read.error;
   const auto imported = Import_Book(*read.book);
   ASSERT_TRUE(imported.findings.empty());
-  const auto bundled = Read_Data_Set(VEVER_SOURCE_DIR "/examples/profile/ZB1-1.PM", VEVER_SOURCE_DIR "/examples/boreholes");
+  const auto bundled =
+      Read_Data_Set(VEVER_SOURCE_DIR "/examples/profile/ZB1-1.PM", VEVER_SOURCE_DIR "/examples/boreholes");
   EXPECT_EQ(imported.set.hole_files, bundled.hole_files);
   EXPECT_EQ(imported.set.hole_list, bundled.hole_list);
   EXPECT_EQ(imported.set.profile_files, bundled.profile_files);
@@ -90,7 +94,8 @@ TEST(RoundTripTest, TheTemplateOpensInOpenpyxlWithHeadersAndDropDowns) {
       "h=[c.value for c in wb['钻孔'][1]]\n"
       "assert h[:4]==['孔号','距离(m)','孔表备注','孔型'], h\n"
       "assert [c.value for c in wb['岩性'][1]]==['孔号','层底深度(m)','岩性代码']\n"
-      "def lists(ws): return {str(d.sqref).split(':')[0]: d.formula1 for d in ws.data_validations.dataValidation}\n"
+      "def lists(ws): return {str(d.sqref).split(':')[0]: d.formula1 for d in "
+      "ws.data_validations.dataValidation}\n"
       "assert lists(wb['钻孔'])=={'D2':'\"1,2,6\"'}, lists(wb['钻孔'])\n"
       "assert lists(wb['取样'])=={'E2':'\"1,2,A,B,D,E\"'}, lists(wb['取样'])\n"
       "assert lists(wb['风化'])=={'C2':'\"f,5,4,3,2,1,0\"'}, lists(wb['风化'])\n"

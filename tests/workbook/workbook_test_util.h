@@ -13,7 +13,8 @@ namespace vever::workbook::testing {
 
 // A fresh empty folder under the test's temporary root.
 inline std::string Fresh_Folder(const std::string& name) {
-  const auto folder = std::filesystem::temp_directory_path() / ("vever-workbook-test-" + std::to_string(::getpid())) / name;
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("vever-workbook-test-" + std::to_string(::getpid())) / name;
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder.string();
@@ -44,14 +45,16 @@ inline std::map<std::string, std::string> Snapshot(const std::string& folder) {
 
 // Runs the vever program with the arguments (already quoted); the exit status, stderr in *errors.
 inline int Run_Vever(const std::string& arguments, std::string* errors = nullptr) {
-  const std::string err_file = std::filesystem::temp_directory_path() / ("vever-wb-err-" + std::to_string(::getpid()));
+  const std::string err_file =
+      std::filesystem::temp_directory_path() / ("vever-wb-err-" + std::to_string(::getpid()));
   const std::string command = "'" VEVER_BINARY "' " + arguments + " >/dev/null 2>'" + err_file + "'";
   const int raw = std::system(command.c_str());
   if (errors) {
     errors->clear();
     FILE* file = std::fopen(err_file.c_str(), "rb");
     char buffer[4096];
-    for (std::size_t n; file && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) errors->append(buffer, n);
+    for (std::size_t n; file && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+      errors->append(buffer, n);
     if (file) std::fclose(file);
   }
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -17,7 +17,8 @@ TEST(XlsxReaderTest, CellsOfEveryTypeLandInTheirColumns) {
   const std::vector<std::string> shared = {"孔号", "rich"};
   const char* xml =
       "<x:worksheet xmlns:x='http://schemas.openxmlformats.org/spreadsheetml/2006/main'><x:sheetData>"
-      "<x:row r='1'><x:c r='A1' t='s'><x:v>0</x:v></x:c><x:c r='C1' t='inlineStr'><x:is><x:t>in</x:t></x:is></x:c></x:row>"
+      "<x:row r='1'><x:c r='A1' t='s'><x:v>0</x:v></x:c><x:c r='C1' "
+      "t='inlineStr'><x:is><x:t>in</x:t></x:is></x:c></x:row>"
       "<x:row r='4'><x:c r='B4'><x:v>18.600000000000001</x:v></x:c><x:c r='D4' t='b'><x:v>1</x:v></x:c>"
       "<x:c t='s'><x:v>1</x:v></x:c><x:c r='G4'><x:v>45292</x:v></x:c><x:c r='H4'/></x:row>"
       "</x:sheetData></x:worksheet>";
@@ -31,11 +32,14 @@ TEST(XlsxReaderTest, CellsOfEveryTypeLandInTheirColumns) {
 }
 
 TEST(XlsxReaderTest, AbsurdSheetsAndDamagedXmlAreRefused) {
-  EXPECT_THAT(Parse_Sheet_Xml("<worksheet><sheetData><row r='1'><c r='ZZZ1'><v>1</v></c></row></sheetData></worksheet>",
-                              {}, "s").error,
-              HasSubstr("past column"));
-  EXPECT_THAT(Parse_Sheet_Xml("<worksheet><sheetData><row r='2000000'/></sheetData></worksheet>", {}, "s").error,
-              HasSubstr("past row"));
+  EXPECT_THAT(
+      Parse_Sheet_Xml(
+          "<worksheet><sheetData><row r='1'><c r='ZZZ1'><v>1</v></c></row></sheetData></worksheet>", {}, "s")
+          .error,
+      HasSubstr("past column"));
+  EXPECT_THAT(
+      Parse_Sheet_Xml("<worksheet><sheetData><row r='2000000'/></sheetData></worksheet>", {}, "s").error,
+      HasSubstr("past row"));
   EXPECT_THAT(Parse_Sheet_Xml("<worksheet><sheetData><row", {}, "s").error, HasSubstr("damaged"));
 }
 
@@ -64,8 +68,8 @@ TEST(DrawingFromWorkbookTest, TheImportedExampleDrawsTheSameDrawing) {
   std::filesystem::create_directories(root + "/profile");
   std::filesystem::copy_file(VEVER_SOURCE_DIR "/examples/profile/ZB1-1.PM", root + "/profile/ZB1-1.PM");
   std::string errors;
-  ASSERT_EQ(testing::Run_Vever("import '" VEVER_SOURCE_DIR "/examples/workbook/ZB1-1.xlsx' --profile '" + root +
-                                   "/profile/ZB1-1.PM' --boreholes '" + root + "/zk'",
+  ASSERT_EQ(testing::Run_Vever("import '" VEVER_SOURCE_DIR "/examples/workbook/ZB1-1.xlsx' --profile '" +
+                                   root + "/profile/ZB1-1.PM' --boreholes '" + root + "/zk'",
                                &errors),
             0)
       << errors;
