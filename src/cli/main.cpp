@@ -31,6 +31,9 @@ int main(int argc, char** argv) {
   if (command == "settings") return Run_Settings_Command(args);
   if (command == "run") return Run_Run_Command(args);
   if (command == "render") return Run_Render_Command(args);
+  if (command == "import") return Run_Import_Command(args);
+  if (command == "export-book") return Run_Export_Book_Command(args);
+  if (command == "book-template") return Run_Book_Template_Command(args);
   std::fprintf(stderr, "vever: unknown command '%s' (see vever --help)\n", command.c_str());
   return 2;
 }

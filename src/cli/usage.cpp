@@ -12,6 +12,9 @@ void Print_Usage() {
       "                              $XDG_CONFIG_HOME/vever/tbrxpath.ini)\n"
       "  vever run [options] COMMAND...   run main-window commands on one drawing (vever run --help)\n"
       "  vever render DRAWING.dxf [--png FILE] [--dpi N] [--svg FILE] [--pdf FILE]\n"
+      "  vever import BOOK --boreholes DIR [--profile PM] [--yes]   borehole logs from a workbook\n"
+      "  vever export-book --profile PM --boreholes DIR BOOK.xlsx   a data set as a workbook\n"
+      "  vever book-template BOOK.xlsx   an empty borehole workbook with notes\n"
       "  vever settings get SECTION KEY\n"
       "  vever settings set SECTION KEY VALUE\n"
       "  vever --version | --help\n");

@@ -78,7 +78,10 @@ std::string Gbk_Reference(const std::string& bytes) {
 TEST(DecodeText, SampleDataSetReadsAsGbkWholeAndLineByLine) {
   int files = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(VEVER_SOURCE_DIR "/examples")) {
+    // The data files only: the READMEs are UTF-8 and the workbook is a zip.
+    const std::string folder = entry.path().parent_path().filename().string();
     if (!entry.is_regular_file() || entry.path().extension() == ".md") continue;
+    if (folder != "profile" && folder != "boreholes") continue;
     std::ifstream in(entry.path(), std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), {}};
     EXPECT_EQ(Decode_Text(bytes), Gbk_Reference(bytes)) << entry.path();
