@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "base/finding.h"
+
 namespace vever::base {
 
 enum class MessageIcon { None, Information, Question, Exclamation, Critical };
@@ -25,6 +27,11 @@ class Ui {
   virtual bool Ask_Yes_No(const std::string& text, MessageIcon icon = MessageIcon::Question) = 0;
   virtual void Set_Focus(const std::string& control) = 0;
   virtual void Bring_To_Front(const std::string& caption) = 0;
+  // The findings of a data check (files relative to root) and their summary; a front end
+  // without a list of its own shows nothing.
+  virtual void Show_Findings(const std::string& root, const Findings& findings, const std::string& summary) {
+    (void)root, (void)findings, (void)summary;
+  }
 };
 
 // Records what was shown and plays back scripted answers; an input box without a scripted answer
@@ -32,7 +39,7 @@ class Ui {
 class RecordingUi : public Ui {
  public:
   struct Event {
-    enum class Kind { Message, Input, YesNo, Focus, Front } kind;
+    enum class Kind { Message, Input, YesNo, Focus, Front, Findings } kind;
     std::string text;
     std::string title;
     MessageIcon icon = MessageIcon::None;
@@ -50,13 +57,17 @@ class RecordingUi : public Ui {
   bool Ask_Yes_No(const std::string& text, MessageIcon icon = MessageIcon::Question) override;
   void Set_Focus(const std::string& control) override;
   void Bring_To_Front(const std::string& caption) override;
+  // Recorded as an event with the summary as its text; the findings are kept.
+  void Show_Findings(const std::string& root, const Findings& findings, const std::string& summary) override;
 
   const std::vector<Event>& Events() const { return events_; }
+  const Findings& Shown_Findings() const { return shown_findings_; }
   std::vector<std::string> Messages() const;  // texts of the message boxes, in order
   void Clear() { events_.clear(); }
 
  private:
   std::vector<Event> events_;
+  Findings shown_findings_;
   std::deque<InputAnswer> inputs_;
   std::deque<bool> yes_no_;
 };

@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
   if (command == "settings") return Run_Settings_Command(args);
   if (command == "run") return Run_Run_Command(args);
   if (command == "render") return Run_Render_Command(args);
+  if (command == "check") return Run_Check_Command(args);
   std::fprintf(stderr, "vever: unknown command '%s' (see vever --help)\n", command.c_str());
   return 2;
 }

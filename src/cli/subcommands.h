@@ -10,6 +10,7 @@ using Args = std::vector<std::string>;
 int Run_Settings_Command(const Args& args);   // vever settings get|set SECTION KEY [VALUE]
 int Run_Run_Command(const Args& args);        // vever run [options] COMMAND...
 int Run_Render_Command(const Args& args);     // vever render DRAWING.dxf --png/--svg/--pdf FILE
+int Run_Check_Command(const Args& args);      // vever check --profile PM --boreholes DIR [--json]
 void Print_Usage();
 
 }  // namespace vever::cli

@@ -12,6 +12,8 @@ void Print_Usage() {
       "                              $XDG_CONFIG_HOME/vever/tbrxpath.ini)\n"
       "  vever run [options] COMMAND...   run main-window commands on one drawing (vever run --help)\n"
       "  vever render DRAWING.dxf [--png FILE] [--dpi N] [--svg FILE] [--pdf FILE]\n"
+      "  vever check --profile PM --boreholes DIR [--json] [--support DIR]\n"
+      "                              check the data set before drawing (vever check --help)\n"
       "  vever settings get SECTION KEY\n"
       "  vever settings set SECTION KEY VALUE\n"
       "  vever --version | --help\n");

@@ -38,6 +38,8 @@ const std::vector<Expected>& Expected_Controls() {
       {"Drive1", K::DriveList, 0, "", "", false},
       {"Dir1", K::FolderList, 0, "", "", false},
       {"File1", K::FileList, 0, "", "", false},
+      {"chk_jc", K::CheckBox, 0, "绘图前检查数据", "", false},
+      {"cmd_jc", K::CommandButton, 0, "数据检查", "", false},
       {"Command15", K::CommandButton, 0, "网 络", "", false},
       {"Command1", K::CommandButton, 0, "一次绘图", "", false},
       {"Command14", K::CommandButton, 0, "帮  助", "", false},
