@@ -28,107 +28,15 @@
 #include "data/borehole_set.h"
 #include "data/profile_file.h"
 #include "draw/profile_session.h"
+#include "large_profile.h"
 
 namespace {
 
 using namespace vever;
 namespace fs = std::filesystem;
 
-constexpr int kLayers = 40;
-constexpr int kCodes = 8;
-
-std::string Lines(int count, const std::function<std::string(int)>& line) {
-  std::string text;
-  for (int k = 0; k < count; ++k) text += line(k) + "\r\n";
-  return text;
-}
-
-void Write(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string Code(int k) { return "qb0" + std::to_string(k % kCodes + 1); }
-
-// Holes 20 m apart, each 80 m deep in layers of 2 m; a three-line record per 2 m test interval.
-void Write_Hole(const fs::path& zk, int i) {
-  const std::string name = "ZK" + std::to_string(1000 + i);
-  const bool cpt = i % 10 == 5;
-  const auto bottom = [](int k) { return std::to_string(2 * (k + 1)); };
-  const auto record = [&](int count, const std::string& value) {
-    return Lines(3 * count, [&](int k) { return k % 3 == 0 ? std::to_string(2 * (k / 3)) : k % 3 == 1 ? bottom(k / 3) + ".0" : value; });
-  };
-  Write(zk / (name + ".ZK"), Lines(7, [&](int k) {
-          const std::string lines[] = {name + (cpt ? ",6" : ",1"), "80", std::to_string(100 + i % 7), "", "20", "", ""};
-          return lines[k];
-        }));
-  Write(zk / (name + ".-c"), Lines(kLayers, [&](int k) { return bottom(k) + "," + Code(k + i); }));
-  Write(zk / (name + ".-g"), Lines(6, [&](int k) { return std::to_string(6 + 12 * k) + "," + std::string(1, "f54321"[k]); }));
-  Write(zk / (name + ".-o"), record(10, "S1," + std::string(i % 2 ? "1" : "2")));
-  Write(zk / (name + ".-q"), record(10, "12"));
-  Write(zk / (name + ".-l"), "3.5,2023年5月\r\n");
-  Write(zk / (name + ".-m"), record(20, "3.2"));
-  Write(zk / (name + ".-n"), record(20, "2.5E-5"));
-  Write(zk / (name + ".-e"), "T,T\r\n" + Lines(kLayers, [&](int k) { return bottom(k) + ",1.8"; }));
-  Write(zk / (name + ".-f"), "0,0\r\n" + Lines(kLayers, [&](int k) { return bottom(k) + ",65"; }));
-  if (!cpt) return;
-  Write(zk / (name + ".-j"), Lines(160, [](int k) { return std::to_string(k * 0.5) + "," + std::to_string(2 + k % 9); }));
-  Write(zk / (name + ".-j1"), Lines(160, [](int k) { return std::to_string(k * 0.5) + "," + std::to_string(20 + k % 40); }));
-}
-
-cadhost::Drawing Block_Drawing() {
-  cadhost::Drawing block;
-  cadhost::LwPolyline mark;
-  mark.props.handle = block.New_Handle();
-  mark.vertices = {{{-1, 0}}, {{0, 1}}, {{1, 0}}};
-  block.model_space.push_back(mark);
-  return block;
-}
-
-struct Profile {
-  fs::path folder;
-  explicit Profile(int holes) {
-    folder = fs::temp_directory_path() /
-             ("vever_one_pass_" + std::to_string(::getpid()) + "_" + std::to_string(holes));
-    fs::remove_all(folder);
-    const fs::path zk = folder / "zk";
-    Write(folder / "P.PM", Lines(16, [](int k) {
-            const char* lines[] = {"大型剖面", "基准", "", "", "", "", "1000", "200", "110", "0", "0,0",
-                                   "10000", "", "20", "", ""};
-            return std::string(lines[k]);
-          }));
-    Write(folder / "P.-k", Lines(3 * holes, [](int k) {
-            return k % 3 == 0 ? "ZK" + std::to_string(1000 + k / 3) : k % 3 == 1 ? std::to_string(10 + 20 * (k / 3)) : "-";
-          }));
-    Write(folder / "P.-d0", Lines(holes, [](int k) { return std::to_string(20 * k) + "," + std::to_string(100 + k % 7); }));
-    Write(folder / "P.-f2", Lines(holes, [](int k) { return std::to_string(20 * k) + "," + std::to_string(80 + k % 5); }));
-    for (int i = 0; i < holes; ++i) Write_Hole(zk, i);
-    for (int k = 0; k < kCodes; ++k) {
-      Write(folder / "sys" / "pat" / (Code(k) + ".pat"), "*" + Code(k) + ",generated\r\n45, 0,0, 0,2\r\n135, 0,0, 0,4, 1,-1\r\n");
-    }
-    Write(folder / "sys" / "lin" / "acad.lin", "*DASHED,Dashed\r\nA,.5,-.25\r\n");
-    Write(folder / "sys" / "lin" / "revuruv.lin", "*Qfhx,fh\r\nA,4,-1.5\r\n");
-    const cadhost::Drawing block = Block_Drawing();
-    fs::create_directories(folder / "sys" / "tq");
-    for (const char* name : {"QYA2", "QYB2", "KR_BG_1", "KR_GC_H"}) {
-      if (!cadhost::Save_Dxf(block, (folder / "sys" / "tq" / (std::string(name) + ".dxf")).string())) {
-        throw std::runtime_error(std::string("cannot write the block ") + name);
-      }
-    }
-  }
-  ~Profile() {
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-  }
-};
-
-// Generated once per hole count and kept for the run.
-const Profile& The_Profile(int holes) {
-  static std::map<int, std::unique_ptr<Profile>> profiles;
-  auto& profile = profiles[holes];
-  if (!profile) profile = std::make_unique<Profile>(holes);
-  return *profile;
-}
+using bench::Profile;
+using bench::The_Profile;
 
 // A fresh process state, as the command line makes it, pointed at the generated profile.
 struct Session {

@@ -39,6 +39,11 @@ void RecordingUi::Bring_To_Front(const std::string& caption) {
   events_.push_back({Event::Kind::Front, caption, {}, MessageIcon::None});
 }
 
+void RecordingUi::Show_Findings(const std::string& root, const Findings& findings, const std::string& summary) {
+  events_.push_back({Event::Kind::Findings, summary, root, MessageIcon::None});
+  shown_findings_ = findings;
+}
+
 std::vector<std::string> RecordingUi::Messages() const {
   std::vector<std::string> texts;
   for (const Event& event : events_)

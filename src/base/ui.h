@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "base/finding.h"
+
 namespace vever::base {
 
 enum class MessageIcon { None, Information, Question, Exclamation, Critical };
@@ -25,6 +27,11 @@ class Ui {
   virtual bool Ask_Yes_No(const std::string& text, MessageIcon icon = MessageIcon::Question) = 0;
   virtual void Set_Focus(const std::string& control) = 0;
   virtual void Bring_To_Front(const std::string& caption) = 0;
+  // The findings of a data check (files relative to root) and their summary; a front end
+  // without a list of its own shows nothing.
+  virtual void Show_Findings(const std::string& root, const Findings& findings, const std::string& summary) {
+    (void)root, (void)findings, (void)summary;
+  }
 };
 
 // Answers given ahead of the questions, in order: an input box takes the next queued answer, else
@@ -45,7 +52,7 @@ class ScriptedAnswers {
 class RecordingUi : public Ui {
  public:
   struct Event {
-    enum class Kind { Message, Input, YesNo, Focus, Front } kind;
+    enum class Kind { Message, Input, YesNo, Focus, Front, Findings } kind;
     std::string text;
     std::string title;
     MessageIcon icon = MessageIcon::None;
@@ -63,13 +70,17 @@ class RecordingUi : public Ui {
   bool Ask_Yes_No(const std::string& text, MessageIcon icon = MessageIcon::Question) override;
   void Set_Focus(const std::string& control) override;
   void Bring_To_Front(const std::string& caption) override;
+  // Recorded as an event with the summary as its text; the findings are kept.
+  void Show_Findings(const std::string& root, const Findings& findings, const std::string& summary) override;
 
   const std::vector<Event>& Events() const { return events_; }
+  const Findings& Shown_Findings() const { return shown_findings_; }
   std::vector<std::string> Messages() const;  // texts of the message boxes, in order
   void Clear() { events_.clear(); }
 
  private:
   std::vector<Event> events_;
+  Findings shown_findings_;
   ScriptedAnswers answers_;
 };
 

@@ -1,5 +1,7 @@
 #include "cli/cli_ui.h"
 
+#include "check/finding_text.h"
+
 namespace vever::cli {
 
 std::string One_Line(const std::string& text) {
@@ -30,6 +32,11 @@ bool CliUi::Ask_Yes_No(const std::string& text, base::MessageIcon) {
   const bool yes = answers_.Next_Yes_No();
   if (verbose_) err_ << "question: " << One_Line(text) << " -> " << (yes ? "yes" : "no") << '\n';
   return yes;
+}
+
+void CliUi::Show_Findings(const std::string& root, const base::Findings& findings, const std::string& summary) {
+  for (const auto& finding : findings) err_ << One_Line(check::Format_Finding_Line(root, finding)) << '\n';
+  err_ << summary << '\n';
 }
 
 }  // namespace vever::cli

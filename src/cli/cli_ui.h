@@ -25,6 +25,8 @@ class CliUi : public base::Ui {
   bool Ask_Yes_No(const std::string& text, base::MessageIcon icon) override;
   void Set_Focus(const std::string&) override {}
   void Bring_To_Front(const std::string&) override {}
+  // One line per finding in the form of `vever check`, then the summary.
+  void Show_Findings(const std::string& root, const base::Findings& findings, const std::string& summary) override;
 
  private:
   std::ostream& err_;

@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
   if (command == "import") return Run_Import_Command(args);
   if (command == "export-book") return Run_Export_Book_Command(args);
   if (command == "book-template") return Run_Book_Template_Command(args);
+  if (command == "check") return Run_Check_Command(args);
   std::fprintf(stderr, "vever: unknown command '%s' (see vever --help)\n", command.c_str());
   return 2;
 }

@@ -13,6 +13,7 @@ int Run_Render_Command(const Args& args);     // vever render DRAWING.dxf --png/
 int Run_Import_Command(const Args& args);       // vever import BOOK --boreholes DIR [--profile PM] [--yes]
 int Run_Export_Book_Command(const Args& args);  // vever export-book --profile PM --boreholes DIR BOOK.xlsx
 int Run_Book_Template_Command(const Args& args);  // vever book-template BOOK.xlsx
+int Run_Check_Command(const Args& args);      // vever check --profile PM --boreholes DIR [--json]
 void Print_Usage();
 
 }  // namespace vever::cli

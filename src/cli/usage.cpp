@@ -12,6 +12,8 @@ void Print_Usage() {
       "                              $XDG_CONFIG_HOME/vever/tbrxpath.ini)\n"
       "  vever run [options] COMMAND...   run main-window commands on one drawing (vever run --help)\n"
       "  vever render DRAWING.dxf [--png FILE] [--dpi N] [--svg FILE] [--pdf FILE]\n"
+      "  vever check --profile PM --boreholes DIR [--json] [--support DIR]\n"
+      "                              check the data set before drawing (vever check --help)\n"
       "  vever import BOOK --boreholes DIR [--profile PM] [--yes]   borehole logs from a workbook\n"
       "  vever export-book --profile PM --boreholes DIR BOOK.xlsx   a data set as a workbook\n"
       "  vever book-template BOOK.xlsx   an empty borehole workbook with notes\n"

@@ -1,6 +1,7 @@
 #include "commands/command_table.h"
 
 #include "borehole/borehole_commands.h"
+#include "check/check_commands.h"
 #include "context/window_commands.h"
 #include "legend/legend_commands.h"
 #include "profile/profile_commands.h"
@@ -16,6 +17,7 @@ void Register_All_Commands(context::CommandRegistry& registry) {
   legend::Register_Legend_Commands(registry);
   sheet::Register_Sheet_Commands(registry);
   tools::Register_Tool_Commands(registry);
+  check::Register_Check_Commands(registry);
 }
 
 }  // namespace vever::commands

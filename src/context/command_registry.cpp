@@ -27,6 +27,17 @@ const CommandInfo* CommandRegistry::Find(std::string_view control_or_alias) cons
   return nullptr;
 }
 
+void CommandRegistry::Run_Before(std::string_view control, std::function<bool(Context&)> before) {
+  for (auto& command : commands_) {
+    if (command.control != control) continue;
+    command.run = [before = std::move(before), run = std::move(command.run)](Context& ctx) {
+      if (before(ctx)) run(ctx);
+    };
+    return;
+  }
+  throw std::logic_error("no command to run a step before: " + std::string(control));
+}
+
 void CommandRegistry::On_Change(std::string control, ChangeHandler handler) {
   change_handlers_.emplace_back(std::move(control), std::move(handler));
 }

@@ -32,6 +32,9 @@ class CommandRegistry {
   // behaviour comes from the change handlers of that control.
   void Add_Click(std::string control, std::string alias, std::string summary);
   const CommandInfo* Find(std::string_view control_or_alias) const;
+  // Runs `before` ahead of the command, which then runs only when `before` returns true; a command
+  // not registered is a programming error (std::logic_error).
+  void Run_Before(std::string_view control, std::function<bool(Context&)> before);
   const std::vector<CommandInfo>& All() const { return commands_; }
 
   // `control` is one control ("Combox", "zp_zkf(1)") or a whole array ("chk_zk"), whose handler

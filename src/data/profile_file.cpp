@@ -163,7 +163,7 @@ bool Check_Profile_Path(context::Context& ctx) {
     ctx.ui.Set_Focus("txt_zppath");
     return false;
   }
-  ctx.pm_base = Cut_Extension(path);
+  ctx.pm_base = Profile_Base(path);
   ctx.zk_dir = Strip_Trailing_Separators(ctx.controls.Text("txt_zkpath"));
   if (Find_Data_File(ctx.pm_base + ".PM")) return true;
   ctx.ui.Show_Message(kProfileMissing, base::MessageIcon::Information, kPathTitle);
@@ -190,6 +190,8 @@ bool Read_Profile_File(context::Context& ctx, base::Findings* findings) {
   ctx.profile.valid = true;
   return true;
 }
+
+std::string Profile_Base(const std::string& profile_path) { return Cut_Extension(profile_path); }
 
 std::string Sibling_File(const context::Context& ctx, std::string_view extension) {
   return Resolve_Data_File(ctx.pm_base + std::string(extension));

@@ -46,6 +46,9 @@ bool Check_Profile_Path(context::Context& ctx);
 // the read are added to findings when given.
 bool Read_Profile_File(context::Context& ctx, base::Findings* findings = nullptr);
 
+// pm_base of a typed profile path: the text without its last three characters (".PM").
+std::string Profile_Base(const std::string& profile_path);
+
 // pm_base + extension, matched ignoring letter case.
 std::string Sibling_File(const context::Context& ctx, std::string_view extension);
 

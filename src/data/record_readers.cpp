@@ -66,6 +66,7 @@ ThreeLineFile Parse_Three_Line_File(std::string_view bytes, const std::string& f
   result.partial_record = lines.size() % 3 != 0;
   const std::size_t whole = lines.size() / 3;
   result.records.reserve(whole);
+  result.record_lines.reserve(whole);
   for (std::size_t r = 0; r < whole; ++r) {
     const int first_line = static_cast<int>(3 * r) + 1;
     auto& first = lines[3 * r];
@@ -76,6 +77,7 @@ ThreeLineFile Parse_Three_Line_File(std::string_view bytes, const std::string& f
       continue;
     }
     result.records.push_back({std::move(first), std::move(second), std::move(lines[3 * r + 2])});
+    result.record_lines.push_back(first_line);
     Note_Depths(log, first_line, result.records.back());
   }
   Note_Partial_Record(log, result.line_count, static_cast<int>(whole * 3), 3);

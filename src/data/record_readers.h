@@ -42,6 +42,7 @@ std::optional<std::vector<FieldLine>> Read_Field_Lines(const std::string& path);
 using ThreeLineRecord = std::array<std::string, 3>;
 struct ThreeLineFile {
   std::vector<ThreeLineRecord> records;
+  std::vector<int> record_lines;  // the 1-based line of each record's first line
   int line_count = 0;
   bool partial_record = false;  // the line count is not a multiple of three
   base::Findings findings;

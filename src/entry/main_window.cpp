@@ -132,6 +132,8 @@ void MainWindow::Start_Up(const std::string& component_folder) {
   Ignoring_Failure([&] { browser_->Set_Drive(Setting_Or(ctx_, "pmpath", "pmdrive", component_folder)); });
   Ignoring_Failure([&] { browser_->Set_Folder(Setting_Or(ctx_, "pmpath", "pmpath1", component_folder)); });
   Ignoring_Failure([&] { browser_->Select_Stored_File(Setting_Or(ctx_, "pmpath", "pmName", "PM1")); });
+  // The window checks the data before the one-pass drawing; `vever run` only when asked to.
+  ctx_.controls.Set_Checked("chk_jc", true);
   binding_->Show_Model();
   timer_->start();
 }

@@ -80,4 +80,14 @@ void QtUi::Bring_To_Front(const std::string& caption) {
   }
 }
 
+void QtUi::Show_Findings(const std::string& root, const base::Findings& findings, const std::string& summary) {
+  if (!findings_ || findings_->parent() != parent_) {
+    delete findings_.data();
+    findings_ = new FindingsWindow(parent_);
+  }
+  findings_->Show_Findings(root, findings, summary);
+  findings_->show();
+  findings_->raise();
+}
+
 }  // namespace vever::entry

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "base/ui.h"
+#include "entry/findings_window.h"
 
 namespace vever::entry {
 
@@ -30,9 +31,12 @@ class QtUi : public base::Ui {
   void Set_Focus(const std::string& control) override;
   // Shows, restores and raises the top-level window with that caption.
   void Bring_To_Front(const std::string& caption) override;
+  // The list window of the data check, made beside the main window on first use and raised.
+  void Show_Findings(const std::string& root, const base::Findings& findings, const std::string& summary) override;
 
  private:
   QPointer<QWidget> parent_;
+  QPointer<FindingsWindow> findings_;
 };
 
 }  // namespace vever::entry

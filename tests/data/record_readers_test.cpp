@@ -49,6 +49,7 @@ TEST_F(RecordReadersTest, ThreeLineRecordsDropThePartialOneAndSkipEmptyDepths) {
 
   EXPECT_THAT(Read_Three_Line_Records(path),
               ElementsAre(ThreeLineRecord{"3.0", "3.3", "12"}, ThreeLineRecord{"9", "9.3", ""}));
+  EXPECT_THAT(Read_Three_Line_File(path)->record_lines, ElementsAre(1, 10));  // past the skipped ones
 
   const auto file = Read_Three_Line_File(path, {.skip_empty_depths = false});
   ASSERT_TRUE(file);
