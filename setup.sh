@@ -24,7 +24,8 @@ fi
 
 jobs="$(nproc)"
 build() {
-  cmake --preset "$1" >/dev/null
+  # VEVER_WERROR=1 (set by CI) turns compiler warnings into errors.
+  cmake --preset "$1" -DVEVER_WERROR="$([ "${VEVER_WERROR:-0}" = 1 ] && echo ON || echo OFF)" >/dev/null
   cmake --build --preset "$1" -j "$jobs"
 }
 
