@@ -2,12 +2,15 @@
 #include <string>
 #include <vector>
 
+#include "cadhost/dxf_writer.h"
 #include "cli/subcommands.h"
 #include "cli/window_options.h"
 #include "entry/host_program.h"
+#include "vever_version.h"
 
 int main(int argc, char** argv) {
   using namespace vever::cli;
+  vever::cadhost::Set_Program_Comment(vever::kVersionText);
   if (argc < 2) return vever::entry::Run_Host_Program(argc, argv);
   const std::string command = argv[1];
   const Args args(argv + 2, argv + argc);
@@ -25,7 +28,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (command == "--version") {
-    std::printf("vever %s\n", VEVER_VERSION);
+    std::printf("%s\n", vever::kVersionText);
     return 0;
   }
   if (command == "settings") return Run_Settings_Command(args);
