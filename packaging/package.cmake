@@ -19,12 +19,12 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${VEVER_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "engineering-geological profile drawings (工程地质剖面图)
- Vever draws engineering-geological profile drawings from survey data: a .PM
- parameter file with its point files and a folder of per-borehole files. It
- draws the rulers, terrain and weathering lines, the borehole columns with
- their test items, the legend, the sheet frame and the title, saves DXF (R2000)
- for any CAD program and exports PNG, SVG and PDF at true scale.")
+# The synopsis comes from the summary; these are the lines under it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Vever draws engineering-geological profile drawings from survey data: a .PM
+parameter file with its point files and a folder of per-borehole files. It
+draws the rulers, terrain and weathering lines, the borehole columns with
+their test items, the legend, the sheet frame and the title, saves DXF (R2000)
+for any CAD program and exports PNG, SVG and PDF at true scale.")
 # The libraries the programs link are found by dpkg-shlibdeps; the CJK font is looked up at run
 # time, so no linked library names it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
