@@ -1,6 +1,7 @@
 #!/bin/sh
 # Set up Vever on Debian 12: install what is missing, build, then either draw the bundled
-# example ("example") or run the whole test suite ("test", "test-asan").
+# example ("example"), run the whole test suite ("test", "test-asan"), build the Debian package
+# into out/ ("package") or check the installed program and the package ("test-install").
 set -eu
 cd "$(dirname "$0")"
 mode="${1:-example}"
@@ -10,6 +11,7 @@ libgtest-dev libgmock-dev libbenchmark-dev fonts-noto-cjk python3 python3-ezdxf 
 python3-matplotlib python3-fonttools xvfb xauth poppler-utils libzip-dev libpugixml-dev \
 libxlsxwriter-dev libfreexl-dev python3-openpyxl"
 [ "$mode" = "fuzz" ] && packages="$packages clang libclang-rt-14-dev"
+case "$mode" in package | test-install) packages="$packages dpkg-dev binutils desktop-file-utils libxml2-utils" ;; esac
 
 missing=""
 for p in $packages; do
@@ -27,6 +29,16 @@ build() {
   # VEVER_WERROR=1 (set by CI) turns compiler warnings into errors.
   cmake --preset "$1" -DVEVER_WERROR="$([ "${VEVER_WERROR:-0}" = 1 ] && echo ON || echo OFF)" >/dev/null
   cmake --build --preset "$1" -j "$jobs"
+}
+# The .deb of the default build, from its install rules, in out/; its file name on stdout.
+package() {
+  rm -rf build/package
+  cpack --config build/CPackConfig.cmake -B build/package >&2
+  mkdir -p out
+  for deb in build/package/*.deb; do
+    cp "$deb" out/
+    echo "out/$(basename "$deb")"
+  done
 }
 
 case "$mode" in
@@ -56,12 +68,22 @@ case "$mode" in
     build asan
     ctest --preset asan -j "$jobs"
     ;;
+  package)
+    build default
+    deb="$(package)"
+    dpkg-deb -I "$deb"
+    echo "The package is $deb"
+    ;;
+  test-install)
+    build default
+    tests/install/staged_install.sh build "$(package)"
+    ;;
   fuzz)
     build fuzz
     echo "Fuzz targets are in build-fuzz/fuzz/"
     ;;
   *)
-    echo "usage: ./setup.sh [example|test|test-asan|fuzz]" >&2
+    echo "usage: ./setup.sh [example|test|test-asan|package|test-install|fuzz]" >&2
     exit 2
     ;;
 esac

@@ -7,9 +7,10 @@ namespace vever::cli {
 void Print_Usage() {
   std::printf(
       "Usage:\n"
-      "  vever [--settings FILE]     open the main window and the drawing window, on the settings\n"
+      "  vever [--settings FILE] [PROFILE.PM]\n"
+      "                              open the main window and the drawing window, on the settings\n"
       "                              store FILE (default $VEVER_SETTINGS, else\n"
-      "                              $XDG_CONFIG_HOME/vever/tbrxpath.ini)\n"
+      "                              $XDG_CONFIG_HOME/vever/tbrxpath.ini), with PROFILE.PM selected\n"
       "  vever run [options] COMMAND...   run main-window commands on one drawing (vever run --help)\n"
       "  vever render DRAWING.dxf [--png FILE] [--dpi N] [--svg FILE] [--pdf FILE]\n"
       "  vever check --profile PM --boreholes DIR [--json] [--support DIR]\n"

@@ -30,13 +30,24 @@ std::string Installed_Support_Library(const std::string& program_folder) {
   return library.lexically_normal().string();
 }
 
+std::string Build_Support_Library(const std::string& program_folder) {
+  // The build tree's root holds CMakeCache.txt; programs and test programs sit a few folders below.
+  std::filesystem::path folder = std::filesystem::path(program_folder).lexically_normal();
+  for (int up = 0; up < 4 && !folder.empty(); ++up, folder = folder.parent_path()) {
+    if (base::File_Exists((folder / "CMakeCache.txt").string())) return (folder / "support" / "library").string();
+    if (folder == folder.root_path()) break;
+  }
+  return {};
+}
+
 std::string Choose_Support_Library(const std::string& build_library, const std::string& program_folder) {
-  if (base::Folder_Exists(build_library)) return build_library;
-  return Installed_Support_Library(program_folder);
+  const std::string installed = Installed_Support_Library(program_folder);
+  if (base::Folder_Exists(installed) || !base::Folder_Exists(build_library)) return installed;
+  return build_library;
 }
 
 std::string Default_Support_Library(const std::string& program_folder) {
-  return Choose_Support_Library(VEVER_BUILD_SUPPORT, program_folder);
+  return Choose_Support_Library(Build_Support_Library(program_folder), program_folder);
 }
 
 std::vector<std::string> Prepare_Context(context::Context& ctx, const SupportChoice& support) {

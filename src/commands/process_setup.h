@@ -20,10 +20,16 @@ std::string Executable_Folder();
 // `program_folder` (bin/ or lib/ of the installation): <program_folder>/../share/vever/support.
 std::string Installed_Support_Library(const std::string& program_folder);
 
-// `build_library` while that folder exists (runs from the build tree), else the installed one.
+// The support library of the build tree that `program_folder` lies in (build/src/cli,
+// build/tests, …): build/support/library; empty outside a build tree.
+std::string Build_Support_Library(const std::string& program_folder);
+
+// The installed library beside the program when it exists; else `build_library` when that
+// exists (a run from the build tree); else the installed path, whose absence the commands report.
 std::string Choose_Support_Library(const std::string& build_library, const std::string& program_folder);
 
-// Choose_Support_Library with the support library of the tree this program was built in.
+// Choose_Support_Library for the build tree the program runs from, found relative to the program,
+// so no build or install path is compiled in.
 std::string Default_Support_Library(const std::string& program_folder);
 
 struct SupportChoice {

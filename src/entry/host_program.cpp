@@ -14,7 +14,8 @@ std::unique_ptr<QApplication> Make_Application(int& argc, char** argv) {
   return std::make_unique<QApplication>(argc, argv);
 }
 
-int Run_Host_Program(int argc, char** argv, const std::optional<std::string>& settings_path) {
+int Run_Host_Program(int argc, char** argv, const std::optional<std::string>& settings_path,
+                     const std::optional<std::string>& profile) {
   const std::unique_ptr<QApplication> app = Make_Application(argc, argv);
   if (settings_path) {
     ComponentOptions options = Component::Default_Options();
@@ -24,6 +25,7 @@ int Run_Host_Program(int argc, char** argv, const std::optional<std::string>& se
   // The drawing window first, so the main window opens in front of it.
   Component::Process().Host().Start();
   Zova_DADUV_adi().Draw_ZqPm_dwg();
+  if (profile) Component::Process().Main_Window()->Open_Profile(*profile);
   return QApplication::exec();
 }
 

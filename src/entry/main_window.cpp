@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
+#include <filesystem>
 
 #include "context/main_window_state.h"
 #include "entry/control_binding.h"
@@ -136,6 +137,16 @@ void MainWindow::Start_Up(const std::string& component_folder) {
   ctx_.controls.Set_Checked("chk_jc", true);
   binding_->Show_Model();
   timer_->start();
+}
+
+bool MainWindow::Open_Profile(const std::string& path) {
+  const std::filesystem::path file(path);
+  const std::string folder = file.parent_path().string();
+  browser_->Set_Drive(folder);
+  if (!browser_->Set_Folder(folder)) return false;
+  browser_->Select_Stored_File(file.filename().string());
+  binding_->Show_Model();
+  return true;
 }
 
 void MainWindow::Tick() {

@@ -30,6 +30,9 @@ class MainWindow : public QWidget {
   // The start-up sequence; each step ignores its own failure. `component_folder` stands in for
   // the settings that default to the component's folder.
   void Start_Up(const std::string& component_folder);
+  // The profile a user opened the program with: its drive and folder shown in the lists and the
+  // file selected, as clicking them would. False when its folder cannot be shown.
+  bool Open_Profile(const std::string& path);
 
   ControlBinding& Binding() const { return *binding_; }
   FileBrowser& Browser() const { return *browser_; }

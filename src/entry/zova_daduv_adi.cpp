@@ -2,8 +2,10 @@
 
 #include <QApplication>
 
+#include "cadhost/dxf/dxf_writer.h"
 #include "entry/component.h"
 #include "entry/host_program.h"
+#include "vever_version.h"
 
 namespace vever::entry {
 
@@ -27,6 +29,7 @@ extern "C" {
 
 void vever_draw_zqpm_dwg(void) {
   Ensure_Application();
+  vever::cadhost::Set_Program_Comment(vever::kVersionText);
   vever::entry::Zova_DADUV_adi().Draw_ZqPm_dwg();
 }
 

@@ -13,6 +13,7 @@
 
 #include "cadhost/model/cad_error.h"
 #include "hostgui/drawing_view.h"
+#include "vever_version.h"
 
 namespace vever::hostgui {
 
@@ -102,6 +103,16 @@ void DrawingWindow::Build_Menus() {
   view->addAction(tr("&Diagnostics..."), this, &DrawingWindow::Show_Diagnostics)->setObjectName("Diagnostics");
   window_menu_ = menuBar()->addMenu(tr("&Window"));
   connect(window_menu_, &QMenu::aboutToShow, this, &DrawingWindow::Fill_Window_Menu);
+  QMenu* help = menuBar()->addMenu(tr("&Help"));
+  help->addAction(tr("&About Vever"), this, &DrawingWindow::Show_About)->setObjectName("About");
+}
+
+void DrawingWindow::Show_About() {
+  QMessageBox box(QMessageBox::Information, tr("About Vever"), QString::fromUtf8(kVersionText),
+                  QMessageBox::Close, this);
+  box.setObjectName("AboutBox");
+  box.setInformativeText(QString::fromUtf8("工程地质剖面图 — engineering-geological profile drawings"));
+  box.exec();
 }
 
 void DrawingWindow::Fill_Window_Menu() {

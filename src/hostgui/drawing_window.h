@@ -57,6 +57,7 @@ class DrawingWindow : public QMainWindow, public cadhost::PickSource {
   std::optional<PickResult> Run_Pick(const std::string& prompt, int mode);
   void Build_Menus();
   void Show_Diagnostics();
+  void Show_About();
   void Fill_Window_Menu();
   void Save();
   void Ask_Open();

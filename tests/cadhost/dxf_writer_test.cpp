@@ -8,6 +8,7 @@
 #include <set>
 
 #include "base/atomic_file.h"
+#include "cadhost/dxf/dxf_reader.h"
 #include "common/temp_folder.h"
 #include "dxf_test_support.h"
 
@@ -34,7 +35,8 @@ TEST(DxfWriter, SampleDrawingPassesEzdxfAuditAndLint) {
   const std::filesystem::path dir = scratch.Path();
   for (bool ansi_1252 : {false, true}) {
     std::string file = (dir / (ansi_1252 ? "sample_1252.dxf" : "sample_936.dxf")).string();
-    ASSERT_TRUE(Save_Dxf(Sample_Drawing(), file, DxfWriteOptions{ansi_1252}).ok);
+    ASSERT_TRUE(
+        Save_Dxf(Sample_Drawing(), file, DxfWriteOptions{ansi_1252, "vever 1.2.3 (commit 89abcde)"}).ok);
     // ezdxf does not decode \U+ escapes and rejects such table names, so the ANSI_1252 file is linted only.
     for (const char* tool : {"check_dxf.py", "dxf_lint.py"}) {
       if (ansi_1252 && std::string(tool) == "check_dxf.py") continue;
@@ -190,6 +192,25 @@ TEST(DxfWriter, TablesHoldLinetypeDashesLayersAndFonts) {
   EXPECT_EQ(Value(style, 41), "0.8");
   EXPECT_FALSE(Record_Of(tags, "BLOCK_RECORD", 2, "MARK").empty());
   EXPECT_FALSE(Record_Of(tags, "BLOCK", 2, "MARK").empty());
+}
+
+// The program's comment opens the header, on one line whatever it holds, and reading ignores it.
+TEST(DxfWriter, CommentLineOpensTheHeaderAndReadsBackAsNothing) {
+  const std::string plain = Dxf_Text(Sample_Drawing(), {.comment = ""});
+  EXPECT_THAT(Values_Of(Tags_Of(plain), 999), ::testing::IsEmpty());
+  Set_Program_Comment("vever 1.2.3 (commit 89abcde)\n工程");
+  const std::string commented = Dxf_Text(Sample_Drawing());
+  Set_Program_Comment("");
+  const auto tags = Tags_Of(commented);
+  ASSERT_GE(tags.size(), 4u);
+  EXPECT_EQ(tags[1].value, "HEADER");
+  EXPECT_EQ(tags[2].code, 999);
+  EXPECT_EQ(tags[2].value, "vever 1.2.3 (commit 89abcde)\\U+000A\xB9\xA4\xB3\xCC");
+  EXPECT_EQ(tags.size(), Tags_Of(plain).size() + 1);
+  const DxfReadResult read = Read_Dxf(commented);
+  ASSERT_TRUE(read.drawing) << read.error;
+  EXPECT_EQ(*read.drawing, *Read_Dxf(plain).drawing);
+  EXPECT_TRUE(Looks_Like_Dxf(commented));
 }
 
 TEST(DxfWriter, HeaderNamesUnitsCodePageAndExtents) {

@@ -52,13 +52,60 @@ TEST(WindowOptions, SettingsStoreOrTheReasonItIsUnusable) {
   }
 }
 
+// The file a file manager opens us with: a .PM file in any letter case, made absolute.
+TEST(WindowOptions, ProfileToSelectOrWhyItCannotBeOpened) {
+  const vever::testing::TempFolder scratch("vever-window");
+  const std::string upper = scratch.Write("ZB1-1.PM", "x"), lower = scratch.Write("b.pm", "x");
+  const std::string text = scratch.Write("notes.txt", "x"), folder = scratch.File("dir.PM");
+  std::filesystem::create_directory(folder);
+  const struct {
+    Args args;
+    std::string profile;  // empty: none chosen
+    std::string error;    // a part of the error; empty: usable
+  } cases[] = {
+      {{upper}, upper, ""},
+      {{"--settings", "/p/s.ini", lower}, lower, ""},
+      {{scratch.File("./ZB1-1.PM")}, upper, ""},
+      {{scratch.File("missing.PM")}, "", scratch.File("missing.PM") + ": no such file"},
+      {{text}, "", text + " is not a profile file (.PM)"},
+      {{folder}, "", "is a folder, not a profile file"},
+      {{upper, lower}, "", "unexpected argument '" + lower + "'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const ParsedWindow parsed = Parse_Window_Arguments(c.args);
+    EXPECT_EQ(parsed.profile.value_or(""), c.profile);
+    if (c.error.empty()) {
+      EXPECT_EQ(parsed.error, "");
+    } else {
+      EXPECT_NE(parsed.error.find(c.error), std::string::npos) << parsed.error;
+    }
+  }
+  // A word is a mistyped subcommand, a path is a file to open.
+  EXPECT_FALSE(Is_Window_Argument("rnu"));
+  EXPECT_FALSE(Is_Window_Argument("--verbose"));
+  EXPECT_TRUE(Is_Window_Argument("missing.pm"));
+  EXPECT_TRUE(Is_Window_Argument("./x"));
+  EXPECT_TRUE(Is_Window_Argument("--settings=s.ini"));
+}
+
 TEST(WindowOptions, UnusableArgumentsExitTwoWithoutAWindow) {
   const vever::testing::TempFolder scratch("vever-window");
-  const std::string command = "'" VEVER_BINARY "' --settings 2>'" + scratch.File("err") + "'";
-  const int raw = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(raw));
-  EXPECT_EQ(WEXITSTATUS(raw), 2);
-  EXPECT_EQ(Slurp(scratch.File("err")), "vever: --settings needs a value (see vever --help)\n");
+  const std::string text = scratch.Write("notes.txt", "x");
+  const struct {
+    std::string args, error;
+  } cases[] = {
+      {"--settings", "vever: --settings needs a value (see vever --help)\n"},
+      {"'" + text + "'", "vever: " + text + " is not a profile file (.PM) (see vever --help)\n"},
+      {"rnu", "vever: unknown command 'rnu' (see vever --help)\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string command = "'" VEVER_BINARY "' " + c.args + " 2>'" + scratch.File("err") + "'";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 2) << c.args;
+    EXPECT_EQ(Slurp(scratch.File("err")), c.error);
+  }
 }
 
 // The window's timer answers "PM_Refresh" = 1 in its store by setting it back to 0: seen in the

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <string>
 #include <vector>
 
@@ -24,10 +27,26 @@ TEST(ProcessSetUp, InstalledLibraryIsBesideTheProgramWhereverItIs) {
   for (const auto& [folder, library] : cases) EXPECT_EQ(Installed_Support_Library(folder), library) << folder;
 }
 
-TEST(ProcessSetUp, BuildTreeLibraryOnlyWhileItExists) {
+TEST(ProcessSetUp, InstalledLibraryFirstThenTheBuildTreeOnlyWhileItExists) {
   vever::testing::TempFolder build("vever_build");
   EXPECT_EQ(Choose_Support_Library(build.Path(), "/opt/vever/bin"), build.Path());
   EXPECT_EQ(Choose_Support_Library(build.File("gone"), "/opt/vever/bin"), "/opt/vever/share/vever/support");
+  // An installed program beside a build tree that still exists takes its own library.
+  std::filesystem::create_directories(build.File("prefix/share/vever/support"));
+  std::filesystem::create_directories(build.File("prefix/bin"));
+  EXPECT_EQ(Choose_Support_Library(build.Path(), build.File("prefix/bin")),
+            std::filesystem::path(build.File("prefix/share/vever/support")).lexically_normal().string());
+}
+
+TEST(ProcessSetUp, BuildTreeLibraryIsFoundFromTheProgramsFolder) {
+  vever::testing::TempFolder build("vever_build");
+  std::filesystem::create_directories(build.File("src/cli"));
+  std::filesystem::create_directories(build.File("tests"));
+  { std::ofstream(build.File("CMakeCache.txt")) << "\n"; }
+  const std::string library = (std::filesystem::path(build.Path()) / "support" / "library").string();
+  EXPECT_EQ(Build_Support_Library(build.File("src/cli")), library);
+  EXPECT_EQ(Build_Support_Library(build.File("tests")), library);
+  EXPECT_EQ(Build_Support_Library("/usr/bin"), "");
 }
 
 class PrepareContextTest : public ::testing::Test {

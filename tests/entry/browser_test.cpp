@@ -113,6 +113,20 @@ TEST_F(BrowserTest, RefreshAskedByAnotherProgramShowsNewFilesWithinATick) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return Files_Shown().contains("later.PM"); }, 1000));
 }
 
+// `vever FILE.PM`: the file's folder in the lists and the file selected, whatever was stored.
+TEST_F(BrowserTest, OpeningAProfileShowsItsFolderAndSelectsIt) {
+  const std::string other = Folder("other");
+  Touch(other + "/a.PM");
+  Touch(other + "/ZK2.pm");
+  ASSERT_TRUE(Window().Open_Profile(other + "/ZK2.pm"));
+  EXPECT_EQ(Text_Of("txt_zppath").toStdString(), other + "/ZK2.pm");
+  EXPECT_EQ(component->Ctx().controls.Text("Dir1"), other);
+  EXPECT_EQ(Files_Shown(), (QStringList{"a.PM", "ZK2.pm"}));
+  EXPECT_EQ(Widget<QListWidget>("File1")->currentItem()->text(), "ZK2.pm");
+  EXPECT_FALSE(Window().Open_Profile(root.string() + "/gone/x.PM"));
+  EXPECT_EQ(Text_Of("txt_zppath").toStdString(), other + "/ZK2.pm");
+}
+
 TEST(BrowserHelpersTest, DriveOfAPathIsTheLongestRootHoldingIt) {
   const std::vector<std::string> roots = {"/home/geo", "/", "/media/geo/USB"};
   const std::pair<const char*, const char*> cases[] = {

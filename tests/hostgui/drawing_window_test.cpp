@@ -1,5 +1,8 @@
 #include "hostgui/drawing_window.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -7,6 +10,7 @@
 
 #include "hostgui/drawing_view.h"
 #include "hostgui_fixture.h"
+#include "vever_version.h"
 
 namespace vever::hostgui {
 namespace {
@@ -129,6 +133,21 @@ TEST_F(DrawingWindowTest, CaptionIsTheApplicationsAndNewAddsADrawing) {
   window->New_Drawing();
   EXPECT_EQ(lines.app.Documents().Count(), 2);
   EXPECT_TRUE(lines.app.ActiveDocument().Data().model_space.empty());
+}
+
+TEST_F(DrawingWindowTest, HelpAboutShowsTheVersionAndCommit) {
+  auto* about = window->findChild<QAction*>("About");
+  ASSERT_NE(about, nullptr);
+  QString shown;
+  QTimer::singleShot(0, window.get(), [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    shown = box->text();
+    box->done(QMessageBox::Close);
+  });
+  about->trigger();
+  EXPECT_EQ(shown, QString::fromUtf8(kVersionText));
+  EXPECT_TRUE(shown.startsWith(QString("vever ") + kVersion + " (commit ")) << shown.toStdString();
 }
 
 }  // namespace

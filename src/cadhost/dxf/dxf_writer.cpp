@@ -136,6 +136,8 @@ base::Status DocumentWriter::Write() {
 void DocumentWriter::Write_Header() {
   tags_.Raw(0, "SECTION");
   tags_.Raw(2, "HEADER");
+  // Inside the section rather than before it: strict readers want the file to open with 0/SECTION.
+  if (!options_.comment.empty()) tags_.String(999, options_.comment);
   auto var = [&](const char* name) { tags_.Raw(9, name); };
   var("$ACADVER");
   tags_.Raw(1, "AC1015");
@@ -294,7 +296,12 @@ std::string Folder_Of(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string program_comment;
+
 }  // namespace
+
+void Set_Program_Comment(std::string text) { program_comment = std::move(text); }
+const std::string& Program_Comment() { return program_comment; }
 
 base::Status Write_Dxf(const Drawing& drawing, std::ostream& out, const DxfWriteOptions& options) {
   DocumentWriter writer(drawing, out, options);

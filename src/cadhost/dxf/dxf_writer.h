@@ -7,9 +7,16 @@
 
 namespace vever::cadhost {
 
+// The comment that files written with default options carry: the program sets its name and
+// version once at start-up; empty (no comment) until then.
+void Set_Program_Comment(std::string text);
+const std::string& Program_Comment();
+
 struct DxfWriteOptions {
   // ANSI_936 with GBK bytes; the alternative ANSI_1252 writes every non-ASCII character as \U+XXXX.
   bool ansi_1252 = false;
+  // One line, written as a 999 comment at the top of the header; none when empty.
+  std::string comment = Program_Comment();
 };
 
 // AC1015 (R2000) DXF of the drawing.
