@@ -4,6 +4,7 @@
 #include "data/record_readers.h"
 #include "draw/guarded_entities.h"
 #include "draw/hole_coordinates.h"
+#include "draw/litho_pattern.h"
 
 namespace vever::borehole {
 
@@ -46,8 +47,9 @@ void Draw_Litho_Hatch(context::Context& ctx, double x0, double y0, int hole) {
         ctx, "lithology hatch boundary",
         Band_Outline(at->x + 2, at->x - 2, at->Y(layer.top), at->Y(layer.bottom)), outline, file);
     if (!boundary) continue;
+    const std::string pattern = draw::Litho_Pattern(ctx, layer.code, hole, file);
     draw::Add_Pattern_Hatch(ctx, "lithology hatch", *boundary,
-                            {layer.code, data::Hole_Color(ctx, layer.code), "zk"}, file);
+                            {pattern, data::Hole_Color(ctx, layer.code), "zk"}, file);
   }
 }
 
@@ -64,8 +66,9 @@ void Draw_Edge_Fill(context::Context& ctx, double x0, double y0, int hole, bool 
     const auto boundary = draw::Add_Polyline(ctx, "edge band boundary",
                                              Band_Outline(xa, xb, y_top, at->Y(layer.bottom)), outline, file);
     if (boundary) {
+      const std::string pattern = draw::Litho_Pattern(ctx, layer.code, hole, file);
       draw::Add_Pattern_Hatch(ctx, "edge band hatch", *boundary,
-                              {layer.code, data::Hole_Color(ctx, layer.code), "3"}, file);
+                              {pattern, data::Hole_Color(ctx, layer.code), "3"}, file);
     }
     draw::PolylineLook edge;
     edge.layer = "0";

@@ -22,14 +22,28 @@ std::string_view Look_Up(const std::array<Entry, N>& table, std::string_view key
   return otherwise;
 }
 
-// "粉细砂" is known too but has no code of its own, so it is not listed under any code.
-constexpr std::array<Entry, 23> kLithologies{{
+// "粉细砂" is known too but has no code of its own, so it is not listed under any code. Soils are
+// q… and wa… codes; rocks take the initials of their name and a number, the second rock with the
+// same initials 02 (板岩 after 白云岩, 凝灰岩 after 泥灰岩, 石英岩 after 砂岩).
+constexpr std::array<Entry, 48> kLithologies{{
     {"qb01", "粘土"}, {"qg02", "素填土"}, {"qb05", "粉质粘土"}, {"qd01", "粉质壤土"},
     {"q113", "壤土"}, {"q112", "砂壤土"}, {"qg01", "杂填土"}, {"qf01", "粉砂"},
     {"qf04", "中砂"}, {"qf05", "中粗砂"}, {"qa04", "淤泥质壤土"}, {"wa20", "粉质壤土与粉砂互层"},
     {"wa21", "粉土与粉砂互层"}, {"wa18", "砂壤土与粉砂互层"}, {"qd04", "壤土与粉砂互层"},
     {"qf09", "砂砾石"}, {"qf11", "砂卵石"}, {"qb03", "粘土夹碎石"}, {"qb02", "粘土夹砂"},
     {"q105", "淤泥质粉土"}, {"qa14", "淤泥质砂壤土"}, {"qb09", "淤泥质粉质粘土"}, {"qb06", "淤泥质粘土"},
+    // sedimentary rocks
+    {"hy01", "灰岩"}, {"by01", "白云岩"}, {"nh01", "泥灰岩"}, {"yy01", "页岩"}, {"ny01", "泥岩"},
+    {"fs01", "粉砂岩"}, {"sy01", "砂岩"}, {"ly01", "砾岩"}, {"jl01", "角砾岩"}, {"mt01", "煤"},
+    {"sg01", "石膏"},
+    // fault rocks
+    {"dc01", "断层角砾岩"}, {"sl01", "碎裂岩"},
+    // igneous rocks
+    {"hg01", "花岗岩"}, {"sc01", "闪长岩"}, {"hc01", "辉长岩"}, {"xw01", "玄武岩"}, {"as01", "安山岩"},
+    {"nh02", "凝灰岩"},
+    // metamorphic rocks
+    {"by02", "板岩"}, {"qm01", "千枚岩"}, {"py01", "片岩"}, {"pm01", "片麻岩"}, {"dl01", "大理岩"},
+    {"sy02", "石英岩"},
 }};
 
 constexpr std::array<Entry, 7> kWeatheringLimits{{
@@ -59,6 +73,12 @@ std::string Pattern_Description(const std::string& path, const std::u32string& c
 }
 
 }  // namespace
+
+std::vector<std::string_view> Catalogued_Litho_Codes() {
+  std::vector<std::string_view> codes;
+  for (const Entry& e : kLithologies) codes.push_back(e.first);
+  return codes;
+}
 
 std::string Litho_Name(const context::Context& ctx, std::string_view code) {
   const std::string c = base::To_Lower_Ascii(code);

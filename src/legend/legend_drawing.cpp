@@ -12,6 +12,7 @@
 #include "data/code_lists.h"
 #include "draw/code_markup.h"
 #include "draw/guarded_entities.h"
+#include "draw/litho_pattern.h"
 #include "draw/plain_entities.h"
 
 namespace vever::legend {
@@ -146,7 +147,7 @@ void Draw_Hatch_Cell(context::Context& ctx, double x, double y, const std::strin
                                           {{x, y}, {x + 20, y}, {x + 20, y + 10}, {x, y + 10}, {x, y}});
   if (outline) {
     draw::HatchLook look;
-    look.pattern = code;
+    look.pattern = draw::Litho_Pattern(ctx, code, draw::kLegendSample, code + ".pat");
     look.color = data::Hole_Color(ctx, code);
     draw::Add_Pattern_Hatch(ctx, "legend hatch cell", *outline, look, code + ".pat");
   }

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "base/atomic_file.h"
+#include "base/text_codec.h"
+#include "cadhost/support/support_files.h"
+#include "draw/litho_pattern.h"
 #include "legend_fixture.h"
 
 namespace vever::legend {
@@ -24,6 +30,25 @@ TEST_F(LegendCatalogueTest, LithoNameFromCatalogueOrPatternHeader) {
       {"ef56", ""},     {"zz99", ""},      {"abc12", ""},
   };
   for (const auto& [code, name] : cases) EXPECT_EQ(Litho_Name(ctx, code), name) << code;
+}
+
+// The column, the legend cell and a copy of the pattern a user edits all name a code alike.
+TEST_F(LegendCatalogueTest, EveryCataloguedCodeHasAShippedPatternOfTheSameName) {
+  std::set<std::string_view> seen;
+  for (std::string_view code : Catalogued_Litho_Codes()) {
+    SCOPED_TRACE(code);
+    EXPECT_TRUE(seen.insert(code).second) << "listed twice";
+    const std::string name = Litho_Name(ctx, code);
+    EXPECT_FALSE(name.empty());
+    const auto bytes =
+        base::Read_File_Bytes(std::string(kShippedSupport) + "/pat/" + std::string(code) + ".pat");
+    ASSERT_TRUE(bytes);
+    const auto parsed = cadhost::Parse_Pat(base::Decode_Text(*bytes));
+    ASSERT_EQ(parsed.patterns.size(), 1u);
+    EXPECT_EQ(parsed.patterns[0].name, code);
+    EXPECT_EQ(parsed.patterns[0].description, name);
+  }
+  EXPECT_FALSE(seen.contains(draw::kPlaceholderPattern)) << "the placeholder names no rock";
 }
 
 TEST(LegendNames, WeatheringAndPermeabilityTables) {

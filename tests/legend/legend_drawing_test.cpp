@@ -164,6 +164,15 @@ TEST_F(LegendDrawingTest, HatchCellTakesTheColumnColour) {
   EXPECT_TRUE(Near(Find_Text("未知")->insertion, {22.25, -16.5}));
 }
 
+TEST_F(LegendDrawingTest, HatchCellOfACodeWithoutPatternShowsThePlaceholder) {
+  ctx.session.acad_app->Preferences().support_paths.push_back(std::string(kShippedSupport) + "/pat");
+  Draw_Hatch_Cell(ctx, 0, 0, "xx99,未知");
+  ASSERT_EQ(Hatches().size(), 1u);
+  EXPECT_EQ(Hatches()[0].pattern_name, "zz00");
+  ASSERT_EQ(ctx.diagnostics.size(), 1u);
+  EXPECT_NE(ctx.diagnostics[0].reason.find("code xx99 (legend)"), std::string::npos) << ctx.diagnostics[0].reason;
+}
+
 TEST_F(LegendDrawingTest, SymbolBlocksByKindAndCode) {
   Provide_Blocks({"FH4", "TSL3", "TSL13", "ZK2", "ZK6", "QF", "QYYZY", "DXSW", "ZK", "ZK_KSGC", "BG"});
   const std::pair<const char*, const char*> cases[] = {

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -226,7 +227,7 @@ TEST(SupportBlocks, TitleBlockCellsHoldTheFrameTexts) {
   }
 }
 
-// The lithology catalogue, and the two rocks of the example named from their pattern files.
+// The lithology catalogue and the placeholder for codes without a pattern.
 const std::vector<std::pair<std::string, std::string>> kLithologies = {
     {"qb01", "粘土"},           {"qg02", "素填土"},         {"qb05", "粉质粘土"},
     {"qd01", "粉质壤土"},       {"q113", "壤土"},           {"q112", "砂壤土"},
@@ -236,8 +237,24 @@ const std::vector<std::pair<std::string, std::string>> kLithologies = {
     {"qf09", "砂砾石"},         {"qf11", "砂卵石"},         {"qb03", "粘土夹碎石"},
     {"qb02", "粘土夹砂"},       {"q105", "淤泥质粉土"},     {"qa14", "淤泥质砂壤土"},
     {"qb09", "淤泥质粉质粘土"}, {"qb06", "淤泥质粘土"},     {"sy01", "砂岩"},
-    {"ny01", "泥岩"},
+    {"ny01", "泥岩"},           {"hy01", "灰岩"},           {"by01", "白云岩"},
+    {"nh01", "泥灰岩"},         {"yy01", "页岩"},           {"fs01", "粉砂岩"},
+    {"ly01", "砾岩"},           {"jl01", "角砾岩"},         {"dc01", "断层角砾岩"},
+    {"sl01", "碎裂岩"},         {"hg01", "花岗岩"},         {"sc01", "闪长岩"},
+    {"hc01", "辉长岩"},         {"xw01", "玄武岩"},         {"as01", "安山岩"},
+    {"nh02", "凝灰岩"},         {"by02", "板岩"},           {"qm01", "千枚岩"},
+    {"py01", "片岩"},           {"pm01", "片麻岩"},         {"dl01", "大理岩"},
+    {"sy02", "石英岩"},         {"mt01", "煤"},             {"sg01", "石膏"},
+    {"zz00", "未知岩性"},
 };
+
+// A pattern file shipped without a line above is checked by none of the tests below.
+TEST(SupportPatterns, EveryShippedPatternIsListed) {
+  std::set<std::string> listed, shipped;
+  for (const auto& [code, name] : kLithologies) listed.insert(code + ".pat");
+  for (const auto& entry : fs::directory_iterator(kLibrary + "/pat")) shipped.insert(entry.path().filename().string());
+  EXPECT_EQ(shipped, listed);
+}
 
 TEST(SupportPatterns, EachCodeHasItsPatternUnderItsName) {
   for (const auto& [code, name] : kLithologies) {
