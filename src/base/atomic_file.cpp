@@ -248,21 +248,32 @@ std::string AtomicFile::Hand_Over() {
     d.buf.Flush();
     if (::close(d.fd) != 0) d.Fail("close failed", errno);
     d.fd = -1;
+    d.buf.Attach(-1);  // writes after this are a mistake, and fail
     d.handed_over = true;
   }
   return d.temp.empty() ? d.target : d.temp;
 }
 
-Status AtomicFile::Commit() {
+Status AtomicFile::Flush() {
   Impl& d = *impl_;
   if (d.committed) return Status::Success();
-  if (d.handed_over && !d.temp.empty() && Ok()) {
+  if (d.handed_over && d.fd < 0 && !d.temp.empty() && Ok()) {
     d.fd = ::open(d.temp.c_str(), O_RDONLY | O_CLOEXEC);
     if (d.fd < 0) d.Fail("the written file is gone", errno);
   }
   if (d.fd >= 0) {
     d.buf.Flush();
+    // Devices and FIFOs have nothing to sync.
     if (Ok() && !d.temp.empty() && ::fsync(d.fd) != 0) d.Fail("flush failed", errno);
+  }
+  return Ok() ? Status::Success() : Status::Failure(Error());
+}
+
+Status AtomicFile::Commit() {
+  Impl& d = *impl_;
+  if (d.committed) return Status::Success();
+  Flush();
+  if (d.fd >= 0) {
     if (::close(d.fd) != 0) d.Fail("close failed", errno);
     d.fd = -1;
   }

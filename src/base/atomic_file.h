@@ -54,6 +54,10 @@ class AtomicFile {
   // into (the temporary, or the device itself). Commit then syncs what the library wrote.
   std::string Hand_Over();
 
+  // Writes out what is buffered and syncs it, without putting the file in place yet: for files
+  // that must all be written before any of them replaces its old one.
+  Status Flush();
+
   // Writes out, syncs and puts the file in place. Idempotent; fails with the first error.
   Status Commit();
 
