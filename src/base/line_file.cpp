@@ -40,7 +40,7 @@ Status Write_Line_File(const std::string& path, const std::vector<std::string>& 
     bytes += *encoded;
     bytes += "\r\n";
   }
-  return Write_File_Atomic(Resolve_Path(path), bytes);
+  return Write_File_Atomic(Resolve_Path(path), bytes, FileRole::kInDataSet);
 }
 
 }  // namespace vever::base

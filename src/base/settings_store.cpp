@@ -36,31 +36,40 @@ struct IniLine {
   std::string value;
 };
 
+// Lines the reader takes for settings; any other line is kept as it is but never read.
 bool Is_Sound_Line(std::string_view line) {
-  if (line.size() > kMaxLine || !Is_Valid_Utf8(line)) return false;
+  if (line.size() > kMaxLine) return false;
   for (char c : line)
     if (static_cast<unsigned char>(c) < 0x20 && c != '\t') return false;
   return true;
 }
 
-// The understood lines; damaged or meaningless lines are dropped.
+// What a sound line says, decoded as the data files are (another tool may have written GBK);
+// nullopt when its bytes are neither UTF-8 nor GBK.
+std::optional<std::string> Line_Text(const std::string& raw) {
+  std::string text = Decode_Text(raw);
+  if (text != raw && text.find("\xEF\xBF\xBD") != std::string::npos) return std::nullopt;
+  return text;
+}
+
+// Every line of the file, each kept as its bytes; the ones understood also as section or key.
 std::vector<IniLine> Parse_Ini(std::string_view bytes) {
   std::vector<IniLine> lines;
   for (std::string& raw : Split_Lines(bytes)) {
-    if (!Is_Sound_Line(raw)) continue;
-    const std::string_view t = Trim(raw);
     IniLine line;
-    if (t.empty() || t.front() == ';' || t.front() == '#') {
-      line.kind = IniLine::Kind::Keep;
-    } else if (t.front() == '[' && t.back() == ']' && t.size() > 2) {
-      line.kind = IniLine::Kind::Section;
-      line.name = std::string(Trim(t.substr(1, t.size() - 2)));
-    } else if (const auto eq = raw.find('='); eq != std::string::npos && !Trim(raw.substr(0, eq)).empty()) {
-      line.kind = IniLine::Kind::Key;
-      line.name = std::string(Trim(std::string_view(raw).substr(0, eq)));
-      line.value = raw.substr(eq + 1);
-    } else {
-      continue;
+    const std::optional<std::string> text = Is_Sound_Line(raw) ? Line_Text(raw) : std::nullopt;
+    if (text) {
+      const std::string_view t = Trim(*text);
+      const auto eq = text->find('=');
+      if (!t.empty() && t.front() == '[' && t.back() == ']' && t.size() > 2) {
+        line.kind = IniLine::Kind::Section;
+        line.name = std::string(Trim(t.substr(1, t.size() - 2)));
+      } else if (!t.empty() && t.front() != ';' && t.front() != '#' && eq != std::string::npos &&
+                 !Trim(std::string_view(*text).substr(0, eq)).empty()) {
+        line.kind = IniLine::Kind::Key;
+        line.name = std::string(Trim(std::string_view(*text).substr(0, eq)));
+        line.value = text->substr(eq + 1);
+      }
     }
     line.text = std::move(raw);
     lines.push_back(std::move(line));
@@ -73,7 +82,8 @@ long Find_Key(const std::vector<IniLine>& lines, std::string_view section, std::
   bool inside = false;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const IniLine& line = lines[i];
-    if (line.kind == IniLine::Kind::Section) inside = Equal_Ignoring_Case(line.name, section);
+    if (line.kind == IniLine::Kind::Section)
+      inside = Equal_Ignoring_Case(line.name, section);
     else if (inside && line.kind == IniLine::Kind::Key && Equal_Ignoring_Case(line.name, key))
       return static_cast<long>(i);
   }
@@ -98,7 +108,8 @@ void Put_Value(std::vector<IniLine>& lines, std::string_view section, std::strin
     if (lines[i].kind != IniLine::Kind::Section || !Equal_Ignoring_Case(lines[i].name, section)) continue;
     std::size_t end = i + 1;
     while (end < lines.size() && lines[end].kind != IniLine::Kind::Section) ++end;
-    while (end > i + 1 && lines[end - 1].kind == IniLine::Kind::Keep && Trim(lines[end - 1].text).empty()) --end;
+    while (end > i + 1 && lines[end - 1].kind == IniLine::Kind::Keep && Trim(lines[end - 1].text).empty())
+      --end;
     lines.insert(lines.begin() + static_cast<long>(end), std::move(entry));
     return;
   }
@@ -118,15 +129,21 @@ std::string Serialize(const std::vector<IniLine>& lines) {
 }
 
 std::string Check_Names(std::string_view section, std::string_view key, std::string_view value) {
-  auto has_break = [](std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos; };
+  auto has_break = [](std::string_view s) {
+    return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+  };
   if (section.empty()) return "the section name is empty";
   if (key.empty()) return "the key name is empty";
-  if (has_break(section) || section.find(']') != std::string_view::npos) return "the section name contains a line break or \"]\"";
-  if (has_break(key) || key.find('=') != std::string_view::npos) return "the key name contains a line break or \"=\"";
-  if (key.front() == '[' || key.front() == ';' || key.front() == '#') return "the key name starts with \"[\", \";\" or \"#\"";
+  if (has_break(section) || section.find(']') != std::string_view::npos)
+    return "the section name contains a line break or \"]\"";
+  if (has_break(key) || key.find('=') != std::string_view::npos)
+    return "the key name contains a line break or \"=\"";
+  if (key.front() == '[' || key.front() == ';' || key.front() == '#')
+    return "the key name starts with \"[\", \";\" or \"#\"";
   if (has_break(value)) return "the value contains a line break";
   if (key.size() + value.size() + 1 > kMaxLine) return "the value is too long";
-  if (!Is_Valid_Utf8(section) || !Is_Valid_Utf8(key) || !Is_Valid_Utf8(value)) return "the text is not valid UTF-8";
+  if (!Is_Valid_Utf8(section) || !Is_Valid_Utf8(key) || !Is_Valid_Utf8(value))
+    return "the text is not valid UTF-8";
   return {};
 }
 
@@ -136,12 +153,27 @@ std::string Folder_Of(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The missing folders from the outermost in, without recursion: a path may have thousands of parts.
 bool Make_Folders(const std::string& folder) {
-  if (folder.empty()) return true;
+  if (folder.size() >= PATH_MAX) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
+  std::vector<std::string> missing;
+  std::string at = folder;
   struct stat st;
-  if (stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-  if (!Make_Folders(Folder_Of(folder))) return false;
-  return mkdir(folder.c_str(), 0755) == 0 || errno == EEXIST;
+  while (!at.empty() && stat(at.c_str(), &st) != 0) {
+    if (errno != ENOENT) return false;
+    missing.push_back(at);
+    at = Folder_Of(at);
+  }
+  if (!at.empty() && !S_ISDIR(st.st_mode)) {
+    errno = ENOTDIR;
+    return false;
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it)
+    if (mkdir(it->c_str(), 0755) != 0 && errno != EEXIST) return false;
+  return true;
 }
 
 // Holds the advisory lock of the store; the store itself is replaced by rename, so the lock
@@ -213,8 +245,10 @@ SettingsStore::SettingsStore(std::string file_path) : path_(std::move(file_path)
 std::string SettingsStore::Default_Path() {
   if (const char* own = std::getenv("VEVER_SETTINGS"); own && *own) return own;
   std::string config;
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/') config = xdg;
-  else config = Home_Folder() + "/.config";
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/')
+    config = xdg;
+  else
+    config = Home_Folder() + "/.config";
   return config + "/vever/" + kApplication + ".ini";
 }
 
@@ -241,12 +275,15 @@ Status SettingsStore::Set_Value(std::string_view section, std::string_view key, 
     return Status::Failure("cannot store " + std::string(section) + "/" + std::string(key) + ": " + bad);
   if (!Make_Folders(Folder_Of(path_)))
     return Status::Failure("cannot create the folder of " + path_ + ": " + std::strerror(errno));
-  const StoreLock lock(path_);
-  if (!lock.Held()) return Status::Failure("cannot lock " + path_ + ".lock: " + lock.Error());
+  // The store may be a link the user made on purpose: the lock and the write go to the real file,
+  // so writers that name it by different paths still take turns.
+  const std::string real = Real_Path(path_);
+  const StoreLock lock(real);
+  if (!lock.Held()) return Status::Failure("cannot lock " + real + ".lock: " + lock.Error());
   std::vector<IniLine> lines;
-  if (const auto bytes = Read_File_Bytes(path_)) lines = Parse_Ini(*bytes);
+  if (const auto bytes = Read_File_Bytes(real)) lines = Parse_Ini(*bytes);
   Put_Value(lines, section, key, value);
-  return Write_File_Atomic(path_, Serialize(lines));
+  return Write_File_Atomic(real, Serialize(lines), FileRole::kNamedByUser);
 }
 
 bool SettingsStore::Has_Changed() {
@@ -265,11 +302,9 @@ std::optional<std::string> SettingsStore::Default_Value(std::string_view section
     const char* value;  // nullptr: the folder of the program's own file
   };
   static const Entry kTable[] = {
-      {"pmpath", "pmpath1", nullptr},  {"pmpath", "pmName", "PM1"},
-      {"pmpath", "Zkpath1", nullptr},  {"pmpath", "pmdrive", nullptr},
-      {"PMpath", "PM_Refresh", ""},    {"YXMX", "gchname", "请输入工程名称"},
-      {"YXMX", "TH", "地-01"},         {"Yxmx", "tqpath", ""},
-      {"yxmx", "syspath", ""},
+      {"pmpath", "pmpath1", nullptr}, {"pmpath", "pmName", "PM1"},  {"pmpath", "Zkpath1", nullptr},
+      {"pmpath", "pmdrive", nullptr}, {"PMpath", "PM_Refresh", ""}, {"YXMX", "gchname", "请输入工程名称"},
+      {"YXMX", "TH", "地-01"},        {"Yxmx", "tqpath", ""},       {"yxmx", "syspath", ""},
   };
   section = Trim(section);
   key = Trim(key);

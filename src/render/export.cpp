@@ -1,11 +1,9 @@
 // PNG, SVG and PDF files of a drawing at true scale.
-#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <algorithm>
 #include <cmath>
@@ -13,6 +11,7 @@
 #include <mutex>
 #include <optional>
 
+#include "render/file_device.h"
 #include "render/render.h"
 #include "render/scene.h"
 
@@ -71,15 +70,6 @@ QTransform Page_Transform(const Page& page, double scale, double offset_x = 0, d
 
 QColor Background(const RenderOptions& options) { return options.dark_background ? QColor(33, 40, 48) : QColor(Qt::white); }
 
-base::Status Open_For_Writing(QSaveFile& file, const std::string& path) {
-  if (path.empty()) return base::Status::Failure("no output file named");
-  file.setFileName(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly)) {
-    return base::Status::Failure("cannot write " + path + ": " + file.errorString().toStdString());
-  }
-  return base::Status::Success();
-}
-
 // The number as Qt writes it into the page box, left-padded with blanks to `width` characters.
 QByteArray Box_Number(double value, int width = 0) {
   return QByteArray::number(value, 'f', 6).rightJustified(width, ' ');
@@ -87,22 +77,12 @@ QByteArray Box_Number(double value, int width = 0) {
 
 // Qt's PDF pages are whole points ("/MediaBox [0 0 2384.000000 1684.000000]"). The drawing is laid
 // from the lower-left corner, so cutting the box to the true size trims only blank paper; the new
-// numbers take the same room, so no offset in the file moves. False when Qt wrote no such box.
-bool Trim_Media_Box(QByteArray& pdf, QSizeF whole_points, QSizeF true_points) {
+// numbers take the same room, so no offset in the file moves.
+void Trim_Media_Box(FileDevice& pdf, QSizeF whole_points, QSizeF true_points) {
   const QByteArray width = Box_Number(whole_points.width()), height = Box_Number(whole_points.height());
-  const QByteArray written = "/MediaBox [0 0 " + width + " " + height + "]";
-  const qsizetype at = pdf.indexOf(written);
-  if (at < 0 || pdf.indexOf(written, at + 1) >= 0) return false;
-  const QByteArray trimmed = "/MediaBox [0 0 " + Box_Number(true_points.width(), width.size()) + " " +
-                             Box_Number(true_points.height(), height.size()) + "]";
-  if (trimmed.size() != written.size()) return false;
-  pdf.replace(at, written.size(), trimmed);
-  return true;
-}
-
-base::Status Commit(QSaveFile& file, const std::string& path) {
-  if (!file.commit()) return base::Status::Failure("cannot write " + path + ": " + file.errorString().toStdString());
-  return base::Status::Success();
+  pdf.Replace_On_The_Way("/MediaBox [0 0 " + width + " " + height + "]",
+                         "/MediaBox [0 0 " + Box_Number(true_points.width(), width.size()) + " " +
+                             Box_Number(true_points.height(), height.size()) + "]");
 }
 
 }  // namespace
@@ -167,25 +147,26 @@ base::Status Export_Png(const cadhost::Drawing& drawing, const std::string& path
     QPainter painter(&image);
     Render_Scene(scene, drawing.model_space, painter, Page_Transform(page, scale, offset_x, offset_y), options.render);
   }
-  QSaveFile file;
-  if (base::Status opened = Open_For_Writing(file, path); !opened) return opened;
-  if (!image.save(&file, "PNG", kPngQuality)) {
-    file.cancelWriting();
+  base::AtomicFile file(path);
+  if (!file.Opened()) return file.Opened();
+  FileDevice device(file);
+  if (!image.save(&device, "PNG", kPngQuality) && file.Ok()) {
     return base::Status::Failure("cannot write " + path + ": PNG encoding failed");
   }
-  return Commit(file, path);
+  return device.Commit();
 }
 
 base::Status Export_Svg(const cadhost::Drawing& drawing, const std::string& path, const ExportOptions& options) {
   if (!Ensure_Gui_Application()) return base::Status::Failure("no graphical application for rendering");
   Scene scene(drawing);
   const Page page = Page_Of(scene, options);
-  QSaveFile file;
-  if (base::Status opened = Open_For_Writing(file, path); !opened) return opened;
+  base::AtomicFile file(path);
+  if (!file.Opened()) return file.Opened();
+  FileDevice device(file);
   const QSize size(static_cast<int>(std::ceil(page.width_mm * kSvgUnitsPerMm - 1e-6)),
                    static_cast<int>(std::ceil(page.height_mm * kSvgUnitsPerMm - 1e-6)));
   QSvgGenerator svg;
-  svg.setOutputDevice(&file);
+  svg.setOutputDevice(&device);
   svg.setResolution(static_cast<int>(std::lround(kSvgUnitsPerMm * 25.4)));
   svg.setSize(size);
   svg.setViewBox(QRect(QPoint(0, 0), size));
@@ -195,27 +176,26 @@ base::Status Export_Svg(const cadhost::Drawing& drawing, const std::string& path
   {
     QPainter painter;
     if (!painter.begin(&svg)) {
-      file.cancelWriting();
       return base::Status::Failure("cannot write " + path + ": SVG output did not start");
     }
     painter.fillRect(QRect(QPoint(0, 0), size), Background(render));
     Render_Scene(scene, drawing.model_space, painter, Page_Transform(page, kSvgUnitsPerMm), render);
   }
-  return Commit(file, path);
+  return device.Commit();
 }
 
 base::Status Export_Pdf(const cadhost::Drawing& drawing, const std::string& path, const ExportOptions& options) {
   if (!Ensure_Gui_Application()) return base::Status::Failure("no graphical application for rendering");
   Scene scene(drawing);
   const Page page = Page_Of(scene, options);
-  QSaveFile file;
-  if (base::Status opened = Open_For_Writing(file, path); !opened) return opened;
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
+  base::AtomicFile file(path);
+  if (!file.Opened()) return file.Opened();
+  FileDevice device(file);
   const QSizeF true_points(page.width_mm * 72 / 25.4, page.height_mm * 72 / 25.4);
   const QSizeF points(std::ceil(true_points.width() - 1e-6), std::ceil(true_points.height() - 1e-6));
+  Trim_Media_Box(device, points, true_points);
   {
-    QPdfWriter pdf(&buffer);
+    QPdfWriter pdf(&device);
     pdf.setCreator(QStringLiteral("Vever"));
     pdf.setResolution(kPdfDpi);
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -224,7 +204,6 @@ base::Status Export_Pdf(const cadhost::Drawing& drawing, const std::string& path
     render.min_line_px = 0;
     QPainter painter;
     if (!painter.begin(&pdf)) {
-      file.cancelWriting();
       return base::Status::Failure("cannot write " + path + ": PDF output did not start");
     }
     const double scale = kPdfDpi / 25.4;
@@ -235,13 +214,7 @@ base::Status Export_Pdf(const cadhost::Drawing& drawing, const std::string& path
     const double rise = (points.height() - true_points.height()) * kPdfDpi / 72;
     Render_Scene(scene, drawing.model_space, painter, Page_Transform(page, scale, 0, rise), render);
   }
-  QByteArray bytes = buffer.data();
-  Trim_Media_Box(bytes, points, true_points);
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return base::Status::Failure("cannot write " + path + ": " + file.errorString().toStdString());
-  }
-  return Commit(file, path);
+  return device.Commit();
 }
 
 }  // namespace vever::render

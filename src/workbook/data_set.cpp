@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 #include "base/atomic_file.h"
 #include "base/file_lookup.h"
@@ -83,7 +84,7 @@ base::Status Build_Folder(const std::map<std::string, std::string>& files, const
   fs::remove_all(fresh, ec);
   if (!fs::create_directories(fresh, ec)) return base::Status::Failure(fresh.string() + ": " + ec.message());
   for (const auto& [name, bytes] : files) {
-    auto written = base::Write_File_Atomic((fresh / name).string(), bytes);
+    auto written = base::Write_File_Atomic((fresh / name).string(), bytes, base::FileRole::kInDataSet);
     if (!written) return written;
   }
   if (!fs::is_directory(target, ec)) return base::Status::Success();
@@ -176,25 +177,23 @@ base::Status Write_Data_Set(const DataSet& set, const std::string& pm_path, cons
   const fs::path fresh = Unique_Sibling(clean_target, "new");
   std::error_code ec;
   auto built = Build_Folder(hole_bytes, set, clean_target, fresh);
-  // Profile files go to temporaries first, so a failure there also leaves everything as it was.
-  std::vector<std::pair<std::string, std::string>> staged;
+  // Profile files are written out first, and put in place only after the folder: a failure
+  // anywhere leaves everything as it was.
+  std::vector<std::unique_ptr<base::AtomicFile>> staged;
   for (const auto& [path, bytes] : profile_bytes) {
     if (!built) break;
-    const std::string final_path = base::Find_File(path).value_or(path);
-    const std::string temporary = Unique_Sibling(final_path, "new");
-    built = base::Write_File_Atomic(temporary, bytes);
-    staged.emplace_back(temporary, final_path);
+    auto& file = staged.emplace_back(
+        std::make_unique<base::AtomicFile>(base::Find_File(path).value_or(path), base::FileRole::kInDataSet));
+    file->Write(bytes.data(), bytes.size());
+    built = file->Flush();
   }
   if (built) built = Swap_In(fresh, clean_target);
   if (!built) {
     fs::remove_all(fresh, ec);
-    for (const auto& [temporary, final_path] : staged) fs::remove(temporary, ec);
-    return built;
+    return built;  // the staged files are discarded with their objects
   }
-  for (const auto& [temporary, final_path] : staged) {
-    fs::rename(temporary, final_path, ec);
-    if (ec) return base::Status::Failure(final_path + ": cannot be replaced: " + ec.message());
-  }
+  for (const auto& file : staged)
+    if (base::Status committed = file->Commit(); !committed) return committed;
   return base::Status::Success();
 }
 

@@ -1,10 +1,8 @@
 #include "workbook/xlsx_writer.h"
 
-#include <unistd.h>
 #include <xlsxwriter.h>
 
-#include <filesystem>
-
+#include "base/atomic_file.h"
 #include "base/numbers.h"
 #include "workbook/book_export.h"
 #include "workbook/book_layout.h"
@@ -58,7 +56,10 @@ lxw_error Write_Sheet(lxw_workbook* workbook, const Sheet& sheet, lxw_format* bo
 }  // namespace
 
 base::Status Write_Xlsx(const Book& book, const std::string& path) {
-  const std::string temporary = path + ".vever-new-" + std::to_string(::getpid());
+  // The library writes by file name: it gets the atomic file's temporary, which Commit puts in place.
+  base::AtomicFile file(path);
+  if (!file.Opened()) return file.Opened();
+  const std::string temporary = file.Hand_Over();
   lxw_workbook* workbook = workbook_new(temporary.c_str());
   if (!workbook) return base::Status::Failure(path + ": cannot be written");
   lxw_format* bold = workbook_add_format(workbook);
@@ -68,14 +69,8 @@ base::Status Write_Xlsx(const Book& book, const std::string& path) {
     if (error == LXW_NO_ERROR) error = Write_Sheet(workbook, sheet, bold);
   const lxw_error closed = workbook_close(workbook);
   if (error == LXW_NO_ERROR) error = closed;
-  std::error_code ec;
-  if (error == LXW_NO_ERROR) std::filesystem::rename(temporary, path, ec);
-  if (error != LXW_NO_ERROR || ec) {
-    const std::string why = error != LXW_NO_ERROR ? lxw_strerror(error) : ec.message();
-    std::filesystem::remove(temporary, ec);
-    return base::Status::Failure(path + ": cannot be written: " + why);
-  }
-  return base::Status::Success();
+  if (error != LXW_NO_ERROR) return base::Status::Failure(path + ": cannot be written: " + lxw_strerror(error));
+  return file.Commit();
 }
 
 }  // namespace vever::workbook

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "common/child_process.h"
 #include "common/temp_folder.h"
 
 namespace vever::base {
@@ -38,7 +39,8 @@ TEST(SettingsDefaults, EveryKeyOfTheTable) {
       {"yxmx", "pmname", std::nullopt},  // a key of another section
       {"other", "TH", std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(SettingsStore::Default_Value(c.section, c.key), c.value) << c.section << "/" << c.key;
+  for (const Case& c : cases)
+    EXPECT_EQ(SettingsStore::Default_Value(c.section, c.key), c.value) << c.section << "/" << c.key;
 }
 
 TEST(SettingsStore, AbsentKeysAndFilesGiveTheDefaults) {
@@ -61,7 +63,8 @@ TEST(SettingsStore, SectionsAndKeysIgnoreCase) {
   EXPECT_EQ(store.Get_Value("yxmx", "syspath"), "D:\\gc\\sys");
   EXPECT_EQ(store.Find_Value(" YXMX ", "SYSPATH "), "D:\\gc\\sys");
   // One section under its first spelling; new keys keep the spelling they were given.
-  EXPECT_EQ(folder.Read("cfg/tbrxpath.ini"), "[PMpath]\nPM_Refresh=1\npmname=ZB1-1.PM\n\n[Yxmx]\nSysPath=D:\\gc\\sys\n");
+  EXPECT_EQ(folder.Read("cfg/tbrxpath.ini"),
+            "[PMpath]\nPM_Refresh=1\npmname=ZB1-1.PM\n\n[Yxmx]\nSysPath=D:\\gc\\sys\n");
 }
 
 TEST(SettingsStore, ChangingAKeyKeepsItsLineAndTheRestOfTheFile) {
@@ -78,22 +81,54 @@ TEST(SettingsStore, ChangingAKeyKeepsItsLineAndTheRestOfTheFile) {
   EXPECT_EQ(store.Get_Value("YXMX", "NOTE"), "a=b;c");
 }
 
-TEST(SettingsStore, DamagedFileStillReadsAndTheNextWriteKeepsEveryValidKey) {
+TEST(SettingsStore, DamagedFileStillReadsAndTheNextWriteKeepsEveryLine) {
   TempFolder folder;
   const std::string overlong = "long=" + std::string(200000, 'x');
-  const std::string path = folder.Write(
-      "s.ini", "key before any section=1\n\x01\x02\xFF\xFE garbage\n[YXMX]\nTH=地-05\n" + overlong +
-                   "\nno equals sign\n" + std::string("bin\0ary=1\n", 10) + "gchname=工程\n[broken\n[]\n=x\n");
+  const std::string odd_lines = "key before any section=1\n\x01\x02\xFF\xFE garbage\n[YXMX]\nTH=地-05\n" +
+                                overlong + "\nno equals sign\n" + std::string("bin\0ary=1\n", 10) +
+                                "gchname=工程\n[broken\n[]\n=x\n";
+  const std::string path = folder.Write("s.ini", odd_lines);
   SettingsStore store(path);
   EXPECT_EQ(store.Get_Value("YXMX", "TH"), "地-05");
   EXPECT_EQ(store.Get_Value("YXMX", "gchname"), "工程");
   EXPECT_EQ(store.Get_Value("YXMX", "long"), "");
+  EXPECT_EQ(store.Get_Value("YXMX", "binary"), "");
   ASSERT_TRUE(store.Set_Value("PMpath", "PM_Refresh", "0"));
   EXPECT_EQ(store.Get_Value("YXMX", "TH"), "地-05");
-  EXPECT_EQ(store.Get_Value("YXMX", "gchname"), "工程");
   EXPECT_EQ(store.Get_Value("PMpath", "PM_Refresh"), "0");
-  EXPECT_EQ(folder.Read("s.ini"),
-            "key before any section=1\n[YXMX]\nTH=地-05\ngchname=工程\n\n[PMpath]\nPM_Refresh=0\n");
+  // What the reader does not take is still there, byte for byte.
+  EXPECT_EQ(folder.Read("s.ini"), odd_lines + "\n[PMpath]\nPM_Refresh=0\n");
+}
+
+// Another tool wrote a value in GBK: it reads as what it says, and writing other keys keeps its
+// bytes.
+TEST(SettingsStore, GbkValuesReadAndStay) {
+  TempFolder folder;
+  const std::string gbk_name = "gchname=\xB9\xA4\xB3\xCC";  // 工程
+  const std::string path = folder.Write("s.ini", "[YXMX]\r\n" + gbk_name + "\r\nTH=地-05\r\n");
+  SettingsStore store(path);
+  EXPECT_EQ(store.Get_Value("YXMX", "gchname"), "工程");
+  ASSERT_TRUE(store.Set_Value("YXMX", "TH", "地-06"));
+  EXPECT_EQ(folder.Read("s.ini"), "[YXMX]\n" + gbk_name + "\nTH=地-06\n");
+  EXPECT_EQ(store.Get_Value("YXMX", "gchname"), "工程");
+}
+
+// Folders are made one after another, not by recursion: a deep path works, and one beyond what
+// the system accepts is refused with a reason instead of exhausting the stack.
+TEST(SettingsStore, DeepFoldersAreMadeOrRefused) {
+  TempFolder folder;
+  std::string deep = folder.Path();
+  for (int i = 0; i < 300; ++i) deep += "/d";
+  SettingsStore store(deep + "/s.ini");
+  EXPECT_TRUE(store.Set_Value("YXMX", "TH", "1"));
+  EXPECT_EQ(store.Get_Value("YXMX", "TH"), "1");
+  std::string endless = folder.Path();
+  for (int i = 0; i < 200000; ++i) endless += "/e";
+  const int code = testing::Run_In_Child([&] {
+    const Status status = SettingsStore(endless + "/s.ini").Set_Value("YXMX", "TH", "1");
+    return !status && status.message.find("File name too long") != std::string::npos ? 0 : 1;
+  });
+  EXPECT_EQ(code, 0);
 }
 
 TEST(SettingsStore, RefusesWhatWouldCorruptTheFile) {
@@ -104,9 +139,10 @@ TEST(SettingsStore, RefusesWhatWouldCorruptTheFile) {
   struct Case {
     std::string section, key, value;
   } cases[] = {
-      {"YXMX", "TH", "a\nb=c"}, {"YXMX", "TH", "a\rb"}, {"YX]MX", "TH", "1"}, {"", "TH", "1"},
-      {"YXMX", "", "1"},       {"YXMX", "T=H", "1"},   {"YXMX", "[x", "1"},   {"YX\nMX", "TH", "1"},
-      {"YXMX", "TH", std::string(70000, 'x')},        {"YXMX", "TH", "\xFF"},
+      {"YXMX", "TH", "a\nb=c"}, {"YXMX", "TH", "a\rb"}, {"YX]MX", "TH", "1"},
+      {"", "TH", "1"},          {"YXMX", "", "1"},      {"YXMX", "T=H", "1"},
+      {"YXMX", "[x", "1"},      {"YX\nMX", "TH", "1"},  {"YXMX", "TH", std::string(70000, 'x')},
+      {"YXMX", "TH", "\xFF"},
   };
   for (const Case& c : cases) {
     const Status status = store.Set_Value(c.section, c.key, c.value);
@@ -165,34 +201,42 @@ TEST(SettingsStore, DefaultPathFollowsTheEnvironment) {
 }
 
 // Two processes, each with its own store object, write distinct keys many times: with the lock
-// around the read-modify-write, no update is lost.
+// around the read-modify-write, no update is lost, whether both name the store by one path or
+// one of them through a link the user made to it (which stays a link).
 TEST(SettingsStore, ConcurrentWritersLoseNoUpdate) {
-  TempFolder folder;
-  const std::string path = folder.File("s.ini");
-  constexpr int kWrites = 60;
-  pid_t children[2];
-  for (int writer = 0; writer < 2; ++writer) {
-    children[writer] = fork();
-    ASSERT_GE(children[writer], 0);
-    if (children[writer] == 0) {
-      SettingsStore store(path);
-      bool ok = true;
+  for (const bool through_link : {false, true}) {
+    TempFolder folder;
+    const std::string path = folder.File("s.ini");
+    const std::string link = folder.File("link.ini");
+    if (through_link) {
+      ASSERT_EQ(symlink("s.ini", link.c_str()), 0);
+    }
+    const std::string names[2] = {through_link ? link : path, path};
+    constexpr int kWrites = 60;
+    pid_t children[2];
+    for (int writer = 0; writer < 2; ++writer) {
+      children[writer] = testing::Start_Child([&] {
+        SettingsStore store(names[writer]);
+        bool ok = true;
+        for (int i = 0; i < kWrites; ++i)
+          ok = store.Set_Value(writer == 0 ? "YXMX" : "pmpath",
+                               "k" + std::to_string(writer) + "_" + std::to_string(i), std::to_string(i)) &&
+               ok;
+        return ok ? 0 : 1;
+      });
+    }
+    for (pid_t child : children) EXPECT_EQ(testing::Wait_Child(child), 0);
+    const SettingsStore reader(path);
+    for (int writer = 0; writer < 2; ++writer)
       for (int i = 0; i < kWrites; ++i)
-        ok = store.Set_Value(writer == 0 ? "YXMX" : "pmpath", "k" + std::to_string(writer) + "_" + std::to_string(i),
-                             std::to_string(i)) && ok;
-      _exit(ok ? 0 : 1);
+        EXPECT_EQ(reader.Find_Value(writer == 0 ? "yxmx" : "PMPATH",
+                                    "K" + std::to_string(writer) + "_" + std::to_string(i)),
+                  std::to_string(i))
+            << (through_link ? "through a link" : "one path");
+    if (through_link) {
+      EXPECT_TRUE(std::filesystem::is_symlink(link));
     }
   }
-  for (pid_t child : children) {
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
-  const SettingsStore reader(path);
-  for (int writer = 0; writer < 2; ++writer)
-    for (int i = 0; i < kWrites; ++i)
-      EXPECT_EQ(reader.Find_Value(writer == 0 ? "yxmx" : "PMPATH", "K" + std::to_string(writer) + "_" + std::to_string(i)),
-                std::to_string(i));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "base/atomic_file.h"
 #include "cadhost/dxf/dxf_reader.h"
+#include "common/child_process.h"
 #include "common/temp_folder.h"
 #include "dxf_test_support.h"
 
@@ -340,6 +341,29 @@ TEST(DxfWriter, SaveReplacesTheFileAtomically) {
   ASSERT_TRUE(Write_Dxf(Sample_Drawing(), expected).ok);
   EXPECT_EQ(base::Read_File_Bytes(file).value_or(""), expected.str());
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+}
+
+// The longest name a folder takes still saves: the temporary's name does not grow with it.
+TEST(DxfWriter, SaveTakesTheLongestName) {
+  vever::testing::TempFolder scratch("vever_dxf_name");
+  const std::string file = scratch.File(std::string(251, 'p') + ".dxf");
+  const base::Status saved = Save_Dxf(Sample_Drawing(), file);
+  EXPECT_TRUE(saved.ok) << saved.message;
+  EXPECT_EQ(scratch.Count_Entries(), 1);
+}
+
+// On a full disk the save fails with the system's reason, the old file whole and no temporary
+// left.
+TEST(DxfWriter, FullDiskSaysWhyAndKeepsTheOldFile) {
+  vever::testing::TempFolder scratch("vever_dxf_full");
+  const std::string file = scratch.Write("drawing.dxf", "old");
+  const int code = vever::testing::Run_With_File_Size_Limit(2000, [&] {
+    const base::Status saved = Save_Dxf(Sample_Drawing(), file);
+    return !saved.ok && saved.message.find("drawing.dxf: File too large") != std::string::npos ? 0 : 1;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(scratch.Read("drawing.dxf"), "old");
+  EXPECT_EQ(scratch.Count_Entries(), 1);
 }
 
 }  // namespace

@@ -210,6 +210,20 @@ TEST_F(LegendListTest, SaveOverAnExistingFileAsksFirst) {
   EXPECT_EQ(Read_Legend_File(), Gbk_Lines({"new"}));
 }
 
+// The list belongs to the data set: a link at its name is replaced by the file, and whatever it
+// pointed to outside the set is left alone.
+TEST_F(LegendListTest, SaveReplacesALinkInsteadOfWritingThroughIt) {
+  Write_Lines(dir / "elsewhere" / "list.txt", {"not ours"});
+  const std::string outside = Gbk_Lines({"not ours"});
+  fs::remove(Legend_File());
+  fs::create_symlink(dir / "elsewhere" / "list.txt", Legend_File());
+  Set_Box("new");
+  ASSERT_TRUE(Write_Legend_File(ctx));
+  EXPECT_FALSE(fs::is_symlink(Legend_File()));
+  EXPECT_EQ(Read_Legend_File(), Gbk_Lines({"new"}));
+  EXPECT_EQ(base::Read_File_Bytes((dir / "elsewhere" / "list.txt").string()), outside);
+}
+
 TEST_F(LegendListTest, SaveFailuresAreShownAndLoseNothing) {
   Write_Lines(Legend_File(), {"old"});
   const std::string old_bytes = Read_Legend_File();

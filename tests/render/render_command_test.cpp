@@ -4,6 +4,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include "cadhost/dxf/dxf_reader.h"
 #include "cadhost/dxf/dxf_writer.h"
@@ -17,8 +19,18 @@ struct CommandResult {
   std::string err;
 };
 
-CommandResult Run_Vever(const QStringList& args) {
+// `file_limit`: the largest file the run may write, imitating a disk that fills up.
+CommandResult Run_Vever(const QStringList& args, rlim_t file_limit = RLIM_INFINITY) {
   QProcess process;
+  if (file_limit != RLIM_INFINITY) {
+    process.setChildProcessModifier([file_limit] {
+      ::signal(SIGXFSZ, SIG_IGN);
+      rlimit limit;
+      ::getrlimit(RLIMIT_FSIZE, &limit);
+      limit.rlim_cur = file_limit;
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+  }
   process.setProgram(QStringLiteral(VEVER_BINARY));
   process.setArguments(QStringList{"render"} + args);
   process.start();
@@ -78,6 +90,7 @@ TEST_F(RenderCommand, BadArgumentsAndFilesExitTwoWithAMessage) {
       {{Path("bar.dxf"), "--jpg", Path("x.jpg")}, "unknown option"},
       {{Path("missing.dxf"), "--png", Path("x.png")}, "cannot read"},
       {{Path("bar.dxf"), "--png", Path("no/folder/x.png")}, "cannot write"},
+      {{Path("bar.dxf"), "--png", dir.path()}, "it is a folder"},
   };
   for (const Case& c : cases) {
     const CommandResult run = Run_Vever(c.args);
@@ -85,6 +98,23 @@ TEST_F(RenderCommand, BadArgumentsAndFilesExitTwoWithAMessage) {
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
   }
   EXPECT_FALSE(QFile::exists(Path("x.png")));
+}
+
+// Each output on a disk that fills up: exit 2 with the system's reason, the old file whole.
+TEST_F(RenderCommand, FullDiskExitsTwoAndKeepsTheOldFile) {
+  for (const char* option : {"--png", "--svg", "--pdf"}) {
+    {
+      QFile old(Path("out"));
+      ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+      old.write("old");
+    }
+    const CommandResult run = Run_Vever({Path("bar.dxf"), option, Path("out")}, 512);
+    EXPECT_EQ(run.exit_code, 2) << option;
+    EXPECT_NE(run.err.find("File too large"), std::string::npos) << run.err;
+    QFile old(Path("out"));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "old") << option;
+  }
 }
 
 TEST(OtherProgramDxf, ReadAndDrawn) {

@@ -1,5 +1,6 @@
 // PNG, SVG and PDF files: true scale, valid output, failures reported.
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <optional>
 
+#include "common/child_process.h"
 #include "render_fixture.h"
 
 namespace vever::render {
@@ -216,6 +218,22 @@ TEST_F(ExportTest, UnwritablePathFailsAndKeepsTheOldFile) {
   huge.pixel_height = 2000000;
   EXPECT_FALSE(Export_Png(Frame_Drawing(), Path("keep.png"), huge).ok);
   EXPECT_EQ(Read_All(dir.filePath("keep.png")), "old");
+}
+
+// A disk that fills up while the file is written: the export fails with the system's reason and
+// the old file stays whole, no temporary left.
+TEST_F(ExportTest, FullDiskFailsAndKeepsTheOldFile) {
+  for (auto exporter : {&Export_Png, &Export_Svg, &Export_Pdf}) {
+    const std::string path = Path("out");
+    { std::ofstream(path) << "old"; }
+    const int code = vever::testing::Run_With_File_Size_Limit(512, [&] {
+      const base::Status status = exporter(Frame_Drawing(), path, ExportOptions{});
+      return !status.ok && status.message.find("out: File too large") != std::string::npos ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Read_All(dir.filePath("out")), "old");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 1);
+  }
 }
 
 TEST_F(ExportTest, EmptyDrawingStillMakesAPage) {

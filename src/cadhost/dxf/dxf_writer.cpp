@@ -1,15 +1,9 @@
 #include "cadhost/dxf/dxf_writer.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <streambuf>
 
+#include "base/atomic_file.h"
 #include "cadhost/dxf/dxf_block_cycles.h"
 #include "cadhost/dxf/dxf_entity_writer.h"
 #include "cadhost/dxf/dxf_handles.h"
@@ -247,55 +241,6 @@ void DocumentWriter::Write_Entities() {
   tags_.Raw(0, "ENDSEC");
 }
 
-// ------------------------------------------------------------------------------------ saving
-
-// Writes straight to a file descriptor; the tag writer already hands over large blocks.
-class FdStreamBuf : public std::streambuf {
- public:
-  explicit FdStreamBuf(int fd) : fd_(fd) {}
-  bool Failed() const { return failed_; }
-
- protected:
-  std::streamsize xsputn(const char* data, std::streamsize size) override {
-    std::streamsize done = 0;
-    while (done < size && !failed_) {
-      ssize_t n = ::write(fd_, data + done, static_cast<std::size_t>(size - done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        failed_ = true;
-        break;
-      }
-      done += n;
-    }
-    return done;
-  }
-  int_type overflow(int_type ch) override {
-    if (traits_type::eq_int_type(ch, traits_type::eof())) return traits_type::not_eof(ch);
-    char c = traits_type::to_char_type(ch);
-    return xsputn(&c, 1) == 1 ? ch : traits_type::eof();
-  }
-
- private:
-  int fd_;
-  bool failed_ = false;
-};
-
-// mkstemp makes the file private; a saved drawing gets the mode of the file it replaces, or the
-// usual one for a new file.
-mode_t Mode_For(const std::string& path) {
-  struct stat info;
-  if (::stat(path.c_str(), &info) == 0) return info.st_mode & 07777;
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
-std::string Folder_Of(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string program_comment;
 
 }  // namespace
@@ -309,42 +254,14 @@ base::Status Write_Dxf(const Drawing& drawing, std::ostream& out, const DxfWrite
 }
 
 base::Status Save_Dxf(const Drawing& drawing, const std::string& path, const DxfWriteOptions& options) {
-  // Streamed into a temporary file beside the target and renamed over it: a big drawing is never
-  // held in memory as text, and a failed save leaves the old file as it was.
-  std::string temp = path + ".XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) {
-    return base::Status::Failure("Cannot write the drawing file " + path + ": " + std::strerror(errno));
-  }
-  base::Status status;
-  {
-    FdStreamBuf buffer(fd);
-    std::ostream out(&buffer);
-    status = Write_Dxf(drawing, out, options);
-    if (status.ok && (buffer.Failed() || !out)) {
-      status = base::Status::Failure("Cannot write the drawing file " + path + ": " + std::strerror(errno));
-    }
-  }
-  if (status.ok && ::fsync(fd) != 0) {
-    status = base::Status::Failure("Cannot write the drawing file " + path + ": " + std::strerror(errno));
-  }
-  ::fchmod(fd, Mode_For(path));
-  if (::close(fd) != 0 && status.ok) {
-    status = base::Status::Failure("Cannot write the drawing file " + path + ": " + std::strerror(errno));
-  }
-  if (status.ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-    status = base::Status::Failure("Cannot write the drawing file " + path + ": " + std::strerror(errno));
-  }
-  if (!status.ok) {
-    ::unlink(temp.c_str());
-    return status;
-  }
-  int dir = ::open(Folder_Of(path).c_str(), O_RDONLY | O_DIRECTORY);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return status;
+  // Streamed into the file: a big drawing is never held in memory as text.
+  base::AtomicFile file(path);
+  if (!file.Opened()) return file.Opened();
+  const base::Status written = Write_Dxf(drawing, file.Stream(), options);
+  // A failed write is told by the system's reason, not by the stream going bad.
+  if (!file.Ok()) return base::Status::Failure(file.Error());
+  if (!written) return written;
+  return file.Commit();
 }
 
 }  // namespace vever::cadhost
