@@ -40,7 +40,7 @@ case "$mode" in
     # block, and the drawing title above the profile.
     ./build/src/cli/vever run --profile out/example-data/profile/ZB1-1.PM \
       --boreholes out/example-data/boreholes \
-      --set "Check1(3)=1" --set "chk_zk(11)=0" draw \
+      --set "Check1(3)=1" draw \
       legend-init --pick 560,420 legend-draw \
       --set Combox.index=2 title-init --set "Text7(0)=龙溪水库工程" frame \
       --pick 260,530 title \

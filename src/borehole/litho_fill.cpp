@@ -1,5 +1,6 @@
 #include "borehole/litho_fill.h"
 
+#include "borehole/borehole_dispatch.h"
 #include "data/borehole_set.h"
 #include "data/record_readers.h"
 #include "draw/guarded_entities.h"
@@ -27,6 +28,7 @@ void Draw_Litho_Colors(context::Context& ctx, double x0, double y0, int hole) {
     fill.widths = {{0, 4, 4}};
     fill.color = data::Hole_Color(ctx, layer.code);
     fill.layer = "1";
+    fill.beneath = true;
     draw::Add_Polyline(ctx, "lithology colour", {{at->x, at->Y(layer.top)}, {at->x, y_bottom}}, fill, file);
     draw::PolylineLook tick;
     tick.layer = "1";
@@ -39,6 +41,10 @@ void Draw_Litho_Hatch(context::Context& ctx, double x0, double y0, int hole) {
   const auto at = draw::Find_Hole_Coordinates(ctx, x0, y0, hole);
   if (!at) return;
   const std::string file = data::Hole_File(ctx, hole, ".-c");
+  // Over the column's colour band (which has the stratum's colour too) the pattern is drawn in
+  // colour 7, or it would not show.
+  const bool over_colors = Box_Set(ctx, "chk_zk(11)");
+  auto pattern_color = [&](const std::string& code) { return over_colors ? 7 : data::Hole_Color(ctx, code); };
   for (const data::Interval& layer : data::Read_Intervals(file)) {
     draw::PolylineLook outline;
     outline.layer = "zk";
@@ -46,8 +52,8 @@ void Draw_Litho_Hatch(context::Context& ctx, double x0, double y0, int hole) {
         ctx, "lithology hatch boundary",
         Band_Outline(at->x + 2, at->x - 2, at->Y(layer.top), at->Y(layer.bottom)), outline, file);
     if (!boundary) continue;
-    draw::Add_Pattern_Hatch(ctx, "lithology hatch", *boundary,
-                            {layer.code, data::Hole_Color(ctx, layer.code), "zk"}, file);
+    draw::Add_Pattern_Hatch(ctx, "lithology hatch", *boundary, {layer.code, pattern_color(layer.code), "zk"},
+                            file);
   }
 }
 

@@ -21,6 +21,7 @@ void Draw_Weathering(context::Context& ctx, double x0, double y0, int hole) {
     band.layer = "1";
     band.color = mark.color;
     band.widths = {{0, 5, 5}};
+    band.beneath = true;
     draw::Add_Polyline(ctx, "weathering band",
                        {{at->x + 2.5, at->Y(zone.top)}, {at->x + 2.5, at->Y(zone.bottom)}}, band, file);
     draw::TextLook label;
