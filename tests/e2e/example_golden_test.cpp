@@ -44,7 +44,7 @@ TEST(ExampleGolden, MainJobDrawsTheGoldenDrawing) {
   const std::string command = "cd '" + scratch.Path() +
                               "' && '" VEVER_BINARY "' run --settings settings.ini" +
                               " --support '" VEVER_SUPPORT_BUILD_DIR "' " + Main_Job_Arguments() +
-                              " --out example.dxf --png example.png >log 2>&1";
+                              " --plot-style print --out example.dxf --png example.png >log 2>&1";
   const int raw = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << scratch.Read("log");
   const std::string actual = Golden_Text(scratch.File("example.dxf"));
