@@ -3,6 +3,7 @@
 #include "borehole/borehole_dispatch.h"
 #include "data/borehole_set.h"
 #include "data/record_readers.h"
+#include "draw/drawing_layers.h"
 #include "draw/guarded_entities.h"
 #include "draw/hole_coordinates.h"
 
@@ -27,11 +28,11 @@ void Draw_Litho_Colors(context::Context& ctx, double x0, double y0, int hole) {
     draw::PolylineLook fill;
     fill.widths = {{0, 4, 4}};
     fill.color = data::Hole_Color(ctx, layer.code);
-    fill.layer = "1";
+    fill.layer = draw::Layer_For(ctx, draw::LayerKind::Borehole, "1");
     fill.beneath = true;
     draw::Add_Polyline(ctx, "lithology colour", {{at->x, at->Y(layer.top)}, {at->x, y_bottom}}, fill, file);
     draw::PolylineLook tick;
-    tick.layer = "1";
+    tick.layer = draw::Layer_For(ctx, draw::LayerKind::Borehole, "1");
     draw::Add_Polyline(ctx, "lithology boundary tick", {{at->x - 2, y_bottom}, {at->x, y_bottom}}, tick,
                        file);
   }
@@ -47,13 +48,14 @@ void Draw_Litho_Hatch(context::Context& ctx, double x0, double y0, int hole) {
   auto pattern_color = [&](const std::string& code) { return over_colors ? 7 : data::Hole_Color(ctx, code); };
   for (const data::Interval& layer : data::Read_Intervals(file)) {
     draw::PolylineLook outline;
-    outline.layer = "zk";
+    outline.layer = draw::Layer_For(ctx, draw::LayerKind::Borehole, "zk");
     const auto boundary = draw::Add_Polyline(
         ctx, "lithology hatch boundary",
         Band_Outline(at->x + 2, at->x - 2, at->Y(layer.top), at->Y(layer.bottom)), outline, file);
     if (!boundary) continue;
-    draw::Add_Pattern_Hatch(ctx, "lithology hatch", *boundary, {layer.code, pattern_color(layer.code), "zk"},
-                            file);
+    draw::Add_Pattern_Hatch(
+        ctx, "lithology hatch", *boundary,
+        {layer.code, pattern_color(layer.code), draw::Layer_For(ctx, draw::LayerKind::Borehole, "zk")}, file);
   }
 }
 
@@ -66,15 +68,17 @@ void Draw_Edge_Fill(context::Context& ctx, double x0, double y0, int hole, bool 
   for (const data::Interval& layer : data::Read_Intervals(file)) {
     const double y_top = at->Y(layer.top);
     draw::PolylineLook outline;
-    outline.layer = "1";
+    outline.layer = draw::Layer_For(ctx, draw::LayerKind::Borehole, "1");
     const auto boundary = draw::Add_Polyline(ctx, "edge band boundary",
                                              Band_Outline(xa, xb, y_top, at->Y(layer.bottom)), outline, file);
     if (boundary) {
       draw::Add_Pattern_Hatch(ctx, "edge band hatch", *boundary,
-                              {layer.code, data::Hole_Color(ctx, layer.code), "3"}, file);
+                              {layer.code, data::Hole_Color(ctx, layer.code),
+                               draw::Layer_For(ctx, draw::LayerKind::Borehole, "3")},
+                              file);
     }
     draw::PolylineLook edge;
-    edge.layer = "0";
+    edge.layer = draw::Layer_For(ctx, draw::LayerKind::Borehole, "0");
     draw::Add_Polyline(ctx, "edge band top", {{xa, y_top}, {xb, y_top}}, edge, file);
   }
 }

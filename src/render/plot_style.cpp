@@ -36,14 +36,18 @@ std::optional<PlotStyle> Parse_Plot_Style(std::string_view name) {
 
 std::string_view Plot_Style_Name(PlotStyle style) {
   switch (style) {
-    case PlotStyle::Monochrome: return "monochrome";
-    case PlotStyle::Print: return "print";
-    default: return "as-drawn";
+    case PlotStyle::Monochrome:
+      return "monochrome";
+    case PlotStyle::Print:
+      return "print";
+    default:
+      return "as-drawn";
   }
 }
 
 double Relative_Luminance(const QColor& color) {
-  return 0.2126 * To_Linear(color.redF()) + 0.7152 * To_Linear(color.greenF()) + 0.0722 * To_Linear(color.blueF());
+  return 0.2126 * To_Linear(color.redF()) + 0.7152 * To_Linear(color.greenF()) +
+         0.0722 * To_Linear(color.blueF());
 }
 
 bool Is_Area_Fill(const cadhost::Entity& entity) {
@@ -56,7 +60,8 @@ bool Is_Area_Fill(const cadhost::Entity& entity) {
 
 QColor Plot_Color(const QColor& drawn, PlotStyle style, bool area) {
   switch (style) {
-    case PlotStyle::Monochrome: return area ? QColor::fromRgb(kMonochromeFill) : QColor(Qt::black);
+    case PlotStyle::Monochrome:
+      return area ? QColor::fromRgb(kMonochromeFill) : QColor(Qt::black);
     case PlotStyle::Print: {
       const double luminance = Relative_Luminance(drawn);
       if (area || luminance <= kPrintMaxLuminance) return drawn;
@@ -64,7 +69,8 @@ QColor Plot_Color(const QColor& drawn, PlotStyle style, bool area) {
       return QColor::fromRgbF(To_Srgb(To_Linear(drawn.redF()) * k), To_Srgb(To_Linear(drawn.greenF()) * k),
                               To_Srgb(To_Linear(drawn.blueF()) * k));
     }
-    default: return drawn;
+    default:
+      return drawn;
   }
 }
 

@@ -1,9 +1,10 @@
 // Plot styles: the colour each style plots, which entities count as areas, and whole exports.
+#include "render/plot_style.h"
+
 #include <QImage>
 #include <QTemporaryDir>
 
 #include "render/aci_colors.h"
-#include "render/plot_style.h"
 #include "render_fixture.h"
 
 namespace vever::render {
@@ -25,9 +26,9 @@ TEST(PlotStyle, ColourOfEachStyle) {
       {PlotStyle::Monochrome, red, false, black},
       {PlotStyle::Monochrome, yellow, true, grey},
       {PlotStyle::Monochrome, black, true, grey},
-      {PlotStyle::Print, blue, false, blue},      // dark enough already
-      {PlotStyle::Print, red, false, red},        // luminance 0.21
-      {PlotStyle::Print, yellow, true, yellow},   // areas keep their colour
+      {PlotStyle::Print, blue, false, blue},     // dark enough already
+      {PlotStyle::Print, red, false, red},       // luminance 0.21
+      {PlotStyle::Print, yellow, true, yellow},  // areas keep their colour
       {PlotStyle::Print, black, false, black},
   };
   for (const Case& c : cases) {
