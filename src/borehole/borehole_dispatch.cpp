@@ -9,6 +9,7 @@
 #include "borehole/water_level.h"
 #include "borehole/weathering_zones.h"
 #include "data/borehole_set.h"
+#include "draw/drawing_layers.h"
 #include "draw/hole_coordinates.h"
 #include "profile/cpt_curves.h"
 
@@ -16,6 +17,13 @@ namespace vever::borehole {
 
 bool Box_Set(const context::Context& ctx, std::string_view control) {
   return ctx.controls.Has(control) && ctx.controls.Checked(control);
+}
+
+std::optional<cadhost::TextObject> Add_Column_Text(context::Context& ctx, const char* step,
+                                                   const std::string& text, cadhost::Point at, double height,
+                                                   draw::TextLook look, const std::string& file) {
+  look.layer = draw::Layer_For(ctx, draw::LayerKind::BoreholeText, look.layer);
+  return draw::Add_Text(ctx, step, text, at, height, look, file);
 }
 
 namespace {
@@ -43,6 +51,7 @@ void Draw_Borehole(context::Context& ctx, int hole) {
                           data::Hole_File(ctx, hole, ".ZK"));
     return;
   }
+  const draw::KindLayerScope on_layer(ctx, draw::LayerKind::Borehole);
   if (Box_Set(ctx, "chk_zk(1)")) Draw_Samples(ctx, x0, y0, hole);
   if (Box_Set(ctx, "chk_zk(2)")) Draw_SPT(ctx, x0, y0, hole);
   if (Box_Set(ctx, "chk_zk(3)")) Draw_Water_Level(ctx, x0, y0, ctx.boreholes.hole_names[hole], hole);

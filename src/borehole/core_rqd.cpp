@@ -4,9 +4,11 @@
 
 #include "base/numbers.h"
 #include "base/text_codec.h"
+#include "borehole/borehole_dispatch.h"
 #include "borehole/interval_rules.h"
 #include "data/borehole_set.h"
 #include "data/record_readers.h"
+#include "draw/drawing_layers.h"
 #include "draw/guarded_entities.h"
 #include "draw/hole_coordinates.h"
 
@@ -33,11 +35,14 @@ void Draw_Run(context::Context& ctx, const draw::HoleCoordinates& at, double xr,
   const double y_top = at.Y(run.top);
   const double y_bottom = at.Y(run.bottom);
   draw::PolylineLook outline;
-  outline.layer = "zk";
+  outline.layer = draw::Layer_For(ctx, draw::LayerKind::Borehole, "zk");
   const auto boundary = draw::Add_Polyline(
       ctx, "core bar", {{xr, y_top}, {xr - bar, y_top}, {xr - bar, y_bottom}, {xr, y_bottom}, {xr, y_top}},
       outline, file);
-  if (boundary) draw::Add_Pattern_Hatch(ctx, "core bar hatch", *boundary, {"qb01", std::nullopt, "zk"}, file);
+  if (boundary)
+    draw::Add_Pattern_Hatch(ctx, "core bar hatch", *boundary,
+                            {"qb01", std::nullopt, draw::Layer_For(ctx, draw::LayerKind::Borehole, "zk")},
+                            file);
 
   // Short bars get their value in the empty part of the strip, long ones inside the bar.
   const double x = v < 50 ? xr - bar - (5 - bar) / 2 : xr - bar / 2;
@@ -45,7 +50,7 @@ void Draw_Run(context::Context& ctx, const draw::HoleCoordinates& at, double xr,
   draw::TextLook look;
   look.alignment = 1;
   look.width_factor = 0.8;
-  draw::Add_Text(ctx, "core value", label, {x, y}, 1.5, look, file);
+  Add_Column_Text(ctx, "core value", label, {x, y}, 1.5, look, file);
 }
 
 }  // namespace

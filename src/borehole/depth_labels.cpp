@@ -1,8 +1,10 @@
 #include "borehole/depth_labels.h"
 
 #include "base/numbers.h"
+#include "borehole/borehole_dispatch.h"
 #include "data/borehole_set.h"
 #include "data/record_readers.h"
+#include "draw/drawing_layers.h"
 #include "draw/guarded_entities.h"
 #include "draw/hole_coordinates.h"
 
@@ -18,14 +20,14 @@ void Draw_Depth_Labels(context::Context& ctx, double x0, double y0, int hole) {
   double boundary = 0;
   draw::TextLook look;
   look.width_factor = 0.8;
-  look.layer = "孔深高程";
+  look.layer = draw::Layer_For(ctx, draw::LayerKind::Borehole, "孔深高程");
   for (const data::FieldLine& line : *lines) {
     if (line.field1.empty() || line.field2.empty()) continue;
     if (const auto depth = base::Strict_Number(line.field1)) boundary = *depth;
     const double depth = base::Lenient_Number(line.field1);
-    const std::string text = base::Format_Pattern(depth, "0.00") + "-" +
-                             base::Format_Pattern(at->top_elevation - depth, "0.00");
-    draw::Add_Text(ctx, "depth label", text, {at->x + 3, at->Y(boundary)}, 2, look, file);
+    const std::string text =
+        base::Format_Pattern(depth, "0.00") + "-" + base::Format_Pattern(at->top_elevation - depth, "0.00");
+    Add_Column_Text(ctx, "depth label", text, {at->x + 3, at->Y(boundary)}, 2, look, file);
   }
 }
 

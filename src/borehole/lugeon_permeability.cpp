@@ -5,6 +5,7 @@
 #include "base/file_lookup.h"
 #include "base/numbers.h"
 #include "base/text_codec.h"
+#include "borehole/borehole_dispatch.h"
 #include "cadhost/session.h"
 #include "data/borehole_set.h"
 #include "data/record_readers.h"
@@ -21,11 +22,11 @@ constexpr double kUpright = 1.57;
 struct TestInterval {
   double from = 0;
   double to = 0;
-  std::string value;               // line 3 as written
+  std::string value;  // line 3 as written
   double y_from = 0;
   double y_to = 0;
   double y_middle = 0;
-  std::string range;               // 12.50-15.00
+  std::string range;  // 12.50-15.00
 };
 
 // Places the value text of one interval at column x.
@@ -54,8 +55,7 @@ void Draw_Interval_Limits(context::Context& ctx, const draw::HoleCoordinates& at
 
 // The arrows run from the ends of the upright range text to the interval's limits; for a short
 // interval they are held 1.5 units inside the limits, so each is only its head.
-void Draw_Range_Arrows(context::Context& ctx, double xr, const TestInterval& test,
-                       const std::string& file) {
+void Draw_Range_Arrows(context::Context& ctx, double xr, const TestInterval& test, const std::string& file) {
   const double half_length = 0.6 * base::Count_Characters(test.range);
   const double head_from = test.y_from - 1.5;
   const double head_to = test.y_to + 1.5;
@@ -95,7 +95,7 @@ void Draw_Complex_Layout(context::Context& ctx, const draw::HoleCoordinates& at,
     const double xr = range_left ? at.x + 4 : at.x + 7;
     const double xv = range_left ? at.x + 7 : at.x + 4;
     Draw_Range_Arrows(ctx, xr, test, file);
-    draw::Add_Text(ctx, "test range", test.range, {xr, test.y_middle}, 1.6, Upright_Look(), file);
+    Add_Column_Text(ctx, "test range", test.range, {xr, test.y_middle}, 1.6, Upright_Look(), file);
     write_value(test, xv);
     range_left = !range_left;
   }
@@ -114,7 +114,7 @@ void Draw_Lugeon(context::Context& ctx, double x0, double y0, int hole, bool com
     Draw_Complex_Layout(
         ctx, *at, tests,
         [&](const TestInterval& test, double xv) {
-          draw::Add_Text(ctx, "Lugeon value", test.value, {xv, test.y_middle}, 1.6, Upright_Look(), file);
+          Add_Column_Text(ctx, "Lugeon value", test.value, {xv, test.y_middle}, 1.6, Upright_Look(), file);
         },
         file);
     return;
@@ -124,7 +124,7 @@ void Draw_Lugeon(context::Context& ctx, double x0, double y0, int hole, bool com
   flat.alignment = 4;
   for (const TestInterval& test : tests) {
     Draw_Interval_Limits(ctx, *at, test, file);
-    draw::Add_Text(ctx, "Lugeon value", test.value, {at->x + 5, test.y_middle}, 1.6, flat, file);
+    Add_Column_Text(ctx, "Lugeon value", test.value, {at->x + 5, test.y_middle}, 1.6, flat, file);
   }
 }
 
@@ -134,15 +134,19 @@ void Draw_Permeability(context::Context& ctx, double x0, double y0, int hole) {
   const std::string file = data::Hole_File(ctx, hole, ".-n");
   if (!base::File_Exists(file)) return;
   Draw_Strip(ctx, *at, file);
-  Draw_Complex_Layout(ctx, *at, Read_Tests(*at, file), [&](const TestInterval& test, double xv) {
-    const draw::SplitFields parts = draw::Split_Field(base::To_Upper_Ascii(test.value), "E");
-    const std::string mantissa = parts[0] + "×10";
-    draw::Add_Text(ctx, "permeability mantissa", mantissa, {xv, test.y_middle}, 1.6, Upright_Look(), file);
-    if (parts[1].empty()) return;
-    const double raise = 0.55 * base::Count_Characters(mantissa);
-    draw::Add_Text(ctx, "permeability exponent", parts[1], {xv - 0.5, test.y_middle + raise}, 1.2,
-                   Upright_Look(), file);
-  }, file);
+  Draw_Complex_Layout(
+      ctx, *at, Read_Tests(*at, file),
+      [&](const TestInterval& test, double xv) {
+        const draw::SplitFields parts = draw::Split_Field(base::To_Upper_Ascii(test.value), "E");
+        const std::string mantissa = parts[0] + "×10";
+        Add_Column_Text(ctx, "permeability mantissa", mantissa, {xv, test.y_middle}, 1.6, Upright_Look(),
+                        file);
+        if (parts[1].empty()) return;
+        const double raise = 0.55 * base::Count_Characters(mantissa);
+        Add_Column_Text(ctx, "permeability exponent", parts[1], {xv - 0.5, test.y_middle + raise}, 1.2,
+                        Upright_Look(), file);
+      },
+      file);
 }
 
 }  // namespace vever::borehole

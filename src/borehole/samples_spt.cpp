@@ -1,8 +1,10 @@
 #include "borehole/samples_spt.h"
 
 #include "base/numbers.h"
+#include "borehole/borehole_dispatch.h"
 #include "data/borehole_set.h"
 #include "data/record_readers.h"
+#include "draw/drawing_layers.h"
 #include "draw/guarded_entities.h"
 #include "draw/hole_coordinates.h"
 
@@ -37,10 +39,10 @@ void Draw_SPT(context::Context& ctx, double x0, double y0, int hole) {
     // "BG" is not one of the session's layers; where the drawing lacks it the count keeps the
     // active layer.
     draw::TextLook look;
-    look.layer = "BG";
+    look.layer = draw::Layer_For(ctx, draw::LayerKind::Borehole, "BG");
     look.width_factor = 0.75;
     look.alignment = 2;
-    draw::Add_Text(ctx, "penetration blow count", test[2], {at->x - 5, y}, 3, look, file);
+    Add_Column_Text(ctx, "penetration blow count", test[2], {at->x - 5, y}, 3, look, file);
   }
 }
 

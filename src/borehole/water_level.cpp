@@ -1,6 +1,7 @@
 #include "borehole/water_level.h"
 
 #include "base/numbers.h"
+#include "borehole/borehole_dispatch.h"
 #include "data/borehole_set.h"
 #include "data/record_readers.h"
 #include "draw/guarded_entities.h"
@@ -31,12 +32,12 @@ void Draw_Water_Level(context::Context& ctx, double x0, double y0, const std::st
 
   draw::TextLook centred;
   centred.alignment = 1;
-  draw::Add_Text(ctx, "water elevation", base::Format_Pattern(at->top_elevation - depth, "0.00"),
-                 {x + 9, yw + 0.3}, 1.5, centred, file);
+  Add_Column_Text(ctx, "water elevation", base::Format_Pattern(at->top_elevation - depth, "0.00"),
+                  {x + 9, yw + 0.3}, 1.5, centred, file);
   if (!level.field2.empty()) {
     draw::TextLook note;
     note.width_factor = 0.8;
-    draw::Add_Text(ctx, "water level note", level.field2, {x + 5.5, yw - 2}, 1.5, note, file);
+    Add_Column_Text(ctx, "water level note", level.field2, {x + 5.5, yw - 2}, 1.5, note, file);
   }
 }
 

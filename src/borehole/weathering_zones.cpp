@@ -1,8 +1,10 @@
 #include "borehole/weathering_zones.h"
 
+#include "borehole/borehole_dispatch.h"
 #include "borehole/interval_rules.h"
 #include "data/borehole_set.h"
 #include "data/record_readers.h"
+#include "draw/drawing_layers.h"
 #include "draw/guarded_entities.h"
 #include "draw/hole_coordinates.h"
 #include "profile/profile_lines.h"
@@ -18,17 +20,18 @@ void Draw_Weathering(context::Context& ctx, double x0, double y0, int hole) {
     const profile::WeatheringMark mark = profile::Map_Weathering_Code(std::string_view(zone.code));
     if (mark.label == "覆") continue;
     draw::PolylineLook band;
-    band.layer = "1";
+    band.layer = draw::Layer_For(ctx, draw::LayerKind::Borehole, "1");
     band.color = mark.color;
     band.widths = {{0, 5, 5}};
+    band.beneath = true;
     draw::Add_Polyline(ctx, "weathering band",
                        {{at->x + 2.5, at->Y(zone.top)}, {at->x + 2.5, at->Y(zone.bottom)}}, band, file);
     draw::TextLook label;
-    label.layer = "1";
+    label.layer = draw::Layer_For(ctx, draw::LayerKind::Borehole, "1");
     label.alignment = 1;
     label.oblique = kWeatheringOblique;
-    draw::Add_Text(ctx, "weathering label", mark.label,
-                   {at->x + 2.5, at->Y((zone.bottom + zone.top) / 2) - 1}, 1.5, label, file);
+    Add_Column_Text(ctx, "weathering label", mark.label,
+                    {at->x + 2.5, at->Y((zone.bottom + zone.top) / 2) - 1}, 1.5, label, file);
   }
 }
 

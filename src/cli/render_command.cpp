@@ -1,4 +1,4 @@
-// vever render DRAWING.dxf [--png FILE] [--dpi N] [--svg FILE] [--pdf FILE]
+// vever render DRAWING.dxf [--png FILE] [--dpi N] [--svg FILE] [--pdf FILE] [--plot-style STYLE]
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -22,8 +22,11 @@ struct RenderArgs {
 void Print_Render_Usage(std::FILE* out) {
   std::fprintf(out,
                "Usage: vever render DRAWING.dxf [--png FILE] [--dpi N] [--svg FILE] [--pdf FILE]\n"
+               "                    [--plot-style as-drawn|monochrome|print]\n"
                "  Draws the model space of DRAWING.dxf at true scale (1 drawing unit = 1 mm).\n"
-               "  --dpi N   PNG resolution (default 150)\n");
+               "  --dpi N         PNG resolution (default 150)\n"
+               "  --plot-style S  as-drawn (default); monochrome: all black, colour fills light grey;\n"
+               "                  print: colours too light for white paper darkened\n");
 }
 
 int Usage_Error(const std::string& why) {
@@ -41,11 +44,17 @@ std::optional<std::string> Parse(const Args& args, RenderArgs& parsed) {
       return std::nullopt;
     }
     std::string* target = arg == "--png" ? &parsed.png : arg == "--svg" ? &parsed.svg : arg == "--pdf" ? &parsed.pdf : nullptr;
-    if (target || arg == "--dpi") {
+    if (target || arg == "--dpi" || arg == "--plot-style") {
       if (i + 1 >= args.size() || args[i + 1].empty()) return arg + " needs a value";
       const std::string& value = args[++i];
       if (target) {
         *target = value;
+        continue;
+      }
+      if (arg == "--plot-style") {
+        const auto style = render::Parse_Plot_Style(value);
+        if (!style) return "--plot-style needs as-drawn, monochrome or print, not '" + value + "'";
+        parsed.options.render.plot_style = *style;
         continue;
       }
       const std::optional<double> dpi = base::Strict_Number(value);

@@ -165,13 +165,16 @@ int Write_Outputs(const RunOptions& options, cadhost::HeadlessHost& host, std::o
                             {options.svg, render::ExportFormat::Svg},
                             {options.pdf, render::ExportFormat::Pdf}};
   cadhost::Application* app = host.Running();
+  render::ExportOptions export_options;
+  export_options.render.plot_style = options.plot_style;
   for (const Output& output : outputs) {
     if (!output.path) continue;
     const std::string& path = *output.path;
     if (!app || !app->Has_Active_Document()) return Usage_Error(err, "no drawing is open to write " + path);
     const cadhost::Drawing& drawing = app->ActiveDocument().Data();
     const Status status =
-        output.format ? render::Export_Drawing(drawing, path, *output.format) : cadhost::Save_Dxf(drawing, path);
+        output.format ? render::Export_Drawing(drawing, path, *output.format, export_options)
+                      : cadhost::Save_Dxf(drawing, path);
     if (!status) return Usage_Error(err, "cannot write " + path + ": " + status.message);
   }
   return 0;

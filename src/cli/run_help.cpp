@@ -42,6 +42,9 @@ Drawing:
   --out DRAWING.dxf      save the active drawing as DXF after the run
   --png FILE, --svg FILE, --pdf FILE
                          export the active drawing after the run (true scale: 1 unit = 1 mm)
+  --plot-style STYLE     colours of the PNG, SVG and PDF: as-drawn (default); monochrome (all
+                         black, colour fills light grey); print (colours too light for white
+                         paper, such as yellow, darkened)
 
 Run:
   --settings FILE        the settings store (default $VEVER_SETTINGS, else

@@ -95,7 +95,7 @@ const std::map<std::string, FileOption, std::less<>>& File_Options() {
 
 bool Takes_Value(std::string_view option) {
   return File_Options().contains(option) || option == "--set" || option == "--pick" ||
-         option == "--answer" || option == "--show";
+         option == "--answer" || option == "--show" || option == "--plot-style";
 }
 
 // Applies one option with its value; false with `error` set when the value is unusable.
@@ -108,6 +108,12 @@ bool Apply_Option(RunOptions& options, const std::string& option, const std::str
     }
     options.*(file->second) = value;
     return true;
+  }
+  if (option == "--plot-style") {
+    const auto style = render::Parse_Plot_Style(value);
+    if (!style) error = "--plot-style needs as-drawn, monochrome or print, not '" + value + "'";
+    if (style) options.plot_style = *style;
+    return style.has_value();
   }
   std::optional<RunStep> step;
   if (option == "--set") {

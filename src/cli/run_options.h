@@ -7,6 +7,7 @@
 
 #include "cadhost/model/drawing.h"
 #include "cli/subcommands.h"
+#include "render/plot_style.h"
 
 namespace vever::cli {
 
@@ -32,6 +33,7 @@ struct RunOptions {
   std::optional<std::string> in_dxf;
   std::optional<std::string> out_dxf;
   std::optional<std::string> png, svg, pdf;
+  render::PlotStyle plot_style = render::PlotStyle::AsDrawn;  // of the PNG, SVG and PDF
   std::optional<std::string> settings;
   std::optional<std::string> support;
   std::vector<ShowRequest> shows;

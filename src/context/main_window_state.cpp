@@ -117,6 +117,8 @@ void Add_General_Tab(ControlTable& t) {
   t.Check("Check2(1)", "地质构造面", true);
   t.Check("Check2(2)", "工程地质说明", true);
   t.Check("Check2(3)", "全部参数", true);
+  // Off: every entity keeps the layer it has always had; on: one layer per kind (地面线, 钻孔, ...).
+  t.Check("chk_tc", "分层绘制", false);
   t.Button("Command2", "绘制坐标轴");
   t.Button("Command3", "绘制剖面线");
 }

@@ -49,6 +49,7 @@ std::optional<cadhost::PolylineObject> Add_Polyline(context::Context& ctx, const
   if (look.linetype_scale) {
     context::Run_Step(ctx, step, [&] { line.LinetypeScale(*look.linetype_scale); }, file);
   }
+  if (look.beneath) line.Doc().Send_To_Back(line.Handle());
   return line;
 }
 
@@ -93,6 +94,10 @@ void Add_Pattern_Hatch(context::Context& ctx, const char* step, const cadhost::P
     hatch.Evaluate();
     hatch.Update();
   }, file);
+}
+
+void Settle_Draw_Order(context::Context& ctx) {
+  if (ctx.session.acad_doc) ctx.session.acad_doc->Settle_Draw_Order();
 }
 
 }  // namespace vever::draw

@@ -24,6 +24,8 @@ struct PolylineLook {
   std::string layer;     // empty: the active layer
   std::string linetype;  // empty: as added
   std::optional<double> linetype_scale;
+  // A colour fill: sent to the back, beneath hatches, texts and symbols (see Settle_Draw_Order).
+  bool beneath = false;
 };
 
 struct TextLook {
@@ -56,5 +58,9 @@ void Insert_Block(context::Context& ctx, const char* step, cadhost::Point at, co
 // layer, then Evaluate and Update.
 void Add_Pattern_Hatch(context::Context& ctx, const char* step, const cadhost::PolylineObject& boundary,
                        const HatchLook& look, const std::string& file = {});
+
+// Moves the fills sent to the back beneath everything else in the drawing; every command that draws
+// fills calls it when it is done.
+void Settle_Draw_Order(context::Context& ctx);
 
 }  // namespace vever::draw

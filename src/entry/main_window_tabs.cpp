@@ -138,7 +138,7 @@ QWidget* Build_General_Tab(ControlBinding& bind, QWidget* parent) {
 
   QGroupBox* lines = Check_Frame(bind, "Frame2", all,
                                  {"Check2(7)", "Check2(6)", "Check2(8)", "Check2(9)", "Check2(5)",
-                                  "Check2(0)", "Check2(4)", "Check2(1)", "Check2(2)", "Check2(3)"},
+                                  "Check2(0)", "Check2(4)", "Check2(1)", "Check2(2)", "Check2(3)", "chk_tc"},
                                  2);
   layout->addWidget(lines, 0, 1, 2, 1);
   layout->setRowStretch(1, 1);

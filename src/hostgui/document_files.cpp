@@ -37,8 +37,11 @@ base::Status Save_Document(cadhost::Document& doc) {
   return Save_Document_As(doc, doc.Path());
 }
 
-base::Status Export_Document(const cadhost::Document& doc, const std::string& path, ExportFormat format) {
-  return render::Export_Drawing(doc.Data(), path, format);
+base::Status Export_Document(const cadhost::Document& doc, const std::string& path, ExportFormat format,
+                             PlotStyle plot_style) {
+  render::ExportOptions options;
+  options.render.plot_style = plot_style;
+  return render::Export_Drawing(doc.Data(), path, format, options);
 }
 
 }  // namespace vever::hostgui

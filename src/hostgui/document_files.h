@@ -21,6 +21,9 @@ base::Status Save_Document_As(cadhost::Document& doc, const std::string& path);
 bool Needs_File_Name(const cadhost::Document& doc);
 base::Status Save_Document(cadhost::Document& doc);
 
-base::Status Export_Document(const cadhost::Document& doc, const std::string& path, ExportFormat format);
+using render::PlotStyle;
+
+base::Status Export_Document(const cadhost::Document& doc, const std::string& path, ExportFormat format,
+                             PlotStyle plot_style = PlotStyle::AsDrawn);
 
 }  // namespace vever::hostgui

@@ -1,5 +1,6 @@
 #include "hostgui/drawing_window.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -95,6 +96,7 @@ void DrawingWindow::Build_Menus() {
   file->addAction(tr("Export &PNG..."), this, [this] { Ask_Export(ExportFormat::Png); })->setObjectName("ExportPng");
   file->addAction(tr("Export S&VG..."), this, [this] { Ask_Export(ExportFormat::Svg); })->setObjectName("ExportSvg");
   file->addAction(tr("Export P&DF..."), this, [this] { Ask_Export(ExportFormat::Pdf); })->setObjectName("ExportPdf");
+  Add_Plot_Style_Menu(*file);
   file->addSeparator();
   file->addAction(tr("&Close"), QKeySequence::Close, this, &QWidget::close);
   QMenu* view = menuBar()->addMenu(tr("&View"));
@@ -256,7 +258,31 @@ void DrawingWindow::Save_As(const QString& path) {
 
 void DrawingWindow::Export(const QString& path, ExportFormat format) {
   if (!app_.Has_Active_Document()) return;
-  Report(tr("Cannot export %1.").arg(path), Export_Document(app_.ActiveDocument(), path.toStdString(), format));
+  Report(tr("Cannot export %1.").arg(path),
+         Export_Document(app_.ActiveDocument(), path.toStdString(), format, plot_style_));
+}
+
+// One choice for all three export formats; the view keeps the drawing's own colours.
+void DrawingWindow::Add_Plot_Style_Menu(QMenu& file) {
+  QMenu* styles = file.addMenu(tr("Plot S&tyle"));
+  styles->setObjectName("PlotStyleMenu");
+  auto* group = new QActionGroup(styles);
+  const struct {
+    PlotStyle style;
+    const char* caption;
+    const char* name;
+  } choices[] = {{PlotStyle::AsDrawn, QT_TR_NOOP("&As Drawn"), "PlotStyleAsDrawn"},
+                 {PlotStyle::Monochrome, QT_TR_NOOP("&Monochrome (fills light grey)"), "PlotStyleMonochrome"},
+                 {PlotStyle::Print, QT_TR_NOOP("&Print (light colours darkened)"), "PlotStylePrint"}};
+  for (const auto& choice : choices) {
+    QAction* action = styles->addAction(tr(choice.caption));
+    action->setObjectName(choice.name);
+    action->setCheckable(true);
+    action->setChecked(choice.style == plot_style_);
+    action->setActionGroup(group);
+    const PlotStyle style = choice.style;
+    connect(action, &QAction::triggered, this, [this, style] { plot_style_ = style; });
+  }
 }
 
 void DrawingWindow::Save() {

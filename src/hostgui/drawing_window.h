@@ -48,6 +48,8 @@ class DrawingWindow : public QMainWindow, public cadhost::PickSource {
   void Open_Dxf(const QString& path);
   void Save_As(const QString& path);
   void Export(const QString& path, ExportFormat format);
+  // The plot style of the exports, chosen in File > Plot Style.
+  PlotStyle Export_Plot_Style() const { return plot_style_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -56,6 +58,7 @@ class DrawingWindow : public QMainWindow, public cadhost::PickSource {
   struct PickResult;
   std::optional<PickResult> Run_Pick(const std::string& prompt, int mode);
   void Build_Menus();
+  void Add_Plot_Style_Menu(QMenu& file);
   void Show_Diagnostics();
   void Show_About();
   void Fill_Window_Menu();
@@ -74,6 +77,7 @@ class DrawingWindow : public QMainWindow, public cadhost::PickSource {
   QMenu* window_menu_ = nullptr;
   QEventLoop* pick_loop_ = nullptr;
   PickResult* pick_result_ = nullptr;
+  PlotStyle plot_style_ = PlotStyle::AsDrawn;
 };
 
 }  // namespace vever::hostgui

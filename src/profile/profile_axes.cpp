@@ -5,6 +5,7 @@
 
 #include "base/numbers.h"
 #include "context/guarded_step.h"
+#include "draw/drawing_layers.h"
 #include "draw/plain_entities.h"
 #include "draw/profile_coordinates.h"
 #include "profile/profile_geometry.h"
@@ -12,6 +13,7 @@
 namespace vever::profile {
 
 void Draw_Profile_Axes(context::Context& ctx, double x, double y) {
+  const draw::KindLayerScope on_layer(ctx, draw::LayerKind::Ruler);
   const context::ProfileState& p = ctx.profile;
   Draw_Elevation_Ruler(ctx, {x, y, x, y + p.plot_height}, kLeftRuler);
   double xr = x + p.plot_length + 1;
@@ -77,6 +79,7 @@ const char* Caption_Block_File(int combo_index) {
 
 void Insert_Elevation_Captions(context::Context& ctx, double x, double y) {
   const std::string path = ctx.Tq_Path() + Caption_Block_File(ctx.controls.List_Index("Combo3"));
+  const draw::KindLayerScope on_layer(ctx, draw::LayerKind::Ruler);
   auto insert_at = [&](double cx) {
     context::Run_Step(
         ctx, "Insert_Elevation_Captions",

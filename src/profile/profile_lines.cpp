@@ -8,6 +8,7 @@
 #include "cadhost/session.h"
 #include "context/guarded_step.h"
 #include "data/profile_file.h"
+#include "draw/drawing_layers.h"
 #include "draw/plain_entities.h"
 #include "profile/point_file.h"
 #include "profile/profile_geometry.h"
@@ -67,6 +68,9 @@ void Draw_Profile_Line(context::Context& ctx, double x, double y, const std::str
       [&] { line = draw::Add_Polyline_Or_Throw(ctx, Point_Vertices(ctx, x, y, *points)); }, path);
   if (drawn) {
     context::Run_Step(ctx, "Draw_Profile_Line: colour", [&] { line.color(n); }, path);
+    const std::string layer = draw::Layer_For(
+        ctx, kind == kTerrainLine ? draw::LayerKind::GroundLine : draw::LayerKind::WeatheringLine);
+    if (!layer.empty()) context::Run_Step(ctx, "Draw_Profile_Line: layer", [&] { line.Layer(layer); }, path);
     context::Run_Step(ctx, "Draw_Profile_Line: linetype", [&] {
       if (kind == kTerrainLine) {
         line.Linetype("CONTINUOUS");

@@ -10,6 +10,7 @@
 #include "context/guarded_step.h"
 #include "data/profile_file.h"
 #include "data/record_readers.h"
+#include "draw/drawing_layers.h"
 #include "draw/plain_entities.h"
 #include "draw/profile_coordinates.h"
 #include "profile/point_file.h"
@@ -92,6 +93,7 @@ void Draw_Excavation_Line(context::Context& ctx, double x, double y) {
   const std::string path = data::Sibling_File(ctx, ".-kw");
   std::optional<std::vector<data::ProfilePoint>> points = Read_Point_File(ctx, path);
   if (!points) return;
+  const draw::KindLayerScope on_layer(ctx, draw::LayerKind::Excavation);
   context::Run_Step(
       ctx, "Draw_Excavation_Line",
       [&] { draw::Add_Polyline_Or_Throw(ctx, Point_Vertices(ctx, x, y, *points)); }, path);

@@ -7,6 +7,7 @@
 
 #include "base/status.h"
 #include "cadhost/model/drawing.h"
+#include "render/plot_style.h"
 
 class QPainter;
 class QTransform;
@@ -35,6 +36,7 @@ struct RenderOptions {
   double min_line_px = 1.0;        // thinnest stroke in device units
   double thin_line_mm = 0.18;      // width of a zero-width line, in drawing units (mm of paper)
   double max_hatch_lines = 1e7;    // per hatch, when the document sets no MaxHatch; also the ceiling
+  PlotStyle plot_style = PlotStyle::AsDrawn;
 };
 
 // Keeps text layouts and entity boxes between paints of an unchanged drawing (the drawing

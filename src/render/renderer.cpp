@@ -9,6 +9,7 @@
 #include "render/aci_colors.h"
 #include "render/hatch_lines.h"
 #include "render/linework.h"
+#include "render/plot_style.h"
 #include "render/render.h"
 #include "render/scene.h"
 #include "render/text_layout.h"
@@ -31,6 +32,7 @@ struct Look {
   const Linetype* linetype = nullptr;
   std::string_view layer;
   bool visible = true;
+  bool area = false;  // a colour fill, which plot styles treat apart from lines and texts
 };
 
 constexpr double kChordTolerancePx = 0.25;
@@ -59,8 +61,9 @@ class Renderer {
     Level level{to_device, Transformed_Box(device_box_, from_device), Scale_Of(to_device), to_world, inherited};
     painter_.setTransform(to_device);
     for (const Entity& entity : entities) {
-      const Look look = Resolve(Props_Of(entity), inherited);
+      Look look = Resolve(Props_Of(entity), inherited);
       if (!look.visible || !scene_.Entity_Box(entity).Intersects(level.view)) continue;
+      look.area = options_.plot_style != PlotStyle::AsDrawn && Is_Area_Fill(entity);
       std::visit([&](const auto& e) { Draw(e, look, level); }, entity);
     }
   }
@@ -93,7 +96,9 @@ class Renderer {
     return look;
   }
 
-  QColor Color_Of(const Look& look) const { return Display_Color(look.color, options_.dark_background); }
+  QColor Color_Of(const Look& look) const {
+    return Plot_Color(Display_Color(look.color, options_.dark_background), options_.plot_style, look.area);
+  }
 
   // Device-wide pens on a raster are much faster; vector output gets the width in this level's
   // units instead, as the SVG generator would scale a device width by the element's transform.

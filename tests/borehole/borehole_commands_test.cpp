@@ -1,6 +1,7 @@
 // The per-hole dispatch and the commands "绘制钻孔参数", "一次绘图" and "单个钻孔".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "borehole/borehole_commands.h"
@@ -127,6 +128,40 @@ TEST_F(BoreholeCommands, DispatchDrawsTheItemsInTheirFixedOrder) {
     expected.insert(expected.end(), part.begin(), part.end());
   }
   EXPECT_EQ(drawn_by([&] { Draw_Borehole(ctx, hole); }), expected);
+}
+
+// The colour bands of lithology and weathering (wide polylines on layer "1") are the fills.
+bool Is_Colour_Fill(const cadhost::Entity& entity) {
+  const auto* line = std::get_if<cadhost::LwPolyline>(&entity);
+  return line && line->props.layer == "1" && line->vertices.size() == 2 && line->vertices[0].start_width >= 4;
+}
+
+TEST_F(BoreholeCommands, ColourFillsLieBeneathEverythingElseInTheModelOrder) {
+  Write_Data_Set(Three_Holes());
+  for (int k : {1, 2, 3, 4, 6, 7, 8, 10, 11, 12, 13, 14, 15}) Check("chk_zk(" + std::to_string(k) + ")");
+  for (const char* command : {"Command4", "Command1"}) {
+    SCOPED_TRACE(command);
+    Doc().model_space.clear();
+    if (std::string(command) == "Command4") {
+      Click_Command4(ctx);
+    } else {
+      Click_Command1(ctx);
+    }
+    const auto& ms = Doc().model_space;
+    const auto first_other = std::find_if_not(ms.begin(), ms.end(), Is_Colour_Fill);
+    const auto fills = first_other - ms.begin();
+    EXPECT_GE(fills, 3 * 5) << "three lithology and two weathering bands per hole";
+    EXPECT_TRUE(std::none_of(first_other, ms.end(), Is_Colour_Fill)) << "a fill drawn over other entities";
+    // The fills of one hole keep their order: the weathering band before the lithology colours.
+    const auto& first = std::get<cadhost::LwPolyline>(ms.front());
+    EXPECT_DOUBLE_EQ(first.vertices[0].start_width, 5);
+  }
+  // The column's patterns show over the colour of their own stratum.
+  for (const auto& hatch : Hatches()) {
+    if (hatch.props.layer == "zk" && hatch.pattern_name != "qb01") {
+      EXPECT_EQ(hatch.props.color, 7);
+    }
+  }
 }
 
 TEST_F(BoreholeCommands, LugeonLayoutFollowsCombo6Text) {

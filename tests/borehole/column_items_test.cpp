@@ -75,6 +75,7 @@ TEST_F(ColumnItems, LithologyColoursFillEachLayerWithATickAtItsBottom) {
 }
 
 TEST_F(ColumnItems, LithologyHatchUsesTheCodeAsPatternInsideItsBoundary) {
+  Check("chk_zk(11)", false);
   Draw_Litho_Hatch(ctx, 0, 0, 0);
   const auto& ms = Doc().model_space;
   ASSERT_EQ(ms.size(), 4u);
@@ -91,6 +92,12 @@ TEST_F(ColumnItems, LithologyHatchUsesTheCodeAsPatternInsideItsBoundary) {
   EXPECT_FALSE(hatch.pattern_lines.empty());
   EXPECT_EQ(std::get<cadhost::Hatch>(ms[3]).pattern_name, "qb05");
   EXPECT_EQ(std::get<cadhost::Hatch>(ms[3]).props.color, 2);
+
+  // Over the colour bands the pattern is drawn in colour 7, or it would vanish in its own colour.
+  Doc().model_space.clear();
+  Check("chk_zk(11)");
+  Draw_Litho_Hatch(ctx, 0, 0, 0);
+  for (const auto& hatch : Hatches()) EXPECT_EQ(hatch.props.color, 7);
 }
 
 TEST_F(ColumnItems, LithologyLinesWithoutDepthOrCodeAreSkipped) {

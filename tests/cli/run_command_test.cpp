@@ -118,6 +118,7 @@ TEST_F(RunCommandTest, UnusableArgumentsAreUsageErrorsThatNameTheCulprit) {
       {{"--out", ""}, "--out"},
       {{"--support", "/no/such/vever/library"}, "/no/such/vever/library"},
       {{"--in", "/no/such/drawing.dxf"}, "/no/such/drawing.dxf"},
+      {{"--plot-style", "colour"}, "--plot-style"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.named);
@@ -245,6 +246,25 @@ TEST_F(RunCommandTest, OpensADrawingAndWritesItBack) {
   EXPECT_GT(std::filesystem::file_size(File("out.svg")), 0u);
 }
 
+TEST_F(RunCommandTest, PlotStyleColoursTheExportsOnly) {
+  cadhost::Application app;
+  cadhost::Document& doc = app.Documents().Add("acad.dwt");
+  doc.ModelSpace().AddLightWeightPolyline({0, 0, 40, 0}).SetWidth(0, 1, 1);
+  std::get<cadhost::LwPolyline>(doc.Data().model_space[0]).props.color = 2;
+  ASSERT_TRUE(cadhost::Save_Dxf(doc.Data(), File("in.dxf")));
+  for (const char* style : {"as-drawn", "print"}) {
+    const std::string svg = File(std::string(style) + ".svg");
+    const Outcome run = Run({"--in", File("in.dxf"), "--plot-style", style, "--svg", svg, "--out", File("out.dxf")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::ifstream in(svg);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("#ffff00") != std::string::npos, std::string(style) == "as-drawn") << style;
+    const cadhost::DxfReadResult read = cadhost::Read_Dxf_File(File("out.dxf"));
+    ASSERT_TRUE(read.drawing);
+    EXPECT_EQ(cadhost::Props_Of(read.drawing->model_space[0]).color, 2) << "the drawing keeps its colours";
+  }
+}
+
 TEST_F(RunCommandTest, OutputsThatCannotBeWritten) {
   cadhost::Application app;
   ASSERT_TRUE(cadhost::Save_Dxf(app.Documents().Add("acad.dwt").Data(), File("in.dxf")));
@@ -298,6 +318,7 @@ TEST_F(RunCommandTest, HelpDocumentsEveryOptionAndCommand) {
                              "--yes",
                              "--no",
                              "--in",
+                             "--plot-style",
                              "--out",
                              "--png",
                              "--svg",

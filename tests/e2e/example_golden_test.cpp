@@ -23,7 +23,7 @@ const std::string kGolden = std::string(VEVER_SOURCE_DIR) + "/tests/golden/examp
 // As `./setup.sh example` runs it, with a settings store of its own so the user's settings play no part.
 std::string Main_Job_Arguments() {
   return "--profile examples/profile/ZB1-1.PM --boreholes examples/boreholes"
-         " --set 'Check1(3)=1' --set 'chk_zk(11)=0' draw"
+         " --set 'Check1(3)=1' --set 'chk_tc=1' draw"
          " legend-init --pick 560,420 legend-draw"
          " --set Combox.index=2 title-init --set 'Text7(0)=龙溪水库工程' frame"
          " --pick 260,530 title";
@@ -44,7 +44,7 @@ TEST(ExampleGolden, MainJobDrawsTheGoldenDrawing) {
   const std::string command = "cd '" + scratch.Path() +
                               "' && '" VEVER_BINARY "' run --settings settings.ini" +
                               " --support '" VEVER_SUPPORT_BUILD_DIR "' " + Main_Job_Arguments() +
-                              " --out example.dxf --png example.png >log 2>&1";
+                              " --plot-style print --out example.dxf --png example.png >log 2>&1";
   const int raw = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << scratch.Read("log");
   const std::string actual = Golden_Text(scratch.File("example.dxf"));

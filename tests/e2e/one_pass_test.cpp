@@ -36,6 +36,46 @@ class OnePassEndToEnd : public BoreholeFixture {
   }
 };
 
+TEST_F(OnePassEndToEnd, LayersByKindHoldEachKindWithItsColourAndSurviveDxf) {
+  // A copy of the data set with an excavation line beside the profile.
+  const fs::path data = dir / "e2e";
+  fs::copy(std::string(VEVER_TEST_DATA) + "/borehole/e2e", data, fs::copy_options::recursive);
+  Write_Lines(data / "profile" / "PM2-2.-kw", {"10,100", "200,96"});
+  ctx.controls.Set_Text("txt_zppath", (data / "profile" / "PM2-2.PM").string());
+  ctx.controls.Set_Text("txt_zkpath", (data / "zk").string());
+  Check("Check2(8)");
+  Check("chk_zk(15)", false);  // the cone penetration scale texts are not column texts
+  Check("chk_tc");
+  Click_Command1(ctx);
+  const fs::path out = dir / "layers.dxf";
+  ASSERT_TRUE(cadhost::Save_Dxf(Doc(), out.string()));
+  const auto back = cadhost::Read_Dxf_File(out.string());
+  ASSERT_TRUE(back.drawing) << back.error;
+  const cadhost::Drawing& drawing = *back.drawing;
+
+  const std::map<std::string, int> colours = {{"地面线", 7}, {"风化线", 5}, {"开挖线", 1},
+                                              {"标尺", 7},   {"钻孔", 7},   {"钻孔文字", 7}};
+  for (const auto& [name, colour] : colours) {
+    const cadhost::Layer* layer = drawing.Find_Layer(name);
+    ASSERT_NE(layer, nullptr) << name;
+    EXPECT_EQ(layer->color, colour) << name;
+  }
+  std::map<std::string, std::map<std::string, int>> kinds;  // layer -> object name -> count
+  for (const auto& e : drawing.model_space) kinds[cadhost::Props_Of(e).layer][cadhost::Object_Name_Of(e)]++;
+  EXPECT_EQ(kinds["地面线"], (std::map<std::string, int>{{"AcDbPolyline", 1}}));
+  EXPECT_EQ(kinds["风化线"], (std::map<std::string, int>{{"AcDbPolyline", 2}}));
+  EXPECT_EQ(kinds["开挖线"], (std::map<std::string, int>{{"AcDbPolyline", 1}}));
+  EXPECT_GT(kinds["标尺"]["AcDbText"], 0);
+  EXPECT_GT(kinds["钻孔"]["AcDbHatch"], 0);
+  EXPECT_GT(kinds["钻孔"]["AcDbBlockReference"], 0) << "sample symbols";
+  EXPECT_EQ(kinds["钻孔"]["AcDbText"], 0) << "column texts have their own layer";
+  EXPECT_GT(kinds["钻孔文字"]["AcDbText"], 0);
+  EXPECT_EQ(kinds["钻孔文字"].size(), 1u) << "texts only";
+  // Nothing of the columns is left on the layers they use without the setting.
+  for (const char* today : {"1", "zk", "孔深高程"}) EXPECT_TRUE(kinds[today].empty()) << today;
+  EXPECT_EQ(drawing.active_layer, "0") << "the active layer comes back after each kind";
+}
+
 TEST_F(OnePassEndToEnd, WholeProfileSurvivesDxfAndTheAudit) {
   Click_Command1(ctx);
   const cadhost::Drawing& drawing = Doc();

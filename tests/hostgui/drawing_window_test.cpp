@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QMessageBox>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -148,6 +150,26 @@ TEST_F(DrawingWindowTest, HelpAboutShowsTheVersionAndCommit) {
   about->trigger();
   EXPECT_EQ(shown, QString::fromUtf8(kVersionText));
   EXPECT_TRUE(shown.startsWith(QString("vever ") + kVersion + " (commit ")) << shown.toStdString();
+}
+
+TEST_F(DrawingWindowTest, ExportsInThePlotStyleChosenInTheFileMenu) {
+  cadhost::PolylineObject band = lines.app.ActiveDocument().ModelSpace().AddLightWeightPolyline({10, 20, 90, 20});
+  band.SetWidth(0, 10, 10);
+  band.color(2);
+  QAction* monochrome = window->findChild<QAction*>("PlotStyleMonochrome");
+  ASSERT_NE(monochrome, nullptr);
+  EXPECT_TRUE(window->findChild<QAction*>("PlotStyleAsDrawn")->isChecked());
+  monochrome->trigger();
+  EXPECT_EQ(window->Export_Plot_Style(), PlotStyle::Monochrome);
+  EXPECT_FALSE(window->findChild<QAction*>("PlotStyleAsDrawn")->isChecked());
+  QTemporaryDir dir;
+  const QString path = dir.filePath("mono.png");
+  window->Export(path, ExportFormat::Png);
+  const QImage image(path);
+  ASSERT_FALSE(image.isNull());
+  // The page is the extents (0..100, 0..50) with a 5 mm margin; the band's middle is at (50, 20).
+  EXPECT_EQ(image.pixel(image.width() * 55 / 110, image.height() * 35 / 60), render::kMonochromeFill)
+      << "the yellow band";
 }
 
 }  // namespace

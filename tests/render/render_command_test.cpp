@@ -64,6 +64,13 @@ TEST_F(RenderCommand, WritesAllThreeFiles) {
   EXPECT_TRUE(QFile::exists(Path("bar.pdf")));
 }
 
+TEST_F(RenderCommand, MonochromeDrawsTheBandLightGrey) {
+  const CommandResult run = Run_Vever({Path("bar.dxf"), "--png", Path("bar.png"), "--plot-style", "monochrome"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const QImage png(Path("bar.png"));
+  EXPECT_EQ(png.pixel(png.width() / 2, png.height() / 2), kMonochromeFill);
+}
+
 TEST_F(RenderCommand, SavedSheetIsThePdfPage) {
   cadhost::Drawing d;
   d.limits = cadhost::Limits{{0, 0}, {841, 594}};
@@ -88,6 +95,7 @@ TEST_F(RenderCommand, BadArgumentsAndFilesExitTwoWithAMessage) {
       {{Path("bar.dxf"), "--png", Path("x.png"), "--dpi", "fast"}, "--dpi"},
       {{Path("bar.dxf"), "--png", Path("x.png"), "--dpi", "0"}, "--dpi"},
       {{Path("bar.dxf"), "--jpg", Path("x.jpg")}, "unknown option"},
+      {{Path("bar.dxf"), "--png", Path("x.png"), "--plot-style", "grey"}, "--plot-style"},
       {{Path("missing.dxf"), "--png", Path("x.png")}, "cannot read"},
       {{Path("bar.dxf"), "--png", Path("no/folder/x.png")}, "cannot write"},
       {{Path("bar.dxf"), "--png", dir.path()}, "it is a folder"},

@@ -1,6 +1,7 @@
 // Linework, hatches, colours and blocks, checked on rendered pixels.
 #include <cmath>
 
+#include "cadhost/automation/automation.h"
 #include "render/hatch_lines.h"
 #include "render_fixture.h"
 
@@ -114,6 +115,28 @@ TEST(RenderHatch, PatternStaysInsideBoundaryAndLeavesHolesEmpty) {
   EXPECT_EQ(Ink_Count(image, view, Box_Of(19.85, 19.85, 80.15, 80.15), true), 0);
   EXPECT_EQ(Ink_Count(image, view, Box_Of(40.15, 40.15, 59.85, 59.85)), 0);
   EXPECT_GT(Ink_Count(image, view, Box_Of(21, 21, 39, 79)), 500);
+}
+
+// A colour band sent to the back after its hatch was drawn: the hatch lines show over it.
+TEST(RenderHatch, HatchShowsOverTheFillSentBeneathIt) {
+  cadhost::Document doc(nullptr, "fills");
+  Hatch hatch = testing::Line_Hatch({testing::Square(20, 40, 80, 60)}, 0, 2);
+  hatch.props.color = 7;
+  doc.Add_Entity(hatch, false);
+  LwPolyline band = Polyline({{20, 50}, {80, 50}}, 20, 20);
+  band.props.color = 2;
+  doc.Send_To_Back(doc.Add_Entity(band, false));
+  doc.Settle_Draw_Order();
+  const View view;
+  const QImage image = Render(doc.Data(), view);
+  int dark = 0, yellow = 0;
+  for (double y = 40.5; y < 60; y += 0.1) {
+    const QRgb pixel = Pixel_At(image, view, 50, y);
+    dark += qRed(pixel) < 128 && qGreen(pixel) < 128;
+    yellow += pixel == qRgb(255, 255, 0);
+  }
+  EXPECT_GE(dark, 9) << "one line every 2 units across the band";
+  EXPECT_GT(yellow, 100) << "the band itself";
 }
 
 TEST(RenderHatch, ArcBoundaryAndDashesAreFollowed) {

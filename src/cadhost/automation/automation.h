@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "cadhost/automation/pick_source.h"
@@ -271,6 +272,12 @@ class Document {
   Entity* Find_Entity_Data(const std::string& handle);
   // Gives the entity a new handle, adds it to model or paper space and returns the handle.
   std::string Add_Entity(Entity entity, bool paper_space);
+  // Draw order, kept as the order of model space so that every DXF reader shows it: an entity
+  // sent to the back goes beneath every entity not sent there, those sent there keep their order
+  // among themselves. The move waits for Settle_Draw_Order, which makes it for all of them in one
+  // pass; a handle that names no model-space entity is ignored.
+  void Send_To_Back(const std::string& handle);
+  void Settle_Draw_Order();
 
   // The hatch pattern of that name from name + ".pat" on the support path ("SOLID" has none);
   // read once per document. Fails when found nowhere.
@@ -301,6 +308,8 @@ class Document {
   mutable std::size_t indexed_model_ = 0;
   mutable std::size_t indexed_paper_ = 0;
   std::map<std::string, HatchPattern> patterns_;  // by upper-cased name
+  std::unordered_set<std::string> sent_back_;
+  bool draw_order_settled_ = true;
 };
 
 class DocumentsCollection {

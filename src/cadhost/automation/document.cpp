@@ -256,6 +256,20 @@ std::string Document::Add_Entity(Entity entity, bool paper_space) {
   return handle;
 }
 
+void Document::Send_To_Back(const std::string& handle) {
+  if (handle.empty()) return;
+  sent_back_.insert(handle);
+  draw_order_settled_ = false;
+}
+
+void Document::Settle_Draw_Order() {
+  if (draw_order_settled_) return;
+  std::stable_partition(drawing_.model_space.begin(), drawing_.model_space.end(),
+                        [&](const Entity& entity) { return sent_back_.contains(Props_Of(entity).handle); });
+  Rebuild_Index();
+  draw_order_settled_ = true;
+}
+
 const std::vector<std::string>& Document::Support_Paths() const {
   static const std::vector<std::string> none;
   return app_ ? app_->Preferences().support_paths : none;

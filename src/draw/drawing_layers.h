@@ -1,0 +1,52 @@
+#pragma once
+// Layers by kind: with "分层绘制" (chk_tc) checked, each kind of entity of a profile drawing goes
+// on a layer of its own, named as geologists name it, so a CAD user can switch each off; without
+// it every entity stays on the layer it has always been drawn on.
+#include <string>
+
+#include "context/context.h"
+
+namespace vever::draw {
+
+enum class LayerKind {
+  GroundLine,      // 地面线: terrain lines
+  WeatheringLine,  // 风化线: weathering lines
+  Excavation,      // 开挖线: excavation line
+  Ruler,           // 标尺: elevation rulers and their captions
+  Borehole,        // 钻孔: columns, bands, hatches, symbols
+  BoreholeText,    // 钻孔文字: the texts beside and in the columns
+  ExplanationBar,  // 说明栏
+  Legend,          // 图例
+  Frame,           // 图框: sheet frame and title block
+  Title,           // 图名: drawing title
+};
+
+struct KindLayer {
+  const char* name;
+  int color;  // ACI
+};
+
+const KindLayer& Kind_Layer(LayerKind kind);
+// "分层绘制" is checked.
+bool Layers_By_Kind(const context::Context& ctx);
+
+// The layer for an entity of `kind`: with the setting on its own layer (added to the drawing with
+// its colour when missing), else `today`, the layer it is drawn on without the setting (empty: the
+// active layer).
+std::string Layer_For(context::Context& ctx, LayerKind kind, const std::string& today = {});
+
+// With the setting on, makes the kind's layer active while it lives, so entities drawn on the
+// active layer go there; the previous active layer comes back afterwards. Without it, nothing.
+class KindLayerScope {
+ public:
+  KindLayerScope(context::Context& ctx, LayerKind kind);
+  ~KindLayerScope();
+  KindLayerScope(const KindLayerScope&) = delete;
+  KindLayerScope& operator=(const KindLayerScope&) = delete;
+
+ private:
+  context::Context& ctx_;
+  std::string previous_;
+};
+
+}  // namespace vever::draw
