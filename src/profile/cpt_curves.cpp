@@ -12,6 +12,7 @@
 #include "draw/guarded_entities.h"
 #include "draw/hole_coordinates.h"
 #include "draw/plain_entities.h"
+#include "profile/explanation_bar.h"
 #include "profile/profile_geometry.h"
 
 namespace vever::profile {
@@ -90,16 +91,7 @@ double Round_Up_Maximum(const std::vector<double>& values) {
 }
 
 double Get_Cpt_Row_Offset(const context::Context& ctx) {
-  static constexpr double kRowHeights[] = {6, 6, 8, 6, 18};
-  double a = -6;
-  double result = 0;
-  for (int box = 1; box <= 5; ++box) {
-    const std::string name = "Check1(" + std::to_string(box) + ")";
-    if (!ctx.controls.Has(name) || !ctx.controls.Checked(name)) continue;
-    if (box == 3) result = a;
-    a -= kRowHeights[box - 1];
-  }
-  return result;
+  return Explanation_Bar_Rows(ctx.controls).cpt_top;
 }
 
 void Draw_Cpt_Curves(context::Context& ctx, double x, double y, int hole) {
