@@ -94,7 +94,8 @@ Box Extents(const cadhost::Drawing& drawing, const cadhost::Entity& entity, int 
         Box box;
         if constexpr (std::is_same_v<T, cadhost::Text>) {
           if (!e.text.empty()) box = Text_Extents(e);
-        } else if constexpr (std::is_same_v<T, cadhost::LwPolyline> || std::is_same_v<T, cadhost::Polyline2d>) {
+        } else if constexpr (std::is_same_v<T, cadhost::LwPolyline> ||
+                             std::is_same_v<T, cadhost::Polyline2d>) {
           box = Vertices_Extents(e.vertices);
         } else if constexpr (std::is_same_v<T, cadhost::Hatch>) {
           for (const cadhost::HatchLoop& loop : e.loops)
@@ -161,8 +162,9 @@ Box Box::Grown(double by) const {
 double Text_Advance(std::string_view text) {
   double advance = 0;
   for (char32_t c : base::To_Code_Points(text)) {
-    const bool wide = (c >= 0x2E80 && c < 0xA000) || (c >= 0xAC00 && c < 0xD7B0) || (c >= 0xF900 && c < 0xFB00) ||
-                      (c >= 0xFF00 && c < 0xFF61) || (c >= 0xFFE0 && c < 0xFFE7);
+    const bool wide = (c >= 0x2E80 && c < 0xA000) || (c >= 0xAC00 && c < 0xD7B0) ||
+                      (c >= 0xF900 && c < 0xFB00) || (c >= 0xFF00 && c < 0xFF61) ||
+                      (c >= 0xFFE0 && c < 0xFFE7);
     advance += wide ? 1.25 : 0.8;
   }
   return advance;
@@ -191,7 +193,8 @@ void Move_Model_Entities(cadhost::Drawing& drawing, std::size_t first, double dx
           if constexpr (std::is_same_v<T, cadhost::Text>) {
             Shift(e.insertion, dx, dy);
             Shift(e.alignment_point, dx, dy);
-          } else if constexpr (std::is_same_v<T, cadhost::LwPolyline> || std::is_same_v<T, cadhost::Polyline2d>) {
+          } else if constexpr (std::is_same_v<T, cadhost::LwPolyline> ||
+                               std::is_same_v<T, cadhost::Polyline2d>) {
             for (cadhost::Vertex& v : e.vertices) Shift(v.p, dx, dy);
           } else if constexpr (std::is_same_v<T, cadhost::Hatch>) {
             for (cadhost::HatchLoop& loop : e.loops)

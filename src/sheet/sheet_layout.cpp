@@ -63,9 +63,11 @@ Box Place_Legend(context::Context& ctx, const Box& profile) {
   Widen_Legend_Columns(c, legend::Legend_Cells(legend::Legend_Lines(ctx)));
   c.Set_Text("Text3", "0");
   c.Set_Text("Text4", "0");
-  const Placed legend = Draw_And_Move(ctx, [&] { legend::Draw_Legend_At_Boxes(ctx); }, [&](const Box& b) {
-    return Point{profile.max_x + kLayoutGap - b.min_x, profile.max_y - b.max_y};
-  });
+  const Placed legend = Draw_And_Move(
+      ctx, [&] { legend::Draw_Legend_At_Boxes(ctx); },
+      [&](const Box& b) {
+        return Point{profile.max_x + kLayoutGap - b.min_x, profile.max_y - b.max_y};
+      });
   c.Set_Text("Text3", base::Format_General(legend.moved_by.x));
   c.Set_Text("Text4", base::Format_General(legend.moved_by.y));
   return legend.box;
@@ -73,10 +75,16 @@ Box Place_Legend(context::Context& ctx, const Box& profile) {
 
 Box Place_Title(context::Context& ctx, const Box& below) {
   Refresh_Title_Boxes(ctx);
-  return Draw_And_Move(ctx, [&] { Write_Drawing_Title(ctx, {0, 0}); }, [&](const Box& b) {
-           return Point{(below.min_x + below.max_x) / 2 - (b.min_x + b.max_x) / 2,
-                        below.max_y + kLayoutGap - b.min_y};
-         }).box;
+  return Draw_And_Move(
+             ctx,
+             [&] {
+               Write_Drawing_Title(ctx, {0, 0});
+             },
+             [&](const Box& b) {
+               return Point{(below.min_x + below.max_x) / 2 - (b.min_x + b.max_x) / 2,
+                            below.max_y + kLayoutGap - b.min_y};
+             })
+      .box;
 }
 
 Box Bounds(const std::vector<Box>& pieces) {
@@ -123,7 +131,8 @@ void Use_Paper(context::Context& ctx, int index) {
 Point Choose_Sheet(context::Context& ctx, const std::vector<Box>& pieces, Orientation orientation) {
   context::ControlState& c = ctx.controls;
   if (c.Checked("chk_pb")) {
-    const double height = base::Lenient_Number(c.Text("Text5")), width = base::Lenient_Number(c.Text("Text6"));
+    const double height = base::Lenient_Number(c.Text("Text5")),
+                 width = base::Lenient_Number(c.Text("Text6"));
     const SheetSize size = Laid(orientation, height, width);
     if (const auto corner = Fit_Sheet(pieces, size, height)) return *corner;
     ctx.ui.Show_Message(kChosenPaperTooSmall);
@@ -163,7 +172,8 @@ std::optional<Point> Fit_Sheet(const std::vector<Box>& pieces, const SheetSize& 
   const TitleBlockSize block = Title_Block_Size(paper_height >= 597);
   for (const Point corner : {centred, upper_left}) {
     const double right = corner.x + size.across - m.right, bottom = corner.y + m.bottom;
-    const Box title_block = Box{right - block.width, bottom, right, bottom + block.height, false}.Grown(kLayoutGap);
+    const Box title_block =
+        Box{right - block.width, bottom, right, bottom + block.height, false}.Grown(kLayoutGap);
     const bool clear = std::none_of(pieces.begin(), pieces.end(),
                                     [&](const Box& piece) { return piece.Overlaps(title_block); });
     if (clear) return corner;

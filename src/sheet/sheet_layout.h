@@ -14,7 +14,8 @@ namespace vever::sheet {
 
 inline constexpr double kLayoutGap = 10;  // between the pieces, and between them and the border
 inline constexpr const char* kNothingToLayOut = "图中没有剖面图，请先绘图";
-inline constexpr const char* kNoPaperLargeEnough = "图幅列表中没有能容纳剖面图、图例和图名的图幅，已用最大的图幅";
+inline constexpr const char* kNoPaperLargeEnough =
+    "图幅列表中没有能容纳剖面图、图例和图名的图幅，已用最大的图幅";
 inline constexpr const char* kChosenPaperTooSmall = "所选图幅容纳不下剖面图、图例和图名";
 
 // The title block as inserted: width and height.

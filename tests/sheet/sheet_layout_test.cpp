@@ -132,7 +132,8 @@ TEST_F(SheetLayoutTest, LayoutPutsEverythingInsideTheSmallestSheet) {
   for (std::size_t i = profile_end; i < Doc().model_space.size(); ++i) {
     const cadhost::Entity& e = Doc().model_space[i];
     const auto* line = std::get_if<cadhost::LwPolyline>(&e);
-    if (line && line->vertices.size() == 5 && Box(Entity_Extents(Doc(), e)).Contains(inner)) continue;  // borders
+    if (line && line->vertices.size() == 5 && Box(Entity_Extents(Doc(), e)).Contains(inner))
+      continue;                                                  // borders
     if (std::holds_alternative<cadhost::BlockRef>(e)) continue;  // the title block, checked below
     drawn.Add(Entity_Extents(Doc(), e));
   }
