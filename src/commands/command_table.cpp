@@ -6,6 +6,7 @@
 #include "legend/legend_commands.h"
 #include "profile/profile_commands.h"
 #include "sheet/sheet_commands.h"
+#include "sheet/sheet_layout.h"
 #include "tools/tool_commands.h"
 
 namespace vever::commands {
@@ -16,6 +17,7 @@ void Register_All_Commands(context::CommandRegistry& registry) {
   borehole::Register_Borehole_Commands(registry);
   legend::Register_Legend_Commands(registry);
   sheet::Register_Sheet_Commands(registry);
+  sheet::Register_Layout_Command(registry);
   tools::Register_Tool_Commands(registry);
   check::Register_Check_Commands(registry);
 }

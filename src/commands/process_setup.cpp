@@ -1,6 +1,7 @@
 #include "commands/process_setup.h"
 
 #include <filesystem>
+#include <string>
 
 #include "base/file_lookup.h"
 #include "commands/command_table.h"
@@ -64,6 +65,7 @@ std::vector<std::string> Prepare_Context(context::Context& ctx, const SupportCho
 std::string Diagnostic_Line(const context::Diagnostic& diagnostic) {
   std::string line = diagnostic.step + ": " + diagnostic.reason;
   if (!diagnostic.file.empty()) line += " [" + diagnostic.file + "]";
+  if (diagnostic.count > 1) line += " (" + std::to_string(diagnostic.count) + " times)";
   return line;
 }
 

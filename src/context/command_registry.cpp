@@ -10,7 +10,11 @@ void CommandRegistry::Add(std::string control, std::string alias, std::string su
                           CommandHandler run) {
   if (Find(control) || (!alias.empty() && Find(alias)))
     throw std::logic_error("command registered twice: " + control + " " + alias);
-  commands_.push_back({std::move(control), std::move(alias), std::move(summary), std::move(run)});
+  auto counted = [run = std::move(run)](Context& ctx) {
+    const CommandDiagnostics per_command(ctx);
+    run(ctx);
+  };
+  commands_.push_back({std::move(control), std::move(alias), std::move(summary), std::move(counted)});
 }
 
 void CommandRegistry::Add_Click(std::string control, std::string alias, std::string summary) {

@@ -15,8 +15,23 @@ Context::Context(base::Ui& ui_in, base::SettingsStore& settings_in, cadhost::Cad
 }
 
 void Context::Record_Diagnostic(std::string step, std::string reason, std::string file) {
+  if (command_diagnostics_start) {
+    for (std::size_t i = *command_diagnostics_start; i < diagnostics.size(); ++i) {
+      Diagnostic& seen = diagnostics[i];
+      if (seen.step == step && seen.reason == reason) {
+        ++seen.count;
+        return;
+      }
+    }
+  }
   diagnostics.push_back({std::move(step), std::move(reason), std::move(file)});
 }
+
+CommandDiagnostics::CommandDiagnostics(Context& ctx) : ctx_(ctx), outer_start_(ctx.command_diagnostics_start) {
+  ctx_.command_diagnostics_start = ctx_.diagnostics.size();
+}
+
+CommandDiagnostics::~CommandDiagnostics() { ctx_.command_diagnostics_start = outer_start_; }
 
 std::string Context::Sys_Path() const {
   if (!sys_path_override.empty()) return base::Normalize_Separators(sys_path_override);

@@ -1,6 +1,8 @@
 #pragma once
 // The process-wide state: controls, shared records, session objects and diagnostics.
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +19,8 @@ class CommandRegistry;
 struct Diagnostic {
   std::string step;
   std::string reason;
-  std::string file;
+  std::string file;                // of the first occurrence
+  int count = 1;                   // occurrences within one command
   bool operator==(const Diagnostic&) const = default;
 };
 
@@ -48,7 +51,11 @@ class Context {
   cadhost::CadSession session;
 
   std::vector<Diagnostic> diagnostics;
+  // Within a command, a failure that repeats with the same step and reason (a missing layer hit
+  // for every record of every hole) counts on its first diagnostic instead of being listed again.
   void Record_Diagnostic(std::string step, std::string reason, std::string file = {});
+  // Where the diagnostics of the running command begin; none outside a command.
+  std::optional<std::size_t> command_diagnostics_start;
 
   // Folders of the support library: the override when set, else the setting "syspath" (no
   // trailing separator) and "tqpath" (with one), "\" read as "/".
@@ -58,6 +65,19 @@ class Context {
   std::string tq_path_override;
   // The installed support library, searched after the syspath folder (support_paths.h).
   std::string support_library;
+};
+
+// While alive, the diagnostics recorded count per command (see Context::Record_Diagnostic).
+class CommandDiagnostics {
+ public:
+  explicit CommandDiagnostics(Context& ctx);
+  ~CommandDiagnostics();
+  CommandDiagnostics(const CommandDiagnostics&) = delete;
+  CommandDiagnostics& operator=(const CommandDiagnostics&) = delete;
+
+ private:
+  Context& ctx_;
+  std::optional<std::size_t> outer_start_;
 };
 
 }  // namespace vever::context

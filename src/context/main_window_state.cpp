@@ -187,6 +187,8 @@ void Add_Sheet_Tab(ControlTable& t) {
   t.Option("Option2(0)", "水平", true);
   t.Option("Option2(1)", "垂直", false);
   t.Button("Command10", "绘制图框");
+  t.Check("chk_pb", "按所选图幅排版", false);
+  t.Button("cmd_pb", "自动排版");
 }
 
 void Add_Legend_Tab(ControlTable& t) {

@@ -216,7 +216,8 @@ QWidget* Build_Sheet_Tab(ControlBinding& bind, QWidget* parent) {
   title_grid->addLayout(title_buttons, row, 0, 1, 2);
   layout->addWidget(title, 0, 1, 3, 1);
   layout->setColumnStretch(1, 1);
-  layout->addLayout(Button_Row(bind, tab, {"Command10"}), 3, 0, 1, 2);
+  paper_grid->addWidget(bind.Check("chk_pb", paper), 4, 0, 1, 2);
+  layout->addLayout(Button_Row(bind, tab, {"Command10", "cmd_pb"}), 3, 0, 1, 2);
   return tab;
 }
 

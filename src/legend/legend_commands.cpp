@@ -82,6 +82,10 @@ void Click_Command5(context::Context& ctx) {
 void Click_Command6(context::Context& ctx) {
   draw::Open_Cad_Session(ctx.session, ctx.ui);
   if (ctx.controls.Checked("check5")) Pick_Legend_Corner(ctx);
+  Draw_Legend_At_Boxes(ctx);
+}
+
+void Draw_Legend_At_Boxes(context::Context& ctx) {
   LegendLayout layout;
   layout.x0 = Box_Number(ctx, "Text3");
   layout.y0 = Box_Number(ctx, "Text4");

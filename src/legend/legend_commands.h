@@ -8,6 +8,9 @@ namespace vever::legend {
 void Click_Command8(context::Context& ctx);
 void Click_Command5(context::Context& ctx);
 void Click_Command6(context::Context& ctx);
+// The list of Text1, saved and drawn at Text3/Text4 with the layout of the tab: "绘    制"
+// without its pick.
+void Draw_Legend_At_Boxes(context::Context& ctx);
 
 void Register_Legend_Commands(context::CommandRegistry& registry);
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "base/file_lookup.h"
 #include "base/text_codec.h"
@@ -14,6 +15,7 @@
 #include "draw/guarded_entities.h"
 #include "draw/litho_pattern.h"
 #include "draw/plain_entities.h"
+#include "draw/drawing_layers.h"
 
 namespace vever::legend {
 
@@ -27,6 +29,12 @@ struct Fields {
   std::string first;
   std::string rest;
 };
+
+std::string Trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
 
 Fields Cut(const std::string& text) {
   const draw::SplitFields fields = draw::Split_Field(text, ",");
@@ -65,6 +73,31 @@ std::string Symbol_File(const std::string& kind, const std::string& code) {
   return found == files.end() ? std::string() : found->second + ".dwg";
 }
 
+// The words of the symbols whose line holds only values (an elevation, a label): without them
+// the cell would not say what it shows.
+const char* Symbol_Description(const std::string& kind) {
+  if (kind == "SW") return "地下水位(m)及观测日期";
+  if (kind == "ZK") return "孔号 孔口高程(m)/孔深(m)";
+  if (kind == "KSGC") return "孔深(m)-孔底高程(m)";
+  if (kind == "XJPM") return "交叉剖面";
+  if (kind == "PMFX") return "剖面方向";
+  return nullptr;
+}
+
+void Write_Description(context::Context& ctx, double x, double y, const std::string& text) {
+  Text_At(ctx, text, {x + 22.5, y + 3.5}, 3.5, 0.8, kLeft);
+}
+
+// Left of the column symbol (which stands at the middle of the box) and inside the box: a long
+// number is drawn narrower.
+void Write_Sample_Number(context::Context& ctx, double x, double y, const std::string& number) {
+  constexpr double kRoom = 7.2, kHeight = 3;
+  const int characters = base::Count_Characters(number);
+  const double natural = 0.8 * kHeight * characters;
+  const double width_factor = natural * 0.8 > kRoom ? kRoom / natural : 0.8;
+  Text_At(ctx, number, {x + 7.8, y + 3.5}, kHeight, width_factor, kRight);
+}
+
 }  // namespace
 
 long long Legend_Rows(long long n, double ncols) {
@@ -82,11 +115,23 @@ Point Legend_Cell(const LegendLayout& layout, long long k, long long rows) {
           layout.y0 - static_cast<double>(row) * (layout.rowsp + 10)};
 }
 
-void Draw_Legend(context::Context& ctx, const LegendLayout& layout, const std::vector<std::string>& entries) {
+std::vector<std::string> Legend_Cells(const std::vector<std::string>& entries) {
   std::vector<std::string> cells;
+  std::set<std::string, std::less<>> seen;
   for (const std::string& entry : entries) {
-    if (!entry.empty()) cells.push_back(entry);
+    const std::string line = Trimmed(entry);
+    if (line.empty() || !seen.insert(line).second) continue;
+    // The class without a lower limit has neither a line nor a name to show.
+    const auto [kind, rest] = Cut(line);
+    if (kind == "TSL" && Trimmed(Cut(rest).rest).empty()) continue;
+    cells.push_back(entry);
   }
+  return cells;
+}
+
+void Draw_Legend(context::Context& ctx, const LegendLayout& layout, const std::vector<std::string>& entries) {
+  const draw::KindLayerScope on_layer(ctx, draw::LayerKind::Legend);
+  const std::vector<std::string> cells = Legend_Cells(entries);
   const auto n = static_cast<long long>(cells.size());
   const long long rows = Legend_Rows(n, layout.ncols);
   Draw_Legend_Title(ctx, layout.x0, layout.y0, layout.ncols, layout.colw);
@@ -180,8 +225,10 @@ void Insert_Legend_Symbol(context::Context& ctx, double x, double y, const std::
   }
 }
 
-void Write_Legend_Texts(context::Context& ctx, double x, double y, const std::string& kind,
-                        const std::string& text) {
+namespace {
+
+void Write_Symbol_Values(context::Context& ctx, double x, double y, const std::string& kind,
+                         const std::string& text) {
   const auto [f1, f2] = Cut(text);
   if (kind == "ZK") {
     const auto [f2a, f2b] = Cut(f2);
@@ -200,14 +247,22 @@ void Write_Legend_Texts(context::Context& ctx, double x, double y, const std::st
   } else if (kind == "DCFJX") {
     Text_At(ctx, text, {x + 22.5, y + 3.5}, 3.5, 0.8, kLeft, 0.0);
   } else if (kind == "QYYZY" || kind == "QYRDY") {
-    Text_At(ctx, f1, {x + 5.5, y + 3.5}, 3, 0.8, kRight);
+    Write_Sample_Number(ctx, x, y, f1);
   } else if (kind == "QYA1" || kind == "QYB1" || kind == "QYE1") {
-    Text_At(ctx, f1, {x + 5.5, y + 3.5}, 3, 0.8, kRight);
+    Write_Sample_Number(ctx, x, y, f1);
     Text_At(ctx, f2, {x + 22.5, y + 3.5}, 3.5, 0.8, kLeft);
   } else if (kind == "QYD1") {
     Text_At(ctx, f1, {x + 10, y + 3.2}, 3, 0.8, kMiddle);
     Text_At(ctx, f2, {x + 22.5, y + 3.5}, 3.5, 0.8, kLeft);
   }
+}
+
+}  // namespace
+
+void Write_Legend_Texts(context::Context& ctx, double x, double y, const std::string& kind,
+                        const std::string& text) {
+  Write_Symbol_Values(ctx, x, y, kind, text);
+  if (const char* description = Symbol_Description(kind)) Write_Description(ctx, x, y, description);
 }
 
 }  // namespace vever::legend

@@ -22,7 +22,11 @@ long long Legend_Rows(long long n, double ncols);
 // Reference point of entry k: the columns fill from the top down, one after the other.
 cadhost::Point Legend_Cell(const LegendLayout& layout, long long k, long long rows);
 
-// The title and one cell per entry (empty entries take no cell).
+// The entries that take a cell, in order: no empty line, no line twice, and no permeability
+// limit without a name (the class without a lower limit).
+std::vector<std::string> Legend_Cells(const std::vector<std::string>& entries);
+
+// The title and one cell per entry of Legend_Cells.
 void Draw_Legend(context::Context& ctx, const LegendLayout& layout, const std::vector<std::string>& entries);
 // One entry at its reference point, by its kind (the text before its first comma).
 void Draw_Legend_Entry(context::Context& ctx, double x, double y, const std::string& entry);

@@ -12,7 +12,9 @@
 #include "draw/guarded_entities.h"
 #include "draw/hole_coordinates.h"
 #include "draw/plain_entities.h"
+#include "profile/explanation_bar.h"
 #include "profile/profile_geometry.h"
+#include "draw/drawing_layers.h"
 
 namespace vever::profile {
 
@@ -71,6 +73,7 @@ void Add_Scale_Text(context::Context& ctx, const std::string& text, cadhost::Poi
   draw::TextLook look;
   look.width_factor = 0.85;
   if (centred) look.alignment = 1;
+  look.layer = draw::Layer_For(ctx, draw::LayerKind::BoreholeText);
   draw::Add_Text(ctx, "cone penetration scale text", text, at, 2, look);
 }
 
@@ -90,16 +93,7 @@ double Round_Up_Maximum(const std::vector<double>& values) {
 }
 
 double Get_Cpt_Row_Offset(const context::Context& ctx) {
-  static constexpr double kRowHeights[] = {6, 6, 8, 6, 18};
-  double a = -6;
-  double result = 0;
-  for (int box = 1; box <= 5; ++box) {
-    const std::string name = "Check1(" + std::to_string(box) + ")";
-    if (!ctx.controls.Has(name) || !ctx.controls.Checked(name)) continue;
-    if (box == 3) result = a;
-    a -= kRowHeights[box - 1];
-  }
-  return result;
+  return Explanation_Bar_Rows(ctx.controls).cpt_top;
 }
 
 void Draw_Cpt_Curves(context::Context& ctx, double x, double y, int hole) {

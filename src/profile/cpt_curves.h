@@ -15,7 +15,8 @@ void Draw_Cpt_Curves(context::Context& ctx, double x, double y, int hole);
 void Draw_Cpt_Scale_Bar(context::Context& ctx, double x1, double y, double top, double width, double s,
                         int hole);
 
-// Top height of the scale-bar row below origin_y (negative), 0 when "静力触探" is cleared.
+// Top height of the scale-bar row below origin_y (negative): the row under the borehole rows of
+// the explanation bar; 0 when "静力触探" is cleared.
 double Get_Cpt_Row_Offset(const context::Context& ctx);
 
 // The scale length for a list of curve widths: 10 below 10, else the next multiple of 10

@@ -9,6 +9,7 @@
 #include "data/borehole_set.h"
 #include "draw/plain_entities.h"
 #include "profile/profile_geometry.h"
+#include "draw/drawing_layers.h"
 
 namespace vever::profile {
 
@@ -31,6 +32,7 @@ void Draw_Ticks(context::Context& ctx, double x, double y) {
 }  // namespace
 
 void Draw_Explanation_Bar(context::Context& ctx, double x, double y) {
+  const draw::KindLayerScope on_layer(ctx, draw::LayerKind::ExplanationBar);
   const context::ProfileState& p = ctx.profile;
   context::Run_Step(ctx, "Draw_Explanation_Bar: base line", [&] {
     draw::Add_Polyline_Or_Throw(ctx, {x, y, x + p.plot_length + 1, y});
@@ -90,7 +92,7 @@ void Draw_Bar_Row(context::Context& ctx, double x, double y, double top, double 
   const double upper = y + top, lower = y + top - height;
   context::Run_Step(ctx, "Draw_Bar_Row: frame", [&] {
     draw::Add_Polyline_Or_Throw(ctx,
-                                {x - 23, upper, x - 23, lower, right, lower, right, upper, x - 23, upper});
+                                {x + kBarLeft, upper, x + kBarLeft, lower, right, lower, right, upper, x + kBarLeft, upper});
   });
   context::Run_Step(ctx, "Draw_Bar_Row: divider", [&] {
     draw::Add_Polyline_Or_Throw(ctx, {x, upper, x, lower});
@@ -100,16 +102,29 @@ void Draw_Bar_Row(context::Context& ctx, double x, double y, double top, double 
   });
 }
 
+BarRows Explanation_Bar_Rows(const context::ControlState& controls) {
+  BarRows rows;
+  rows.borehole_rows = controls.Checked("Check1(4)") ? 6 : 4;
+  rows.bottom = -10 - 5.0 * rows.borehole_rows;
+  if (controls.Has("Check1(3)") && controls.Checked("Check1(3)")) {
+    rows.cpt_top = rows.bottom;
+    rows.bottom -= kCptRowHeight;
+  }
+  return rows;
+}
+
 void Draw_Borehole_Rows(context::Context& ctx) {
   if (!data::Load_Borehole_Set(ctx)) return;
-  const int row_count = ctx.controls.Checked("Check1(4)") ? 6 : 4;
+  const draw::KindLayerScope on_layer(ctx, draw::LayerKind::ExplanationBar);
+  const BarRows rows = Explanation_Bar_Rows(ctx.controls);
   const double x = ctx.profile.origin_x, y = ctx.profile.origin_y;
-  for (int k = 1; k <= row_count; ++k) {
+  for (int k = 1; k <= rows.borehole_rows; ++k) {
     double top = -10 - 5 * (k - 1);
     if (k == 1) Draw_Spacing_Row(ctx, x, y, -10);
     Draw_Bar_Row(ctx, x, y, top, 5, kRowTitles[k - 1]);
   }
-  Write_Borehole_Row_Texts(ctx, x, y, row_count);
+  if (rows.cpt_top != 0) Draw_Bar_Row(ctx, x, y, rows.cpt_top, kCptRowHeight, "静力触探");
+  Write_Borehole_Row_Texts(ctx, x, y, rows.borehole_rows);
 }
 
 namespace {

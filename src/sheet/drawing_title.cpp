@@ -9,6 +9,7 @@
 #include "data/profile_file.h"
 #include "draw/profile_session.h"
 #include "sheet/title_block.h"
+#include "draw/drawing_layers.h"
 
 namespace vever::sheet {
 
@@ -29,6 +30,7 @@ struct TitleLine {
 
 // The text and each of its properties in steps of their own: a refused property loses only itself.
 void Write_Centred_Line(context::Context& ctx, Point at, const TitleLine& line) {
+  const draw::KindLayerScope on_layer(ctx, draw::LayerKind::Title);
   cadhost::TextObject text;
   if (!context::Run_Step(ctx, "drawing title", [&] {
         text = ctx.session.model_space.AddText(line.text, at, line.height);
@@ -61,21 +63,28 @@ std::string Title_Style(const std::string& font) {
   return {};
 }
 
-void Click_Command7(context::Context& ctx) {
-  draw::Open_Cad_Session(ctx.session, ctx.ui);
-  context::ControlState& c = ctx.controls;
-  const std::string style = Title_Style(c.Text("Combo4"));
-  const double height = base::Lenient_Number(c.Text("Text10(0)"));
-  const double width_factor = base::Lenient_Number(c.Text("Text10(1)"));
+void Refresh_Title_Boxes(context::Context& ctx) {
   if (data::Check_Profile_Path(ctx)) {
     data::Read_Profile_File(ctx);
     Fill_Title_Boxes(ctx, ScaleJoin::Spaced);
   }
-  const std::optional<Point> at = Pick_Title_Point(ctx);
-  if (!at) return;
-  Write_Centred_Line(ctx, *at, {c.Text("Text7(1)") + c.Text("Text7(2)"), height, width_factor, style});
-  const Point below{at->x, at->y - 20};
+}
+
+void Write_Drawing_Title(context::Context& ctx, Point at) {
+  const context::ControlState& c = ctx.controls;
+  const std::string style = Title_Style(c.Text("Combo4"));
+  const double height = base::Lenient_Number(c.Text("Text10(0)"));
+  const double width_factor = base::Lenient_Number(c.Text("Text10(1)"));
+  Write_Centred_Line(ctx, at, {c.Text("Text7(1)") + c.Text("Text7(2)"), height, width_factor, style});
+  const Point below{at.x, at.y - 20};
   Write_Centred_Line(ctx, below, {"比例: " + c.Text("Text7(3)"), 0.55 * height, 0.75, "FST"});
+}
+
+void Click_Command7(context::Context& ctx) {
+  draw::Open_Cad_Session(ctx.session, ctx.ui);
+  Refresh_Title_Boxes(ctx);
+  const std::optional<Point> at = Pick_Title_Point(ctx);
+  if (at) Write_Drawing_Title(ctx, *at);
 }
 
 }  // namespace vever::sheet

@@ -9,21 +9,13 @@
 #include "cadhost/session.h"
 #include "context/guarded_step.h"
 #include "draw/profile_session.h"
+#include "draw/drawing_layers.h"
 
 namespace vever::sheet {
 
 namespace {
 
 using cadhost::Point;
-
-struct Margins {
-  double left, right, bottom, top;
-};
-
-Margins Inner_Margins(Orientation orientation, bool large) {
-  if (orientation == Orientation::Horizontal) return large ? Margins{25, 10, 10, 10} : Margins{15, 5, 5, 5};
-  return large ? Margins{10, 10, 10, 25} : Margins{5, 5, 5, 15};
-}
 
 std::vector<double> Closed_Ring(Point ll, Point ur) {
   return {ll.x, ll.y, ur.x, ll.y, ur.x, ur.y, ll.x, ur.y, ll.x, ll.y};
@@ -68,13 +60,19 @@ void Pick_Corner(context::Context& ctx) {
 
 }  // namespace
 
+Margins Inner_Margins(Orientation orientation, double up) {
+  const bool large = up > 210;
+  if (orientation == Orientation::Horizontal) return large ? Margins{25, 10, 10, 10} : Margins{15, 5, 5, 5};
+  return large ? Margins{10, 10, 10, 25} : Margins{5, 5, 5, 15};
+}
+
 TitleBlockPlace Place_Title_Block(Point sheet_corner, double height, double width, Orientation orientation) {
   const bool horizontal = orientation == Orientation::Horizontal;
   const double across = horizontal ? width : height;
   const double up = horizontal ? height : width;
   // The title block sits in the lower-right corner of the inner border, so it takes the border's
   // margins: a vertical A4 has the large ones (297 up) although its paper height is 210.
-  const Margins m = Inner_Margins(orientation, up > 210);
+  const Margins m = Inner_Margins(orientation, up);
   return {{sheet_corner.x + across - m.right, sheet_corner.y + m.bottom}, height >= 597};
 }
 
@@ -83,8 +81,9 @@ std::string Title_Block_File(const context::Context& ctx, bool large_block) {
 }
 
 void Draw_Sheet_Frame(context::Context& ctx, double x0, double y0, double w, double h, int orientation) {
+  const draw::KindLayerScope on_layer(ctx, draw::LayerKind::Frame);
   const Orientation way = orientation == 0 ? Orientation::Horizontal : Orientation::Vertical;
-  const Margins m = Inner_Margins(way, h > 210);
+  const Margins m = Inner_Margins(way, h);
   context::Run_Step(ctx, "outer sheet border", [&] {
     Require_Sheet_Size(x0, y0, w, h);
     ctx.session.model_space.AddLightWeightPolyline(Closed_Ring({x0, y0}, {x0 + w, y0 + h}));
@@ -106,6 +105,7 @@ void Draw_Sheet_Frame(context::Context& ctx, double x0, double y0, double w, dou
 }
 
 void Draw_Title_Block(context::Context& ctx, Point corner, bool large_block) {
+  const draw::KindLayerScope on_layer(ctx, draw::LayerKind::Frame);
   for (const CellText& cell : kCells) {
     const Point offset = large_block ? cell.large_offset : cell.small_offset;
     const Point at{corner.x + offset.x, corner.y + offset.y};
@@ -124,26 +124,32 @@ void Draw_Title_Block(context::Context& ctx, Point corner, bool large_block) {
   }, block);
 }
 
-void Click_Command10(context::Context& ctx) {
-  draw::Open_Cad_Session(ctx.session, ctx.ui);
-  const context::ControlState& c = ctx.controls;
-  if (c.Checked("Check3")) Pick_Corner(ctx);
-  const Point corner{base::Lenient_Number(c.Text("Text8")), base::Lenient_Number(c.Text("Text9"))};
+std::optional<SheetSize> Sheet_Of_Boxes(const context::ControlState& c) {
   const double height = base::Lenient_Number(c.Text("Text5"));
   const double width = base::Lenient_Number(c.Text("Text6"));
-  Orientation orientation;
-  if (c.Checked("Option2(0)")) {
-    orientation = Orientation::Horizontal;
-    Draw_Sheet_Frame(ctx, corner.x, corner.y, width, height, 0);
-  } else if (c.Checked("Option2(1)")) {
-    orientation = Orientation::Vertical;
-    Draw_Sheet_Frame(ctx, corner.x, corner.y, height, width, -1);
-  } else {
-    return;  // no orientation chosen: there is no sheet to place a title block on
-  }
+  if (c.Checked("Option2(0)")) return SheetSize{Orientation::Horizontal, width, height};
+  if (c.Checked("Option2(1)")) return SheetSize{Orientation::Vertical, height, width};
+  return std::nullopt;
+}
+
+void Draw_Frame_At_Boxes(context::Context& ctx) {
+  const context::ControlState& c = ctx.controls;
+  const std::optional<SheetSize> sheet = Sheet_Of_Boxes(c);
+  if (!sheet) return;  // no orientation chosen: there is no sheet to place a title block on
+  const Point corner{base::Lenient_Number(c.Text("Text8")), base::Lenient_Number(c.Text("Text9"))};
+  const bool horizontal = sheet->orientation == Orientation::Horizontal;
+  Draw_Sheet_Frame(ctx, corner.x, corner.y, sheet->across, sheet->up, horizontal ? 0 : -1);
   if (!c.Checked("Check4")) return;
-  const TitleBlockPlace place = Place_Title_Block(corner, height, width, orientation);
+  const double height = base::Lenient_Number(c.Text("Text5"));
+  const double width = base::Lenient_Number(c.Text("Text6"));
+  const TitleBlockPlace place = Place_Title_Block(corner, height, width, sheet->orientation);
   Draw_Title_Block(ctx, place.corner, place.large_block);
+}
+
+void Click_Command10(context::Context& ctx) {
+  draw::Open_Cad_Session(ctx.session, ctx.ui);
+  if (ctx.controls.Checked("Check3")) Pick_Corner(ctx);
+  Draw_Frame_At_Boxes(ctx);
 }
 
 }  // namespace vever::sheet

@@ -20,7 +20,12 @@ std::string Format_Scale_Text(const std::string& horizontal, const std::string& 
 void Fill_Title_Boxes(context::Context& ctx, ScaleJoin join);
 
 // "初始化图签": the title-block boxes from the profile (when its path checks out) and the
-// proposed lower-left corner of the sheet, 75 left of and 35 below the profile origin.
+// proposed lower-left corner of the sheet.
 void Click_Command16(context::Context& ctx);
+
+// 75 left of and 35 below the profile origin, or further left and down where the inner border of
+// the sheet in the boxes would cross the explanation bar (whose depth depends on its rows): then
+// the border stays one margin clear of the bar.
+cadhost::Point Propose_Sheet_Corner(const context::Context& ctx);
 
 }  // namespace vever::sheet

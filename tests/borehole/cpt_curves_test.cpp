@@ -47,12 +47,14 @@ TEST(CptScale, RoundUpMaximum) {
   }
 }
 
-TEST_F(CptCurves, RowOffsetCountsTheRowsAboveIt) {
+TEST_F(CptCurves, ScaleBarRowLiesUnderTheBoreholeRows) {
+  // Check1(1), (2) and (5) add no rows to the bar; the borehole rows end at -30, or -40 with
+  // Check1(4), and the scale-bar row starts there.
   const struct {
     bool boxes[5];
     double expected;
-  } cases[] = {{{true, true, true, false, false}, -18}, {{false, false, true, true, true}, -6},
-               {{true, false, true, false, true}, -12}, {{true, true, false, true, true}, 0}};
+  } cases[] = {{{true, true, true, false, false}, -30}, {{false, false, true, true, true}, -40},
+               {{true, false, true, false, true}, -30}, {{true, true, false, true, true}, 0}};
   for (const auto& c : cases) {
     for (int box = 1; box <= 5; ++box) Check("Check1(" + std::to_string(box) + ")", c.boxes[box - 1]);
     EXPECT_DOUBLE_EQ(profile::Get_Cpt_Row_Offset(ctx), c.expected);
@@ -89,32 +91,33 @@ TEST_F(CptCurves, CurvesStandOnTheProfileBottomAndNeedTheHoleTop) {
   ctx.boreholes.hole_top[0].clear();
   profile::Draw_Cpt_Curves(ctx, 0, 0, 0);
   EXPECT_EQ(Line_Through({121, -62.5}, {116, -75}), nullptr);
-  EXPECT_NE(Line_Through({101, -22}, {141, -22}), nullptr) << "scale bar axis";
+  EXPECT_NE(Line_Through({101, -34}, {141, -34}), nullptr) << "scale bar axis";
   ASSERT_FALSE(ctx.diagnostics.empty());
   EXPECT_EQ(ctx.diagnostics[0].reason, "the hole has no position or top elevation");
 }
 
 TEST_F(CptCurves, ScaleBarReadsBothCurves) {
   profile::Draw_Cpt_Curves(ctx, 0, 0, 0);
-  // Widths 20 and 30 round up to 30 and 40; b = origin + 1 + hole_x; the row starts at -18.
+  // Widths 20 and 30 round up to 30 and 40; b = origin + 1 + hole_x; the row starts at -30.
+  const double top = -30;
   const double b = 101;
-  ASSERT_NE(Line_Through({b, -22}, {b + 40, -22}), nullptr) << "axis";
-  const auto* resistance_key = Line_Through({b, -18.5}, {b + 10, -18.5});
+  ASSERT_NE(Line_Through({b, top - 4}, {b + 40, top - 4}), nullptr) << "axis";
+  const auto* resistance_key = Line_Through({b, top - 0.5}, {b + 10, top - 0.5});
   ASSERT_NE(resistance_key, nullptr);
   EXPECT_EQ(resistance_key->props.color, 1);
-  const auto* friction_key = Line_Through({b, -25.5}, {b + 10, -25.5});
+  const auto* friction_key = Line_Through({b, top - 7.5}, {b + 10, top - 7.5});
   ASSERT_NE(friction_key, nullptr);
   EXPECT_EQ(friction_key->props.color, 3);
   EXPECT_EQ(friction_key->props.linetype, "DASHED");
-  for (int v = 0; v <= 40; v += 10) EXPECT_NE(Line_Through({b + v, -21.5}, {b + v, -22.5}), nullptr) << v;
-  EXPECT_EQ(Line_Through({b + 50, -21.5}, {b + 50, -22.5}), nullptr);
+  for (int v = 0; v <= 40; v += 10) EXPECT_NE(Line_Through({b + v, top - 3.5}, {b + v, top - 4.5}), nullptr) << v;
+  EXPECT_EQ(Line_Through({b + 50, top - 3.5}, {b + 50, top - 4.5}), nullptr);
 
   const struct {
     const char* text;
     Point at;
-  } readings[] = {{"0", {b, -21.5}},       {"2", {b + 10, -21.5}},  {"8", {b + 40, -21.5}},
-                  {"20", {b + 10, -25.5}}, {"80", {b + 40, -25.5}}, {"端阻(MPa)", {b + 43, -21.5}},
-                  {"侧阻(kPa)", {b + 43, -25.5}}};
+  } readings[] = {{"0", {b, top - 3.5}},       {"2", {b + 10, top - 3.5}},  {"8", {b + 40, top - 3.5}},
+                  {"20", {b + 10, top - 7.5}}, {"80", {b + 40, top - 7.5}}, {"端阻(MPa)", {b + 43, top - 3.5}},
+                  {"侧阻(kPa)", {b + 43, top - 7.5}}};
   for (const auto& r : readings) {
     const cadhost::Text* t = Find_Text(r.text);
     ASSERT_NE(t, nullptr) << r.text;
@@ -153,7 +156,7 @@ TEST_F(CptCurves, HolesWithoutCurvesOrWithoutAScaleDrawNothing) {
 TEST_F(CptCurves, HoleWithoutFilesStillGetsItsShortestScaleBar) {
   std::filesystem::remove_all(ctx.zk_dir);
   profile::Draw_Cpt_Curves(ctx, 0, 0, 0);
-  EXPECT_NE(Line_Through({101, -22}, {141, -22}), nullptr);
+  EXPECT_NE(Line_Through({101, -34}, {141, -34}), nullptr);
   EXPECT_NE(Find_Text("端阻(MPa)"), nullptr);
 }
 

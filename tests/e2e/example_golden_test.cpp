@@ -24,9 +24,7 @@ const std::string kGolden = std::string(VEVER_SOURCE_DIR) + "/tests/golden/examp
 std::string Main_Job_Arguments() {
   return "--profile examples/profile/ZB1-1.PM --boreholes examples/boreholes"
          " --set 'Check1(3)=1' --set 'chk_tc=1' draw"
-         " legend-init --pick 560,420 legend-draw"
-         " --set Combox.index=2 title-init --set 'Text7(0)=龙溪水库工程' frame"
-         " --pick 260,530 title";
+         " legend-init --set 'Text7(0)=龙溪水库工程' layout";
 }
 
 std::string Golden_Text(const std::string& dxf_file) {

@@ -210,16 +210,20 @@ TEST_F(LegendDrawingTest, SymbolTextsStandWhereTheBlocksLeaveRoom) {
   const Case cases[] = {
       {"ZKBH,ZK1,125.7,30.5",
        {{"ZK1", {6.5, 3.5}, HAlign::Right, 3}, {"125.7", {12, 6.2}, HAlign::Center, 3},
-        {"30.5", {12, 1}, HAlign::Center, 3}}},
-      {"SW,122.55,2023-04-05", {{"122.55", {12, 6.2}, HAlign::Center, 3}, {"2023-04-05", {12, 1}, HAlign::Center, 3}}},
+        {"30.5", {12, 1}, HAlign::Center, 3}, {"孔号 孔口高程(m)/孔深(m)", {22.5, 3.5}, HAlign::Left, 3.5}}},
+      {"SW,122.55,2023-04-05",
+       {{"122.55", {12, 6.2}, HAlign::Center, 3}, {"2023-04-05", {12, 1}, HAlign::Center, 3},
+        {"地下水位(m)及观测日期", {22.5, 3.5}, HAlign::Left, 3.5}}},
       {"BG,12,标贯击数", {{"12", {13, 3.5}, HAlign::Right, 3}}},
-      {"XJPM,交3-3′", {{"交3-3′", {10, 5}, HAlign::Center, 3.5}}},
-      {"PMFX,N45°E", {{"N45°E", {10, 5}, HAlign::Center, 3.5}}},
-      {"KSGC,30.50-95.20", {{"30.50-95.20", {10, 5}, HAlign::Middle, 2.5}}},
+      {"XJPM,交3-3′", {{"交3-3′", {10, 5}, HAlign::Center, 3.5}, {"交叉剖面", {22.5, 3.5}, HAlign::Left, 3.5}}},
+      {"PMFX,N45°E", {{"N45°E", {10, 5}, HAlign::Center, 3.5}, {"剖面方向", {22.5, 3.5}, HAlign::Left, 3.5}}},
+      {"KSGC,30.50-95.20",
+       {{"30.50-95.20", {10, 5}, HAlign::Middle, 2.5}, {"孔深(m)-孔底高程(m)", {22.5, 3.5}, HAlign::Left, 3.5}}},
       {"DCFJX,地层分界线", {{"地层分界线", {22.5, 3.5}, HAlign::Left, 3.5}}},
-      {"QY,YZY,3,原状样", {{"3", {5.5, 3.5}, HAlign::Right, 3}}},
-      {"QY,RDY,4,扰动样", {{"4", {5.5, 3.5}, HAlign::Right, 3}}},
-      {"QY,A1,5,取样及编号", {{"5", {5.5, 3.5}, HAlign::Right, 3}, {"取样及编号", {22.5, 3.5}, HAlign::Left, 3.5}}},
+      // Sample numbers end left of the column symbol in the middle of the box.
+      {"QY,YZY,3,原状样", {{"3", {7.8, 3.5}, HAlign::Right, 3}}},
+      {"QY,RDY,4,扰动样", {{"4", {7.8, 3.5}, HAlign::Right, 3}}},
+      {"QY,A1,5,取样及编号", {{"5", {7.8, 3.5}, HAlign::Right, 3}, {"取样及编号", {22.5, 3.5}, HAlign::Left, 3.5}}},
       {"QY,d1,6,取水样及编号", {{"6", {10, 3.2}, HAlign::Middle, 3}, {"取水样及编号", {22.5, 3.5}, HAlign::Left, 3.5}}},
   };
   for (const Case& c : cases) {
@@ -236,6 +240,21 @@ TEST_F(LegendDrawingTest, SymbolTextsStandWhereTheBlocksLeaveRoom) {
   }
   EXPECT_TRUE(Blocks().empty());
   EXPECT_TRUE(ui.Events().empty()) << "missing symbol files are left out silently";
+}
+
+TEST_F(LegendDrawingTest, LongSampleNumberStaysInsideItsBox) {
+  Draw_Legend_Entry(ctx, 0, 0, "QY,YZY,ZK12-10,原状样");
+  const cadhost::Text* number = Find_Text("ZK12-10");
+  ASSERT_NE(number, nullptr);
+  // Right-aligned at 7.8: its width (at most 0.8 of its height per character) leaves 0.6 to the left.
+  EXPECT_LE(0.8 * number->height * number->width_factor * 7, 7.2 + 1e-9);
+}
+
+TEST(LegendCells, EachEntryOnceAndOnlyWithWords) {
+  const std::vector<std::string> entries = {"TSL,1,",       "TSL,2,微透水下限", "",         "TC,sy01,砂岩",
+                                            "TC,sy01,砂岩 ", "TSL,1, ",          "DC,Q4,第四系", "TSL1,1,q≤0.1Lu(极微透水层)"};
+  EXPECT_EQ(Legend_Cells(entries), (std::vector<std::string>{"TSL,2,微透水下限", "TC,sy01,砂岩", "DC,Q4,第四系",
+                                                            "TSL1,1,q≤0.1Lu(极微透水层)"}));
 }
 
 TEST_F(LegendDrawingTest, UnreadableSymbolBlockIsShownAndTheLegendGoesOn) {

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include "profile/cpt_curves.h"
+
 #include "profile_fixture.h"
 
 namespace vever::profile {
@@ -189,6 +191,41 @@ TEST_F(ExplanationBarTest, BoreholeRowsFourOrSix) {
       EXPECT_EQ(chainage, nullptr);
     }
     EXPECT_NE(Find_Text("30.00"), nullptr);  // the spacing of 60 units
+  }
+}
+
+// A CPT hole's scale bar stays inside the framed row "静力触探" under the borehole rows: no
+// reading or key crosses the hole names, elevations or depths.
+TEST_F(ExplanationBarTest, ConePenetrationScaleBarHasItsOwnRow) {
+  Use_Profile({.h_scale = 0.5, .plot_length = 150});
+  testing::Write_Lines(ctx.pm_base + ".-k", {"J1", "10", ""});
+  testing::Write_Lines(fs::path(ctx.zk_dir) / "J1.ZK", {"J1,6", "12", "81.3", "", "50", "", ""});
+  ctx.controls.Set_Checked("Check1(3)", true);
+  for (bool six : {false, true}) {
+    SCOPED_TRACE(six);
+    Doc().model_space.clear();
+    ctx.controls.Set_Checked("Check1(4)", six);
+    Draw_Borehole_Rows(ctx);
+    const std::size_t rows_end = Doc().model_space.size();
+    profile::Draw_Cpt_Scale_Bar(ctx, 1, 0, profile::Get_Cpt_Row_Offset(ctx), 40, 2, 0);
+    const double rows_bottom = six ? -40 : -30;
+    const cadhost::Text* title = Find_Text("静力触探");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->alignment_point, (cadhost::Point{-11.5, rows_bottom - 4}));
+    ASSERT_GT(Doc().model_space.size(), rows_end);
+    for (std::size_t i = rows_end; i < Doc().model_space.size(); ++i) {
+      const cadhost::Entity& e = Doc().model_space[i];
+      std::vector<cadhost::Point> points;
+      if (const auto* t = std::get_if<cadhost::Text>(&e)) {
+        const cadhost::Point at = testing::Anchor(*t);
+        points = {at, cadhost::Point{at.x, at.y + t->height}};
+      }
+      if (const auto* l = std::get_if<cadhost::LwPolyline>(&e)) points = testing::Points(*l);
+      for (const cadhost::Point p : points) {
+        EXPECT_LE(p.y, rows_bottom);
+        EXPECT_GE(p.y, rows_bottom - kCptRowHeight);
+      }
+    }
   }
 }
 

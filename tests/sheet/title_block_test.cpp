@@ -40,7 +40,7 @@ TEST_F(TitleInitTest, FillsBoxesFromTheProfileAndProposesTheCorner) {
   EXPECT_EQ(c.Text("Combo1"), "可行性研究");
   EXPECT_EQ(c.Text("Text7(5)"), "江南省勘测院");
   EXPECT_EQ(c.Text("Text8"), "925");
-  EXPECT_EQ(c.Text("Text9"), "1965");
+  EXPECT_EQ(c.Text("Text9"), "1950") << "one margin clear of the four borehole rows";
   EXPECT_TRUE(ui.Messages().empty());
   EXPECT_TRUE(Doc().model_space.empty());
 }
@@ -62,7 +62,7 @@ TEST_F(TitleInitTest, FailingPathCheckShowsItsMessageAndStillSetsTheCorner) {
   EXPECT_EQ(ui.Messages(), std::vector<std::string>{"该剖面数据文件不存在,请重新输入或浏览查看！"});
   EXPECT_EQ(ctx.controls.Text("Text7(1)"), "kept");
   EXPECT_EQ(ctx.controls.Text("Text8"), "-64.5");
-  EXPECT_EQ(ctx.controls.Text("Text9"), "-38");
+  EXPECT_EQ(ctx.controls.Text("Text9"), "-53");
 }
 
 TEST(TitleStyle, FontsOfTheListAndOthers) {
