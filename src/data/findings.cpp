@@ -1,6 +1,7 @@
 #include "data/findings.h"
 
 #include "base/numbers.h"
+#include "base/text_codec.h"
 #include "data/data_limits.h"
 
 namespace vever::data {
@@ -8,7 +9,7 @@ namespace vever::data {
 namespace {
 
 std::string Quoted(std::string_view field, std::string_view text) {
-  return std::string(field) + "“" + std::string(text) + "”";
+  return std::string(field) + "“" + Excerpt(text) + "”";
 }
 
 }  // namespace
@@ -49,6 +50,13 @@ bool Starts_With_Number(std::string_view text) {
   if (i < compact.size() && (compact[i] == '+' || compact[i] == '-')) ++i;
   if (i < compact.size() && compact[i] == '.') ++i;
   return i < compact.size() && compact[i] >= '0' && compact[i] <= '9';
+}
+
+std::string Excerpt(std::string_view text) {
+  constexpr std::size_t kShown = 32;
+  const std::u32string points = base::To_Code_Points(text);
+  if (points.size() <= kShown) return std::string(text);
+  return base::From_Code_Points(points.substr(0, kShown)) + "…";
 }
 
 bool Is_Refusal(const base::Finding& finding) {

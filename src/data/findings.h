@@ -27,6 +27,10 @@ bool Is_Refusal(const base::Finding& finding);
 // Whether the lenient reading finds a number at the start ("0m" has one, "m0" and "nan" none).
 bool Starts_With_Number(std::string_view text);
 
+// The text as a message quotes it: at most 32 characters, then "…" (a line of a binary file can
+// be thousands long).
+std::string Excerpt(std::string_view text);
+
 // "文件 PATH 第 N 行：MESSAGE" (without the line for the file as a whole), for a message box.
 std::string Finding_Text(const base::Finding& finding);
 

@@ -19,6 +19,8 @@ namespace vever::data {
 
 namespace {
 
+constexpr const char* kPathStep = "Check_Profile_Path";
+constexpr const char* kReadStep = "Read_Profile_File";
 constexpr int kAlwaysReadSlots = 15;  // slots 0 to 14 are rewritten by every read
 
 // The slots (0-based lines) of the numbers the drawing takes.
@@ -110,7 +112,7 @@ constexpr std::string_view kUnusable = "，剖面图不能绘制";
 // limit or (a scale) is not positive: with it every position would be nonsense or infinite.
 bool Usable(FindingLog& log, int slot, std::string_view field, std::string_view text, bool positive = false) {
   const int line = slot + 1;
-  const std::string quoted = std::string(field) + "“" + std::string(text) + "”";
+  const std::string quoted = std::string(field) + "“" + Excerpt(text) + "”";
   if (!Starts_With_Number(text)) {
     log.Add(line, base::Severity::Error, kNotNumber, quoted + "不是数字" + std::string(kUnusable));
     return false;
@@ -188,6 +190,7 @@ bool Check_Profile_Path(context::Context& ctx) {
   ctx.pm_base = Profile_Base(path);
   ctx.zk_dir = Strip_Trailing_Separators(ctx.controls.Text("txt_zkpath"));
   if (Find_Data_File(ctx.pm_base + ".PM")) return true;
+  ctx.Record_Diagnostic(kPathStep, "the profile file does not exist", ctx.pm_base + ".PM");
   ctx.ui.Show_Message(kProfileMissing, base::MessageIcon::Information, kPathTitle);
   return false;
 }
@@ -209,7 +212,7 @@ std::optional<base::Finding> Unusable_Value(const context::PmLines& pm, const st
 }
 
 bool Refuse_Profile(context::Context& ctx, const base::Finding& finding) {
-  ctx.Record_Diagnostic("Read_Profile_File", Finding_Text(finding), finding.file);
+  ctx.Record_Diagnostic(kReadStep, Finding_Text(finding), finding.file);
   ctx.ui.Show_Message(Finding_Text(finding), base::MessageIcon::Exclamation);
   ctx.profile.valid = false;
   return false;
@@ -225,6 +228,7 @@ bool Read_Profile_File(context::Context& ctx, base::Findings* findings) {
   Fill_Pm_Lines(ctx.pm_lines, file ? &file->lines : nullptr);
   if (!file) return Refuse_Profile(ctx, found.back());
   if (const char* message = Profile_Check_Message(ctx.pm_lines, ctx.controls.Checked("Check1(3)"))) {
+    ctx.Record_Diagnostic(kReadStep, message, path);
     ctx.ui.Show_Message(message);
     ctx.profile.valid = false;
     return false;
@@ -233,6 +237,13 @@ bool Read_Profile_File(context::Context& ctx, base::Findings* findings) {
   Derive_Profile_State(ctx.pm_lines, ctx.profile);
   ctx.profile.valid = true;
   return true;
+}
+
+bool Profile_Failed(const context::Context& ctx) {
+  if (ctx.profile.valid) return false;
+  return std::any_of(ctx.diagnostics.begin(), ctx.diagnostics.end(), [](const context::Diagnostic& d) {
+    return d.step == kPathStep || d.step == kReadStep;
+  });
 }
 
 std::string Profile_Base(const std::string& profile_path) { return Cut_Extension(profile_path); }
