@@ -164,7 +164,6 @@ bool Has_Outputs(const RunOptions& options) {
   return options.out_dxf || options.png || options.svg || options.pdf;
 }
 
-
 int Write_Outputs(const RunOptions& options, cadhost::HeadlessHost& host, std::ostream& err) {
   const Output outputs[] = {{options.out_dxf, std::nullopt},
                             {options.png, render::ExportFormat::Png},

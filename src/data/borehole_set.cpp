@@ -128,7 +128,8 @@ HoleHeader Parse_Hole_Header(std::string_view bytes, const std::string& file) {
     if (!log.Value_Taken(n, field, value, "")) return std::nullopt;
     return value;
   };
-  if (const auto* second = line(2)) header.depth = in_range(2, "孔深", log.Lenient(2, "孔深", Split_Line(*second).field1));
+  if (const auto* second = line(2))
+    header.depth = in_range(2, "孔深", log.Lenient(2, "孔深", Split_Line(*second).field1));
   if (const auto* third = line(3)) header.top = in_range(3, "孔口高程", log.Lenient(3, "孔口高程", *third));
   if (const auto* fifth = line(5)) {
     header.cpt_info = header.type && *header.type == kCptHoleType ? Split_Line(*fifth).field1 : "0";
@@ -161,8 +162,9 @@ bool Read_Hole_Headers(context::Context& ctx, base::Findings* findings) {
     }
     Store_Hole_Header(set, i, *header);
     if (!header->whole) {
-      ctx.Record_Diagnostic("Read_Hole_Headers",
-                            "fewer than seven lines, a hole type that is not a number or a value out of range", *path);
+      ctx.Record_Diagnostic(
+          "Read_Hole_Headers",
+          "fewer than seven lines, a hole type that is not a number or a value out of range", *path);
       ok = false;
     }
   }

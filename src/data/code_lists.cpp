@@ -55,7 +55,8 @@ bool Collect_Line_Codes(context::Context& ctx, std::string_view extension, std::
     for (std::size_t n = 0; n < file->lines.size(); ++n) {
       const auto& line = file->lines[n];
       if (need_depth && line.field1.empty()) continue;
-      if (line.field2.empty() || !log.Name_Taken(static_cast<int>(n) + 1, "代号", line.field2, "，不列入代号表"))
+      if (line.field2.empty() ||
+          !log.Name_Taken(static_cast<int>(n) + 1, "代号", line.field2, "，不列入代号表"))
         continue;
       list.Add(line.field2);
     }
@@ -71,7 +72,8 @@ bool Collect_Lugeon_Classes(context::Context& ctx, base::Findings& found) {
   for (int i = 0; i < set.Hole_Count(); ++i) {
     const auto path = Find_Hole_File(ctx, i, ".-m");
     if (!path) continue;
-    const auto file = Read_Parsed_Into(found, *path, Parse_Three_Line_File, ThreeLineOptions{.skip_empty_depths = false});
+    const auto file =
+        Read_Parsed_Into(found, *path, Parse_Three_Line_File, ThreeLineOptions{.skip_empty_depths = false});
     if (!file || file->partial_record) {
       ctx.Record_Diagnostic("Collect_Codes", file ? "ends in a partial record" : "cannot be read", *path);
       ok = false;

@@ -17,9 +17,9 @@ inline constexpr const char* kShortFile = "short-file";
 inline constexpr const char* kMissingFile = "missing-file";
 inline constexpr const char* kUnreadable = "unreadable";  // missing on read, not a regular file, too large
 // Refusals: what the reader did not take, so that nothing outside the data set is reached.
-inline constexpr const char* kTooMany = "too-many";          // records past the limit, not read
-inline constexpr const char* kUnsafeName = "unsafe-name";    // a name or code that is no file name
-inline constexpr const char* kOutOfRange = "out-of-range";   // a number past the drawing's extent
+inline constexpr const char* kTooMany = "too-many";         // records past the limit, not read
+inline constexpr const char* kUnsafeName = "unsafe-name";   // a name or code that is no file name
+inline constexpr const char* kOutOfRange = "out-of-range";  // a number past the drawing's extent
 
 // Whether the finding is one of the refusals above or a file that cannot be read.
 bool Is_Refusal(const base::Finding& finding);

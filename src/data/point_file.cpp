@@ -32,7 +32,8 @@ PointFile Parse_Point_File(std::string_view bytes, const std::string& file) {
     const auto distance = log.Strict(number, kDistance, line.field1, kLeftOut);
     const auto elevation = log.Strict(number, kElevation, line.field2, kLeftOut);
     if (!distance || !elevation) continue;
-    if (log.Value_Taken(number, kDistance, *distance, kLeftOut) && log.Value_Taken(number, kElevation, *elevation, kLeftOut))
+    if (log.Value_Taken(number, kDistance, *distance, kLeftOut) &&
+        log.Value_Taken(number, kElevation, *elevation, kLeftOut))
       result.points.push_back({*distance, *elevation});
   }
   return result;

@@ -241,9 +241,8 @@ bool Read_Profile_File(context::Context& ctx, base::Findings* findings) {
 
 bool Profile_Failed(const context::Context& ctx) {
   if (ctx.profile.valid) return false;
-  return std::any_of(ctx.diagnostics.begin(), ctx.diagnostics.end(), [](const context::Diagnostic& d) {
-    return d.step == kPathStep || d.step == kReadStep;
-  });
+  return std::any_of(ctx.diagnostics.begin(), ctx.diagnostics.end(),
+                     [](const context::Diagnostic& d) { return d.step == kPathStep || d.step == kReadStep; });
 }
 
 std::string Profile_Base(const std::string& profile_path) { return Cut_Extension(profile_path); }

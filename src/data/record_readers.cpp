@@ -23,7 +23,8 @@ std::vector<FieldLine> Split_Lines(std::string_view bytes, FindingLog& log) {
   std::vector<FieldLine> fields;
   fields.reserve(std::min<std::size_t>(lines.size(), kMaxRecords));
   for (const auto& line : lines) {
-    if (!log.Count_Taken(static_cast<int>(fields.size()), kMaxRecords, static_cast<int>(fields.size()) + 1, "行"))
+    if (!log.Count_Taken(static_cast<int>(fields.size()), kMaxRecords, static_cast<int>(fields.size()) + 1,
+                         "行"))
       break;
     fields.push_back(Split_Line(line));
   }

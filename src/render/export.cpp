@@ -76,12 +76,16 @@ base::Status Page_Of(Scene& scene, const ExportOptions& options, Page& page) {
   if (scene.Expanded_Count(scene.Drawing().model_space) > limit)
     return base::Status::Failure(Too_Many_Entities_Message(limit));
   page = Page_Area(scene, options);
-  const auto sane_side = [](double side) { return std::isfinite(side) && side > 0 && side <= kMaxPageSideMm; };
+  const auto sane_side = [](double side) {
+    return std::isfinite(side) && side > 0 && side <= kMaxPageSideMm;
+  };
   const auto sane_corner = [](double at) { return std::isfinite(at) && std::fabs(at) <= kMaxPageCornerMm; };
-  if (sane_side(page.width_mm) && sane_side(page.height_mm) && sane_corner(page.min_x) && sane_corner(page.min_y))
+  if (sane_side(page.width_mm) && sane_side(page.height_mm) && sane_corner(page.min_x) &&
+      sane_corner(page.min_y))
     return base::Status::Success();
-  return base::Status::Failure("the page (" + std::to_string(page.width_mm) + " x " + std::to_string(page.height_mm) +
-                               " mm at " + std::to_string(page.min_x) + ", " + std::to_string(page.min_y) +
+  return base::Status::Failure("the page (" + std::to_string(page.width_mm) + " x " +
+                               std::to_string(page.height_mm) + " mm at " + std::to_string(page.min_x) +
+                               ", " + std::to_string(page.min_y) +
                                ") is not finite or too large: a coordinate of the drawing is out of range");
 }
 

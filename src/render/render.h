@@ -68,7 +68,8 @@ base::Status Render_Drawing(const cadhost::Drawing& drawing, QPainter& painter, 
 Extents Drawing_Extents(const cadhost::Drawing& drawing, RenderCache& cache);
 // The same for any list of the drawing's entities (a block's, paper space).
 base::Status Render_Entities(const cadhost::Drawing& drawing, const std::vector<cadhost::Entity>& entities,
-                             QPainter& painter, const QTransform& to_device, const RenderOptions& options = {});
+                             QPainter& painter, const QTransform& to_device,
+                             const RenderOptions& options = {});
 
 struct ExportOptions {
   double dpi = 150;                // PNG resolution at true scale (1 unit = 1 mm)

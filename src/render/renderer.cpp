@@ -281,7 +281,8 @@ base::Status Render_Scene(Scene& scene, const std::vector<Entity>& entities, QPa
   Renderer renderer(scene, painter, to_device, options);
   renderer.Draw_List(entities, QTransform(), Inherited{});
   painter.restore();
-  if (scene.Budget_Exhausted()) return base::Status::Failure(Too_Many_Entities_Message(options.max_drawn_entities));
+  if (scene.Budget_Exhausted())
+    return base::Status::Failure(Too_Many_Entities_Message(options.max_drawn_entities));
   return base::Status::Success();
 }
 

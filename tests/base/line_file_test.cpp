@@ -81,9 +81,7 @@ TEST(DataFile, RefusesWhatIsNoRegularFileOfSaneSize) {
   const std::string fifo = folder.File("pipe.PM");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   std::filesystem::create_symlink("/dev/null", folder.File("device.PM"));
-  {
-    std::ofstream huge(folder.File("huge.-c"));
-  }
+  { std::ofstream huge(folder.File("huge.-c")); }
   std::filesystem::resize_file(folder.File("huge.-c"), kMaxDataFileBytes + 1);  // sparse: nothing written
   folder.Write("ok.PM", "a\r\n");
   struct Case {

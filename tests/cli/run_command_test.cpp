@@ -318,8 +318,8 @@ TEST_F(RunCommandTest, AProfileThatCannotBeReadWritesNoOutputAndSaysSo) {
     SCOPED_TRACE(c.name);
     vever::testing::Write_Lines(File("out.dxf"), {"an earlier drawing"});
     { std::ofstream(pm, std::ios::binary) << c.bytes; }
-    const Outcome run = Run({"--profile", pm, "--boreholes", examples + "/boreholes", "draw", "--out", File("out.dxf"),
-                             "--png", File("out.png")});
+    const Outcome run = Run({"--profile", pm, "--boreholes", examples + "/boreholes", "draw", "--out",
+                             File("out.dxf"), "--png", File("out.png")});
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_NE(run.err.find("message: 文件 " + pm + " " + c.says), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("no output is written"), std::string::npos) << run.err;
@@ -352,7 +352,9 @@ TEST(TerminalText, EscapesTheControlCharactersOfData) {
     std::string printed;
   } cases[] = {
       {"孔号 ZK1.1", "孔号 ZK1.1"},
-      {"a\x1b]0;title\x07" "b", "a\\x1B]0;title\\x07b"},
+      {"a\x1b]0;title\x07"
+       "b",
+       "a\\x1B]0;title\\x07b"},
       {"x\ty", "x\\x09y"},
       {"d\x7F", "d\\x7F"},
       {"n\xC2\x85", "n\\u0085"},

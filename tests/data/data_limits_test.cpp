@@ -31,9 +31,15 @@ TEST(NameProblem, RefusesWhatCouldLeaveTheFolder) {
     std::string name;
     const char* problem;
   } refused[] = {
-      {"../../outside/EVIL", "含路径分隔符"}, {"a\\b", "含路径分隔符"}, {"..", "含“..”"},
-      {"ZK..1", "含“..”"},                   {"a\tb", "含控制字符"},   {"\x1b[31mred", "含控制字符"},
-      {"a\x7f", "含控制字符"},               {"a\xC2\x85", "含控制字符"}, {std::string("a\0b", 3), "含控制字符"},
+      {"../../outside/EVIL", "含路径分隔符"},
+      {"a\\b", "含路径分隔符"},
+      {"..", "含“..”"},
+      {"ZK..1", "含“..”"},
+      {"a\tb", "含控制字符"},
+      {"\x1b[31mred", "含控制字符"},
+      {"a\x7f", "含控制字符"},
+      {"a\xC2\x85", "含控制字符"},
+      {std::string("a\0b", 3), "含控制字符"},
   };
   for (const auto& c : refused) EXPECT_STREQ(Name_Problem(c.name), c.problem) << c.name;
 }
@@ -106,10 +112,10 @@ TEST_F(DataSetLimitsTest, HoleNamesAndCodesStayInTheirFolders) {
 
   EXPECT_THAT(ctx.boreholes.hole_names, ElementsAre("ZK1"));
   EXPECT_THAT(ctx.boreholes.litho_codes, ElementsAre("qb01", ""));
-  EXPECT_THAT(ui.Messages(),
-              ElementsAre("文件 " + Sibling_File(ctx, ".-k") + " 第 1 行：孔号“../outside/EVIL”含路径分隔符，该孔不读",
-                          "文件 " + Hole_File(ctx, "ZK1", ".-c") +
-                              " 第 2 行：代号“../../pat/evil”含路径分隔符，不列入代号表"));
+  EXPECT_THAT(ui.Messages(), ElementsAre("文件 " + Sibling_File(ctx, ".-k") +
+                                             " 第 1 行：孔号“../outside/EVIL”含路径分隔符，该孔不读",
+                                         "文件 " + Hole_File(ctx, "ZK1", ".-c") +
+                                             " 第 2 行：代号“../../pat/evil”含路径分隔符，不列入代号表"));
 }
 
 // Runs the step in a thread; a FIFO that blocks it is opened for writing after 5 s, which
@@ -129,14 +135,14 @@ TEST_F(DataSetLimitsTest, UnreadableFilesAreNamedInTheMessage) {
   std::filesystem::create_directories(folder / "profile");
   ASSERT_EQ(mkfifo(Sibling(".PM").c_str(), 0600), 0);
   EXPECT_FALSE(Within_Five_Seconds(Sibling(".PM"), [&] { return Read_Profile_File(ctx); }));
-  EXPECT_THAT(ui.Messages(),
-              ElementsAre("文件 " + Sibling_File(ctx, ".PM") + "：不能读取：不是普通文件（管道或设备），不读"));
+  EXPECT_THAT(ui.Messages(), ElementsAre("文件 " + Sibling_File(ctx, ".PM") +
+                                         "：不能读取：不是普通文件（管道或设备），不读"));
   ui.Clear();
 
   std::filesystem::create_symlink("/dev/null", Sibling(".-k"));
   EXPECT_FALSE(Load_Borehole_Set(ctx));
-  EXPECT_THAT(ui.Messages(),
-              ElementsAre("文件 " + Sibling_File(ctx, ".-k") + "：不能读取：不是普通文件（管道或设备），不读"));
+  EXPECT_THAT(ui.Messages(), ElementsAre("文件 " + Sibling_File(ctx, ".-k") +
+                                         "：不能读取：不是普通文件（管道或设备），不读"));
 }
 
 }  // namespace

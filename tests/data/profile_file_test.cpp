@@ -181,7 +181,8 @@ TEST_F(ProfileFileTest, UnusableNumbersStopTheReadNamingTheFileAndLine) {
 
     EXPECT_FALSE(Read_Profile_File(ctx)) << c.text;
 
-    EXPECT_THAT(ui.Messages(), ElementsAre("文件 " + Sibling_File(ctx, ".PM") + " " + c.message_end)) << c.text;
+    EXPECT_THAT(ui.Messages(), ElementsAre("文件 " + Sibling_File(ctx, ".PM") + " " + c.message_end))
+        << c.text;
     EXPECT_FALSE(ctx.profile.valid);
     EXPECT_EQ(ctx.profile.h_scale, before.h_scale) << c.text;
     EXPECT_EQ(ctx.profile.plot_length, before.plot_length) << c.text;

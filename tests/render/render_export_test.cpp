@@ -230,7 +230,8 @@ TEST_F(ExportTest, DrawingsNoPageCanHoldFailAndKeepTheOldFile) {
     Drawing drawing;
     const char* says;
   } cases[] = {
-      {"blocks ten wide, ten deep", testing::Multiplying_Blocks(10, 10), "expand to more than 20000000 entities"},
+      {"blocks ten wide, ten deep", testing::Multiplying_Blocks(10, 10),
+       "expand to more than 20000000 entities"},
       {"an infinite extent", infinite, "is not finite or too large"},
       {"a page far from the origin", far_away, "is not finite or too large"},
   };
@@ -239,7 +240,9 @@ TEST_F(ExportTest, DrawingsNoPageCanHoldFailAndKeepTheOldFile) {
       SCOPED_TRACE(std::string(c.name) + " " + name);
       { std::ofstream(Path(name)) << "old"; }
       const std::string file = Path(name);
-      const auto exporter = file.ends_with("png") ? &Export_Png : file.ends_with("svg") ? &Export_Svg : &Export_Pdf;
+      const auto exporter = file.ends_with("png")   ? &Export_Png
+                            : file.ends_with("svg") ? &Export_Svg
+                                                    : &Export_Pdf;
       const base::Status status = exporter(c.drawing, file, ExportOptions{});
       EXPECT_FALSE(status.ok);
       EXPECT_NE(status.message.find(c.says), std::string::npos) << status.message;
@@ -257,7 +260,8 @@ TEST(RenderBudget, StopsAtTheEntitiesOnePassDraws) {
   image.fill(Qt::white);
   QPainter painter(&image);
   const QTransform to_device(1, 0, 0, -1, 0, 200);
-  const base::Status stopped = Render_Drawing(testing::Multiplying_Blocks(10, 10), painter, to_device, options);
+  const base::Status stopped =
+      Render_Drawing(testing::Multiplying_Blocks(10, 10), painter, to_device, options);
   EXPECT_FALSE(stopped.ok);
   EXPECT_NE(stopped.message.find("more than 5000 entities"), std::string::npos) << stopped.message;
   EXPECT_TRUE(Render_Drawing(testing::Multiplying_Blocks(10, 3), painter, to_device, options).ok);

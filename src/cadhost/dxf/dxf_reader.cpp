@@ -66,7 +66,8 @@ Drawing DocumentReader::Read() {
     Read_Section();
   }
   // An empty or cut file is no empty drawing: without its EOF record nothing says it is whole.
-  if (!saw_eof_) Fail(DxfTag{0, {}, std::max(in_.Line(), 1)}, "the file has no EOF record (empty or truncated)");
+  if (!saw_eof_)
+    Fail(DxfTag{0, {}, std::max(in_.Line(), 1)}, "the file has no EOF record (empty or truncated)");
   Finish_Drawing();
   return std::move(drawing_);
 }
