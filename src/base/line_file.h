@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,8 +15,17 @@ std::vector<std::string> Split_Lines(std::string_view text);
 // The lines of a file's bytes, decoded (GBK unless UTF-8).
 std::vector<std::string> Decode_Lines(std::string_view bytes);
 
-// The decoded lines of a text file (path matched ignoring case); nullopt when it cannot be opened.
-std::optional<std::vector<std::string>> Read_Line_File(const std::string& path);
+// No data file of a profile comes near this size; past it a file is refused unread.
+inline constexpr std::size_t kMaxDataFileBytes = std::size_t{64} << 20;
+
+// The bytes of a data file at exactly this path. It is opened without blocking, so a FIFO or a
+// device never stalls the run, and refused unless it is a regular file of at most
+// kMaxDataFileBytes: nullopt then, with the reason (for the user) in why.
+std::optional<std::string> Read_Data_File(const std::string& path, std::string* why = nullptr);
+
+// The decoded lines of a data file (path matched ignoring case, read as Read_Data_File reads);
+// nullopt when it does not exist or cannot be read.
+std::optional<std::vector<std::string>> Read_Line_File(const std::string& path, std::string* why = nullptr);
 
 // Writes the lines as GBK with CR LF, atomically, as a file of a data set (a link there is
 // replaced, never written through); fails (leaving any old file whole) when a character cannot

@@ -61,9 +61,10 @@ std::optional<DataFile> CheckRun::Open(const std::string& path) {
         "文件名的大小写与“" + Leaf(expected) +
             "”不同；本程序照样读取，区分大小写的系统上别的程序可能找不到它");
   }
-  auto bytes = base::Read_File_Bytes(*found);
+  std::string why;
+  auto bytes = base::Read_Data_File(*found, &why);
   if (!bytes) {
-    Add(file.name, 0, base::Severity::Error, data::kUnreadable, "文件不能读取");
+    Add(file.name, 0, base::Severity::Error, data::kUnreadable, "文件不能读取：" + why);
     return std::nullopt;
   }
   ++report_.files;

@@ -11,9 +11,10 @@
 #include "base/settings_store.h"
 #include "base/ui.h"
 #include "cadhost/automation/automation.h"
-#include "commands/process_setup.h"
 #include "check/check_commands.h"
 #include "check/finding_text.h"
+#include "cli/cli_ui.h"
+#include "commands/process_setup.h"
 #include "context/context.h"
 #include "context/support_paths.h"
 #include "data/hole_folder.h"
@@ -130,7 +131,7 @@ int Run_Check_Command(const Args& args, std::ostream& out, std::ostream& err) {
     out << check::Format_Json(report);
   } else {
     for (const auto& finding : report.findings)
-      out << check::Format_Finding_Line(report.root, finding) << '\n';
+      out << Terminal_Text(check::Format_Finding_Line(report.root, finding)) << '\n';
     out << check::Format_Summary(report) << '\n';
   }
   return check::Count_Severities(report.findings).errors > 0 ? 1 : 0;

@@ -15,6 +15,8 @@ class CliUi : public base::Ui {
   void Queue_Answer(std::string text) { answers_.Queue_Input({false, std::move(text)}); }
   void Queue_Yes_No(bool yes) { answers_.Queue_Yes_No(yes); }
   void Set_Verbose(bool verbose) { verbose_ = verbose; }
+  // Message boxes shown so far (for --strict).
+  int Messages_Shown() const { return messages_shown_; }
 
   void Show_Message(const std::string& text, base::MessageIcon icon,
                     const std::string& title) override;
@@ -32,9 +34,14 @@ class CliUi : public base::Ui {
   std::ostream& err_;
   base::ScriptedAnswers answers_;
   bool verbose_ = false;
+  int messages_shown_ = 0;
 };
 
 // Line breaks of a message become blanks so that each message is one line.
 std::string One_Line(const std::string& text);
+
+// One_Line, with every other control character (C0, DEL, C1) written as \xHH or \uHHHH: text from
+// a data file must not move the cursor, recolour or retitle the terminal it is printed to.
+std::string Terminal_Text(const std::string& text);
 
 }  // namespace vever::cli

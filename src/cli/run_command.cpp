@@ -13,6 +13,7 @@
 #include "commands/process_setup.h"
 #include "context/control_input.h"
 #include "context/main_window_state.h"
+#include "data/profile_file.h"
 #include "render/drawing_files.h"
 
 namespace vever::cli {
@@ -128,7 +129,7 @@ class Runner {
   void Print_New_Diagnostics() {
     if (!options_.verbose) return;
     for (; printed_ < ctx_.diagnostics.size(); ++printed_)
-      err_ << "diagnostic: " << One_Line(commands::Diagnostic_Line(ctx_.diagnostics[printed_])) << '\n';
+      err_ << "diagnostic: " << Terminal_Text(commands::Diagnostic_Line(ctx_.diagnostics[printed_])) << '\n';
   }
 
   const RunOptions& options_;
@@ -158,6 +159,10 @@ struct Output {
   const std::optional<std::string>& path;
   std::optional<render::ExportFormat> format;
 };
+
+bool Has_Outputs(const RunOptions& options) {
+  return options.out_dxf || options.png || options.svg || options.pdf;
+}
 
 int Write_Outputs(const RunOptions& options, cadhost::HeadlessHost& host, std::ostream& err) {
   const Output outputs[] = {{options.out_dxf, std::nullopt},
@@ -226,7 +231,19 @@ int Run_Run_Command(const Args& args, std::ostream& out, std::ostream& err) {
   Runner runner(options, ctx, ui, picks, err);
   if (const int status = runner.Run_Steps(); status != 0) return status;
   Print_Shows(options, ctx, out);
-  return Write_Outputs(options, host, err);
+  const bool failed = ui.Messages_Shown() > 0 || !ctx.diagnostics.empty();
+  // An earlier drawing at the output path is worth more than one made without the profile.
+  if (Has_Outputs(options) && data::Profile_Failed(ctx)) {
+    err << "vever run: the profile could not be read (see the messages above); no output is written\n";
+    return 1;
+  }
+  if (const int status = Write_Outputs(options, host, err); status != 0) return status;
+  if (options.strict && failed) {
+    err << "vever run: " << ui.Messages_Shown() << " message box(es) shown, " << ctx.diagnostics.size()
+        << " step(s) failed (--strict)\n";
+    return 1;
+  }
+  return 0;
 }
 
 int Run_Run_Command(const Args& args) { return Run_Run_Command(args, std::cout, std::cerr); }

@@ -58,12 +58,20 @@ Run:
   --controls             list every control and exit, one line each: name, tab (or window),
                          kind, caption, and the value a run starts with (--show prints it)
   --verbose              print the diagnostics of failed drawing steps, and the questions asked
+  --strict               exit 1 (after writing the outputs) when any message box was shown or any
+                         drawing step failed, so that a script or a batch can tell
   --help                 this text
 
-Each message box is printed on standard error as one line "message: TEXT [TITLE]".
-Exit status: 0 when the commands ran; 2 for unusable arguments (an unknown command or control, a
-caption naming several controls, a value a control cannot take) or an output that cannot be
-written.
+Each message box is printed on standard error as one line "message: TEXT [TITLE]"; control
+characters of the data in it are written as \xHH. A message about a data file names the file and
+the line ("文件 PATH 第 N 行：...").
+When a message box was shown or a step failed and the drawing is still empty (the profile could
+not be read, say), no output is written: an existing file at --out, --png, --svg or --pdf stays
+as it was, and the exit status is 1.
+Exit status: 0 when the commands ran; 1 for a run that drew nothing after a failure, and with
+--strict for any message box or failed step; 2 for unusable arguments (an unknown command or
+control, a caption naming several controls, a value a control cannot take) or an output that
+cannot be written.
 
 Commands:
 )";

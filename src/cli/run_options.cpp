@@ -156,10 +156,12 @@ ParsedRun Parse_Run_Arguments(const Args& args) {
     } else if (!has_value && arg == "--controls") {
       options.controls = true;
     } else if (has_value && (arg == "--help" || arg == "--controls" || arg == "--verbose" || arg == "--yes" ||
-                             arg == "--no")) {
+                             arg == "--no" || arg == "--strict")) {
       return {std::nullopt, arg + " takes no value"};
     } else if (arg == "--verbose" || arg == "-v") {
       options.verbose = true;
+    } else if (arg == "--strict") {
+      options.strict = true;
     } else if (arg == "--yes" || arg == "--no") {
       options.steps.push_back(Make_Step(arg == "--yes" ? RunStep::Kind::Yes : RunStep::Kind::No));
     } else if (Takes_Value(arg)) {

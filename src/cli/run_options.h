@@ -38,6 +38,7 @@ struct RunOptions {
   std::optional<std::string> support;
   std::vector<ShowRequest> shows;
   bool verbose = false;
+  bool strict = false;  // --strict: exit 1 when a message box was shown or a step failed
   bool help = false;
   bool controls = false;  // --controls: list the controls instead of running
 };

@@ -4,8 +4,11 @@
 #include <optional>
 #include <vector>
 
+#include "base/file_lookup.h"
 #include "base/line_file.h"
 #include "base/numbers.h"
+#include "data/data_limits.h"
+#include "data/file_messages.h"
 #include "data/findings.h"
 #include "data/hole_folder.h"
 #include "data/profile_file.h"
@@ -88,10 +91,14 @@ HoleList Parse_Hole_List(std::string_view bytes, const std::string& file) {
   const std::size_t holes = lines.size() / 3;
   for (std::size_t i = 0; i < holes; ++i) {
     const int first_line = static_cast<int>(3 * i) + 1;
+    if (!log.Count_Taken(static_cast<int>(i), kMaxRecords, first_line, "钻孔")) return list;
     const std::string& name = lines[3 * i];
     if (name.empty()) log.Add(first_line, base::Severity::Warning, kEmptyField, "孔号为空，该孔没有数据");
+    if (!log.Name_Taken(first_line, "孔号", name, "，该孔不读")) continue;
+    const double distance = log.Lenient(first_line + 1, "距离", lines[3 * i + 1]);
+    if (!log.Value_Taken(first_line + 1, "距离", distance, "，该孔不读")) continue;
     list.names.push_back(name);
-    list.distances.push_back(log.Lenient(first_line + 1, "距离", lines[3 * i + 1]));
+    list.distances.push_back(distance);
   }
   if (lines.size() % 3 != 0) {
     log.Add(static_cast<int>(holes * 3) + 1, base::Severity::Warning, kPartialRecord,
@@ -117,12 +124,17 @@ HoleHeader Parse_Hole_Header(std::string_view bytes, const std::string& file) {
                 " 行");
   }
   if (const auto* first = line(1)) header.type = Header_Hole_Type(log, *first);
-  if (const auto* second = line(2)) header.depth = log.Lenient(2, "孔深", Split_Line(*second).field1);
-  if (const auto* third = line(3)) header.top = log.Lenient(3, "孔口高程", *third);
+  const auto in_range = [&](int n, const char* field, double value) -> std::optional<double> {
+    if (!log.Value_Taken(n, field, value, "")) return std::nullopt;
+    return value;
+  };
+  if (const auto* second = line(2))
+    header.depth = in_range(2, "孔深", log.Lenient(2, "孔深", Split_Line(*second).field1));
+  if (const auto* third = line(3)) header.top = in_range(3, "孔口高程", log.Lenient(3, "孔口高程", *third));
   if (const auto* fifth = line(5)) {
     header.cpt_info = header.type && *header.type == kCptHoleType ? Split_Line(*fifth).field1 : "0";
   }
-  header.whole = lines.size() >= kHeaderLines && header.type.has_value();
+  header.whole = lines.size() >= kHeaderLines && header.type && header.depth && header.top;
   return header;
 }
 
@@ -133,38 +145,43 @@ bool Read_Hole_Headers(context::Context& ctx, base::Findings* findings) {
   set.hole_top.assign(count, {});
   set.hole_type.assign(count, {});
   set.hole_cpt_info.assign(count, {});
+  base::Findings found;
   bool ok = true;
   for (std::size_t i = 0; i < count; ++i) {
-    const auto found = Find_Hole_File(ctx, static_cast<int>(i), ".ZK");
-    if (!found) {
-      Add_Findings(findings, {{Hole_File(ctx, static_cast<int>(i), ".ZK"), 0, base::Severity::Warning,
-                               kMissingFile, "钻孔" + set.hole_names[i] + "没有总体参数文件"}});
+    const auto path = Find_Hole_File(ctx, static_cast<int>(i), ".ZK");
+    if (!path) {
+      found.push_back({Hole_File(ctx, static_cast<int>(i), ".ZK"), 0, base::Severity::Warning, kMissingFile,
+                       "钻孔" + set.hole_names[i] + "没有总体参数文件"});
       continue;
     }
-    const auto bytes = Read_Data_Bytes(*found);
-    if (!bytes) {
-      ctx.Record_Diagnostic("Read_Hole_Headers", "cannot be read", *found);
-      Add_Findings(findings, {{*found, 0, base::Severity::Error, kUnreadable, "钻孔总体参数文件不能读取"}});
+    const auto header = Read_Parsed_Into(found, *path, Parse_Hole_Header);
+    if (!header) {
+      ctx.Record_Diagnostic("Read_Hole_Headers", "cannot be read", *path);
       ok = false;
       continue;
     }
-    const HoleHeader header = Parse_Hole_Header(*bytes, *found);
-    Store_Hole_Header(set, i, header);
-    Add_Findings(findings, header.findings);
-    if (!header.whole) {
-      ctx.Record_Diagnostic("Read_Hole_Headers", "fewer than seven lines or a hole type that is not a number",
-                            *found);
+    Store_Hole_Header(set, i, *header);
+    if (!header->whole) {
+      ctx.Record_Diagnostic(
+          "Read_Hole_Headers",
+          "fewer than seven lines, a hole type that is not a number or a value out of range", *path);
       ok = false;
     }
   }
+  Add_Findings(findings, found);
+  Show_Refusals(ctx, "Read_Hole_Headers", found);
   if (!ok) ctx.ui.Show_Message(kHoleHeaderError);
   return ok;
 }
 
 bool Load_Borehole_Set(context::Context& ctx, base::Findings* findings) {
   const std::string path = Sibling_File(ctx, ".-k");
-  const auto list = Read_Hole_List(path);
-  if (list) Add_Findings(findings, list->findings);
+  // A data set without a hole list has no holes; one that cannot be read is worth a message.
+  if (!base::File_Exists(path)) return false;
+  base::Findings found;
+  const auto list = Read_Parsed_Into(found, path, Parse_Hole_List);
+  Add_Findings(findings, found);
+  Show_Refusals(ctx, "Load_Borehole_Set", found);
   if (!list || list->names.empty()) return false;
   Store_Hole_List(ctx, *list);
   if (!Read_Hole_Headers(ctx, findings)) return false;

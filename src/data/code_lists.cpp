@@ -7,6 +7,8 @@
 #include "base/numbers.h"
 #include "base/text_codec.h"
 #include "data/borehole_set.h"
+#include "data/file_messages.h"
+#include "data/findings.h"
 #include "data/record_readers.h"
 
 namespace vever::data {
@@ -34,29 +36,35 @@ class Code_List {
 
 // Lithology lines follow the layer rule of every ".-c" reader (field 1 and field 2 both needed);
 // stratum and weathering lines need only their code.
-bool Collect_Line_Codes(context::Context& ctx, std::string_view extension,
-                        std::vector<std::string>& target) {
+// Codes name pattern and symbol files: one that cannot is left out of the list.
+bool Collect_Line_Codes(context::Context& ctx, std::string_view extension, std::vector<std::string>& target,
+                        base::Findings& found) {
   const bool need_depth = extension == ".-c";
   Code_List list(target);
   bool ok = true;
   for (int i = 0; i < ctx.boreholes.Hole_Count(); ++i) {
     const auto path = Find_Hole_File(ctx, i, extension);
     if (!path) continue;
-    const auto lines = Read_Field_Lines(*path);
-    if (!lines) {
+    const auto file = Read_Parsed_Into(found, *path, Parse_Field_Line_File);
+    if (!file) {
       ctx.Record_Diagnostic("Collect_Codes", "cannot be read", *path);
       ok = false;
       continue;
     }
-    for (const auto& line : *lines) {
+    FindingLog log(found, *path);
+    for (std::size_t n = 0; n < file->lines.size(); ++n) {
+      const auto& line = file->lines[n];
       if (need_depth && line.field1.empty()) continue;
+      if (line.field2.empty() ||
+          !log.Name_Taken(static_cast<int>(n) + 1, "代号", line.field2, "，不列入代号表"))
+        continue;
       list.Add(line.field2);
     }
   }
   return ok;
 }
 
-bool Collect_Lugeon_Classes(context::Context& ctx) {
+bool Collect_Lugeon_Classes(context::Context& ctx, base::Findings& found) {
   auto& set = ctx.boreholes;
   Code_List classes(set.lugeon_classes);
   set.lugeon_labels.assign(1, {});
@@ -64,7 +72,8 @@ bool Collect_Lugeon_Classes(context::Context& ctx) {
   for (int i = 0; i < set.Hole_Count(); ++i) {
     const auto path = Find_Hole_File(ctx, i, ".-m");
     if (!path) continue;
-    const auto file = Read_Three_Line_File(*path, {.skip_empty_depths = false});
+    const auto file =
+        Read_Parsed_Into(found, *path, Parse_Three_Line_File, ThreeLineOptions{.skip_empty_depths = false});
     if (!file || file->partial_record) {
       ctx.Record_Diagnostic("Collect_Codes", file ? "ends in a partial record" : "cannot be read", *path);
       ok = false;
@@ -91,13 +100,15 @@ std::vector<std::string>* Line_Code_Target(context::BoreholeSet& set, std::strin
 void Collect_Codes(context::Context& ctx, std::string_view extension) {
   const std::string ext = base::To_Lower_Ascii(extension);
   bool ok = true;
+  base::Findings found;
   if (ext == ".-m") {
-    ok = Collect_Lugeon_Classes(ctx);
+    ok = Collect_Lugeon_Classes(ctx, found);
   } else if (auto* target = Line_Code_Target(ctx.boreholes, ext)) {
-    ok = Collect_Line_Codes(ctx, ext, *target);
+    ok = Collect_Line_Codes(ctx, ext, *target, found);
   } else {
     return;
   }
+  Show_Refusals(ctx, "Collect_Codes", found);
   if (!ok) ctx.ui.Show_Message(kHoleDataError);
 }
 

@@ -1,6 +1,7 @@
 #include "data/point_file.h"
 
 #include "base/line_file.h"
+#include "data/data_limits.h"
 #include "data/findings.h"
 #include "data/record_readers.h"
 
@@ -20,6 +21,7 @@ PointFile Parse_Point_File(std::string_view bytes, const std::string& file) {
   const auto lines = base::Decode_Lines(bytes);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const int number = static_cast<int>(i) + 1;
+    if (!log.Count_Taken(static_cast<int>(result.points.size()), kMaxPoints, number, "点")) break;
     const FieldLine line = Split_Line(lines[i]);
     if (line.field1.empty() || line.field2.empty()) {
       // A blank line loses nothing; only a half-filled one is worth a finding.
@@ -29,7 +31,10 @@ PointFile Parse_Point_File(std::string_view bytes, const std::string& file) {
     }
     const auto distance = log.Strict(number, kDistance, line.field1, kLeftOut);
     const auto elevation = log.Strict(number, kElevation, line.field2, kLeftOut);
-    if (distance && elevation) result.points.push_back({*distance, *elevation});
+    if (!distance || !elevation) continue;
+    if (log.Value_Taken(number, kDistance, *distance, kLeftOut) &&
+        log.Value_Taken(number, kElevation, *elevation, kLeftOut))
+      result.points.push_back({*distance, *elevation});
   }
   return result;
 }

@@ -15,7 +15,8 @@ struct ProfilePoint {
 };
 
 // The points in file order. A line with an empty field is left out; so is a line whose field is
-// not a number as a whole, with a kNotNumber finding per such field.
+// not a number as a whole, with a kNotNumber finding per such field, and one whose value is past
+// the extent limit. At most kMaxPoints points are read.
 struct PointFile {
   std::vector<ProfilePoint> points;
   base::Findings findings;

@@ -9,6 +9,8 @@
 #include "base/line_file.h"
 #include "base/numbers.h"
 #include "base/text_codec.h"
+#include "data/data_limits.h"
+#include "data/file_messages.h"
 #include "data/findings.h"
 #include "data/hole_folder.h"
 #include "data/record_readers.h"
@@ -17,6 +19,8 @@ namespace vever::data {
 
 namespace {
 
+constexpr const char* kPathStep = "Check_Profile_Path";
+constexpr const char* kReadStep = "Read_Profile_File";
 constexpr int kAlwaysReadSlots = 15;  // slots 0 to 14 are rewritten by every read
 
 // The slots (0-based lines) of the numbers the drawing takes.
@@ -102,6 +106,26 @@ void Note_Required(FindingLog& log, int slot, std::string_view field, std::strin
   }
 }
 
+constexpr std::string_view kUnusable = "，剖面图不能绘制";
+
+// False, with its finding, when a number the drawing needs holds no number, is past the extent
+// limit or (a scale) is not positive: with it every position would be nonsense or infinite.
+bool Usable(FindingLog& log, int slot, std::string_view field, std::string_view text, bool positive = false) {
+  const int line = slot + 1;
+  const std::string quoted = std::string(field) + "“" + Excerpt(text) + "”";
+  if (!Starts_With_Number(text)) {
+    log.Add(line, base::Severity::Error, kNotNumber, quoted + "不是数字" + std::string(kUnusable));
+    return false;
+  }
+  const double value = base::Lenient_Number(text);
+  if (!log.Value_Taken(line, field, value, kUnusable)) return false;
+  if (positive && !(value > 0)) {
+    log.Add(line, base::Severity::Error, kOutOfRange, quoted + "不是正数" + std::string(kUnusable));
+    return false;
+  }
+  return true;
+}
+
 void Note_Number_Fields(FindingLog& log, const std::vector<std::string>& lines) {
   Note_Required(log, kHScaleSlot, "水平比例", Line_At(lines, kHScaleSlot));
   Note_Required(log, kVScaleSlot, "垂直比例", Line_At(lines, kVScaleSlot));
@@ -166,29 +190,59 @@ bool Check_Profile_Path(context::Context& ctx) {
   ctx.pm_base = Profile_Base(path);
   ctx.zk_dir = Strip_Trailing_Separators(ctx.controls.Text("txt_zkpath"));
   if (Find_Data_File(ctx.pm_base + ".PM")) return true;
+  ctx.Record_Diagnostic(kPathStep, "the profile file does not exist", ctx.pm_base + ".PM");
   ctx.ui.Show_Message(kProfileMissing, base::MessageIcon::Information, kPathTitle);
   return false;
 }
 
+namespace {
+
+// The first number of the checked lines that the drawing cannot use.
+std::optional<base::Finding> Unusable_Value(const context::PmLines& pm, const std::string& file) {
+  base::Findings found;
+  FindingLog log(found, file);
+  const auto length = Split_Line(pm[kLengthSlot]);
+  const bool usable = Usable(log, kHScaleSlot, "水平比例", pm[kHScaleSlot], true) &&
+                      Usable(log, kVScaleSlot, "垂直比例", pm[kVScaleSlot], true) &&
+                      Usable(log, kTopSlot, "高程上限", pm[kTopSlot]) &&
+                      Usable(log, kBottomSlot, "高程下限", pm[kBottomSlot]) &&
+                      Usable(log, kLengthSlot, "剖面长度", length.field1);
+  if (usable) return std::nullopt;
+  return found.front();
+}
+
+bool Refuse_Profile(context::Context& ctx, const base::Finding& finding) {
+  ctx.Record_Diagnostic(kReadStep, Finding_Text(finding), finding.file);
+  ctx.ui.Show_Message(Finding_Text(finding), base::MessageIcon::Exclamation);
+  ctx.profile.valid = false;
+  return false;
+}
+
+}  // namespace
+
 bool Read_Profile_File(context::Context& ctx, base::Findings* findings) {
   const std::string path = Sibling_File(ctx, ".PM");
-  const auto file = Read_Pm_File(path);
+  base::Findings found;
+  const auto file = Read_Parsed_Into(found, path, Parse_Pm_File);
+  if (findings) findings->insert(findings->end(), found.begin(), found.end());
   Fill_Pm_Lines(ctx.pm_lines, file ? &file->lines : nullptr);
-  if (findings) {
-    if (file) {
-      findings->insert(findings->end(), file->findings.begin(), file->findings.end());
-    } else {
-      findings->push_back({path, 0, base::Severity::Error, kUnreadable, "剖面数据文件不能读取"});
-    }
-  }
+  if (!file) return Refuse_Profile(ctx, found.back());
   if (const char* message = Profile_Check_Message(ctx.pm_lines, ctx.controls.Checked("Check1(3)"))) {
+    ctx.Record_Diagnostic(kReadStep, message, path);
     ctx.ui.Show_Message(message);
     ctx.profile.valid = false;
     return false;
   }
+  if (const auto unusable = Unusable_Value(ctx.pm_lines, path)) return Refuse_Profile(ctx, *unusable);
   Derive_Profile_State(ctx.pm_lines, ctx.profile);
   ctx.profile.valid = true;
   return true;
+}
+
+bool Profile_Failed(const context::Context& ctx) {
+  if (ctx.profile.valid) return false;
+  return std::any_of(ctx.diagnostics.begin(), ctx.diagnostics.end(),
+                     [](const context::Diagnostic& d) { return d.step == kPathStep || d.step == kReadStep; });
 }
 
 std::string Profile_Base(const std::string& profile_path) { return Cut_Extension(profile_path); }

@@ -46,6 +46,10 @@ bool Check_Profile_Path(context::Context& ctx);
 // the read are added to findings when given.
 bool Read_Profile_File(context::Context& ctx, base::Findings* findings = nullptr);
 
+// True when the last profile of the run could not be read: its path check or read failed (both
+// record a diagnostic) and no later read passed.
+bool Profile_Failed(const context::Context& ctx);
+
 // pm_base of a typed profile path: the text without its last three characters (".PM").
 std::string Profile_Base(const std::string& profile_path);
 

@@ -1,11 +1,13 @@
 #include "data/record_readers.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/atomic_file.h"
 #include "base/file_lookup.h"
 #include "base/line_file.h"
 #include "base/numbers.h"
+#include "data/data_limits.h"
 #include "data/findings.h"
 
 namespace vever::data {
@@ -15,19 +17,30 @@ namespace {
 constexpr const char* kDepth = "深度";
 constexpr const char* kCode = "代号";
 
-std::vector<FieldLine> Split_Lines(std::string_view bytes) {
+// At most kMaxRecords lines, split.
+std::vector<FieldLine> Split_Lines(std::string_view bytes, FindingLog& log) {
   const auto lines = base::Decode_Lines(bytes);
   std::vector<FieldLine> fields;
-  fields.reserve(lines.size());
-  for (const auto& line : lines) fields.push_back(Split_Line(line));
+  fields.reserve(std::min<std::size_t>(lines.size(), kMaxRecords));
+  for (const auto& line : lines) {
+    if (!log.Count_Taken(static_cast<int>(fields.size()), kMaxRecords, static_cast<int>(fields.size()) + 1,
+                         "行"))
+      break;
+    fields.push_back(Split_Line(line));
+  }
   return fields;
 }
 
-// The depth lines of a record that is kept, noted where the lenient reading bends them.
-void Note_Depths(FindingLog& log, int first_line, const ThreeLineRecord& record) {
+// The depth lines of a record, noted where the lenient reading bends them; false when one is past
+// the extent limit (the record is left out).
+bool Note_Depths(FindingLog& log, int first_line, const ThreeLineRecord& record) {
+  bool taken = true;
   for (int i = 0; i < 2; ++i) {
-    if (!record[i].empty()) log.Lenient(first_line + i, kDepth, record[i]);
+    if (record[i].empty()) continue;
+    const double depth = log.Lenient(first_line + i, kDepth, record[i]);
+    taken = log.Value_Taken(first_line + i, kDepth, depth, "，该条记录不读") && taken;
   }
+  return taken;
 }
 
 void Note_Partial_Record(FindingLog& log, int line_count, int whole_lines, int record_lines) {
@@ -45,16 +58,30 @@ FieldLine Split_Line(const std::string& line) {
   return {line.substr(0, comma), line.substr(comma + 1)};
 }
 
-std::optional<std::string> Read_Data_Bytes(const std::string& path) {
+std::optional<std::string> Read_Data_Bytes(const std::string& path, std::string* why) {
   const auto found = base::Find_File(path);
-  if (!found) return std::nullopt;
-  return base::Read_File_Bytes(*found);
+  if (!found) {
+    if (why) *why = "文件不存在";
+    return std::nullopt;
+  }
+  return base::Read_Data_File(*found, why);
+}
+
+base::Finding Unreadable_Finding(const std::string& file, const std::string& why) {
+  return {file, 0, base::Severity::Error, kUnreadable, "不能读取：" + why};
+}
+
+FieldLineFile Parse_Field_Line_File(std::string_view bytes, const std::string& file) {
+  FieldLineFile result;
+  FindingLog log(result.findings, file);
+  result.lines = Split_Lines(bytes, log);
+  return result;
 }
 
 std::optional<std::vector<FieldLine>> Read_Field_Lines(const std::string& path) {
-  const auto bytes = Read_Data_Bytes(path);
-  if (!bytes) return std::nullopt;
-  return Split_Lines(*bytes);
+  auto file = Read_Parsed(path, Parse_Field_Line_File);
+  if (!file) return std::nullopt;
+  return std::move(file->lines);
 }
 
 ThreeLineFile Parse_Three_Line_File(std::string_view bytes, const std::string& file,
@@ -69,6 +96,7 @@ ThreeLineFile Parse_Three_Line_File(std::string_view bytes, const std::string& f
   result.record_lines.reserve(whole);
   for (std::size_t r = 0; r < whole; ++r) {
     const int first_line = static_cast<int>(3 * r) + 1;
+    if (!log.Count_Taken(static_cast<int>(r), kMaxRecords, first_line, "记录")) return result;
     auto& first = lines[3 * r];
     auto& second = lines[3 * r + 1];
     if (options.skip_empty_depths && (first.empty() || second.empty())) {
@@ -76,9 +104,10 @@ ThreeLineFile Parse_Three_Line_File(std::string_view bytes, const std::string& f
               std::string(kDepth) + "为空，该条记录不读");
       continue;
     }
-    result.records.push_back({std::move(first), std::move(second), std::move(lines[3 * r + 2])});
+    ThreeLineRecord record{std::move(first), std::move(second), std::move(lines[3 * r + 2])};
+    if (!Note_Depths(log, first_line, record)) continue;
+    result.records.push_back(std::move(record));
     result.record_lines.push_back(first_line);
-    Note_Depths(log, first_line, result.records.back());
   }
   Note_Partial_Record(log, result.line_count, static_cast<int>(whole * 3), 3);
   return result;
@@ -102,6 +131,7 @@ std::vector<Interval> Take_Intervals(const std::vector<FieldLine>& lines, Interv
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const auto& line = lines[i];
     const int number = first_line + static_cast<int>(i);
+    if (!log.Count_Taken(static_cast<int>(i), kMaxRecords, number, "行")) break;
     if (options.skip_incomplete && (line.field1.empty() || line.field2.empty())) {
       // A blank line loses nothing; only a half-filled one is worth a finding.
       if (!line.field1.empty() || !line.field2.empty()) {
@@ -109,9 +139,11 @@ std::vector<Interval> Take_Intervals(const std::vector<FieldLine>& lines, Interv
       }
       continue;
     }
+    if (options.code_is_name && !log.Name_Taken(number, kCode, line.field2, "，该行不读")) continue;
     Interval interval;
     interval.top = top;
     interval.bottom = log.Lenient(number, kDepth, line.field1, "，下一段的顶不变");
+    if (!log.Value_Taken(number, kDepth, interval.bottom, "，该行不读")) continue;
     interval.code = line.field2;
     interval.depth_text = line.field1;
     interval.line = number;
@@ -125,7 +157,7 @@ std::vector<Interval> Take_Intervals(const std::vector<FieldLine>& lines, Interv
 IntervalFile Parse_Interval_File(std::string_view bytes, const std::string& file, IntervalOptions options) {
   IntervalFile result;
   FindingLog log(result.findings, file);
-  result.intervals = Take_Intervals(Split_Lines(bytes), options, log);
+  result.intervals = Take_Intervals(Split_Lines(bytes, log), options, log);
   return result;
 }
 
@@ -140,13 +172,13 @@ std::vector<Interval> Read_Intervals(const std::string& path, IntervalOptions op
 }
 
 RunFile Parse_Run_File(std::string_view bytes, const std::string& file) {
-  auto lines = Split_Lines(bytes);
   RunFile result;
-  if (lines.empty()) return result;
   FindingLog log(result.findings, file);
+  auto lines = Split_Lines(bytes, log);
+  if (lines.empty()) return result;
   result.header = lines.front();
   lines.erase(lines.begin());
-  result.runs = Take_Intervals(lines, {.skip_incomplete = false}, log, 2);
+  result.runs = Take_Intervals(lines, {.skip_incomplete = false, .code_is_name = false}, log, 2);
   return result;
 }
 

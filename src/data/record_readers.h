@@ -20,9 +20,12 @@ struct FieldLine {
 };
 FieldLine Split_Line(const std::string& line);
 
-// The bytes of the file the path names, matched ignoring letter case; nullopt when it does not
-// exist or cannot be read.
-std::optional<std::string> Read_Data_Bytes(const std::string& path);
+// The bytes of the file the path names, matched ignoring letter case, read as base::Read_Data_File
+// reads (regular files of sane size only); nullopt with the reason in why when it does not exist or
+// cannot be read.
+std::optional<std::string> Read_Data_Bytes(const std::string& path, std::string* why = nullptr);
+// The kUnreadable finding of a file that Read_Data_Bytes refused, for the reason it gave.
+base::Finding Unreadable_Finding(const std::string& file, const std::string& why);
 
 // The parse of the file's bytes, the findings naming the path as given; nullopt when the file
 // does not exist or cannot be read.
@@ -34,11 +37,34 @@ auto Read_Parsed(const std::string& path, Parse parse, Options... options)
   return parse(*bytes, path, options...);
 }
 
-// Every line of the file, split; nullopt when the file does not exist or cannot be read.
+// The same parse for a command step that reports what it could not take: the findings of the parse,
+// or the kUnreadable finding of a file that exists but cannot be read, are added to found.
+template <class Parse, class... Options>
+auto Read_Parsed_Into(base::Findings& found, const std::string& path, Parse parse, Options... options)
+    -> std::optional<decltype(parse(std::string_view(), path, options...))> {
+  std::string why;
+  const auto bytes = Read_Data_Bytes(path, &why);
+  if (!bytes) {
+    found.push_back(Unreadable_Finding(path, why));
+    return std::nullopt;
+  }
+  auto result = parse(*bytes, path, options...);
+  found.insert(found.end(), result.findings.begin(), result.findings.end());
+  return result;
+}
+
+// Every line of the file, split, up to kMaxRecords lines.
+struct FieldLineFile {
+  std::vector<FieldLine> lines;
+  base::Findings findings;
+};
+FieldLineFile Parse_Field_Line_File(std::string_view bytes, const std::string& file);
+// The lines only; nullopt when the file does not exist or cannot be read.
 std::optional<std::vector<FieldLine>> Read_Field_Lines(const std::string& path);
 
 // Records of three lines; the first two lines are depths. A trailing partial record is dropped;
-// with skip_empty_depths a record whose first or second line is empty is skipped.
+// with skip_empty_depths a record whose first or second line is empty is skipped; so is one whose
+// depth is past the extent limit. At most kMaxRecords records are read.
 using ThreeLineRecord = std::array<std::string, 3>;
 struct ThreeLineFile {
   std::vector<ThreeLineRecord> records;
@@ -61,7 +87,9 @@ std::vector<ThreeLineRecord> Read_Three_Line_Records(const std::string& path);
 // bottom of its interval and the bottom of one is the top of the next. The bottom is field 1 taken
 // leniently; the next top is field 1 taken strictly, unchanged when field 1 is not a number as a
 // whole. With skip_incomplete (".-c") a line whose field 1 or field 2 is empty is skipped and does
-// not move the running top; without it (".-g", core runs) every line is an interval.
+// not move the running top; without it (".-g", core runs) every line is an interval. A line whose
+// bottom is past the extent limit, or (with code_is_name) whose code cannot name a file, is left
+// out; at most kMaxRecords lines are read.
 struct Interval {
   double top = 0;
   double bottom = 0;
@@ -71,6 +99,7 @@ struct Interval {
 };
 struct IntervalOptions {
   bool skip_incomplete = true;
+  bool code_is_name = true;  // the code names a pattern or symbol file (not so a core run's value)
 };
 struct IntervalFile {
   std::vector<Interval> intervals;

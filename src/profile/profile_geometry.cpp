@@ -4,12 +4,13 @@
 #include <stdexcept>
 
 #include "base/numbers.h"
+#include "data/data_limits.h"
 
 namespace vever::profile {
 
 namespace {
-// Ten metres of paper: far beyond any sheet, well below what could stall a loop.
-constexpr double kLargestExtent = 1e7;
+// Far beyond any sheet, well below what could stall a loop; the readers refuse values past it.
+constexpr double kLargestExtent = data::kLargestExtent;
 }  // namespace
 
 std::optional<long long> Loop_Extent(context::Context& ctx, double extent, const char* step) {

@@ -44,7 +44,7 @@ std::optional<Page> Sheet_Page(const cadhost::Drawing& drawing, const Box& drawn
 }
 
 // The page: the area asked for, else the sheet, else the extents with the margin.
-Page Page_Of(Scene& scene, const ExportOptions& options) {
+Page Page_Area(Scene& scene, const ExportOptions& options) {
   if (options.area && options.area->valid && options.area->max_x > options.area->min_x &&
       options.area->max_y > options.area->min_y) {
     const Extents& a = *options.area;
@@ -61,6 +61,31 @@ Page Page_Of(Scene& scene, const ExportOptions& options) {
   page.width_mm = std::max(page.width_mm, 1.0);
   page.height_mm = std::max(page.height_mm, 1.0);
   return page;
+}
+
+// Twice the extent the drawing commands accept each way: a page past it holds a value out of
+// range, and its size in SVG units would overflow.
+constexpr double kMaxPageSideMm = 2e7;
+constexpr double kMaxPageCornerMm = 1e9;
+
+// The page, checked before anything is painted or written: finite and of a sane size, and the
+// drawing within the entities one pass draws.
+base::Status Page_Of(Scene& scene, const ExportOptions& options, Page& page) {
+  const std::uint64_t limit = options.render.max_drawn_entities;
+  if (scene.Expanded_Count(scene.Drawing().model_space) > limit)
+    return base::Status::Failure(Too_Many_Entities_Message(limit));
+  page = Page_Area(scene, options);
+  const auto sane_side = [](double side) {
+    return std::isfinite(side) && side > 0 && side <= kMaxPageSideMm;
+  };
+  const auto sane_corner = [](double at) { return std::isfinite(at) && std::fabs(at) <= kMaxPageCornerMm; };
+  if (sane_side(page.width_mm) && sane_side(page.height_mm) && sane_corner(page.min_x) &&
+      sane_corner(page.min_y))
+    return base::Status::Success();
+  return base::Status::Failure("the page (" + std::to_string(page.width_mm) + " x " +
+                               std::to_string(page.height_mm) + " mm at " + std::to_string(page.min_x) +
+                               ", " + std::to_string(page.min_y) +
+                               ") is not finite or too large: a coordinate of the drawing is out of range");
 }
 
 // Drawing units to device units: `scale` device units per millimetre, y turned downwards.
@@ -117,7 +142,8 @@ Extents Drawing_Extents(const cadhost::Drawing& drawing) { return Entities_Exten
 base::Status Export_Png(const cadhost::Drawing& drawing, const std::string& path, const ExportOptions& options) {
   if (!Ensure_Gui_Application()) return base::Status::Failure("no graphical application for rendering");
   Scene scene(drawing);
-  const Page page = Page_Of(scene, options);
+  Page page;
+  if (base::Status sized = Page_Of(scene, options, page); !sized) return sized;
   int width = options.pixel_width, height = options.pixel_height;
   double scale = 0, offset_x = 0, offset_y = 0;
   if (width > 0 && height > 0) {
@@ -159,7 +185,8 @@ base::Status Export_Png(const cadhost::Drawing& drawing, const std::string& path
 base::Status Export_Svg(const cadhost::Drawing& drawing, const std::string& path, const ExportOptions& options) {
   if (!Ensure_Gui_Application()) return base::Status::Failure("no graphical application for rendering");
   Scene scene(drawing);
-  const Page page = Page_Of(scene, options);
+  Page page;
+  if (base::Status sized = Page_Of(scene, options, page); !sized) return sized;
   base::AtomicFile file(path);
   if (!file.Opened()) return file.Opened();
   FileDevice device(file);
@@ -187,7 +214,8 @@ base::Status Export_Svg(const cadhost::Drawing& drawing, const std::string& path
 base::Status Export_Pdf(const cadhost::Drawing& drawing, const std::string& path, const ExportOptions& options) {
   if (!Ensure_Gui_Application()) return base::Status::Failure("no graphical application for rendering");
   Scene scene(drawing);
-  const Page page = Page_Of(scene, options);
+  Page page;
+  if (base::Status sized = Page_Of(scene, options, page); !sized) return sized;
   base::AtomicFile file(path);
   if (!file.Opened()) return file.Opened();
   FileDevice device(file);

@@ -1,5 +1,6 @@
 #pragma once
 // Paints a drawing with QPainter: for the drawing window and for PNG, SVG and PDF export.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,9 @@ struct RenderOptions {
   double thin_line_mm = 0.18;      // width of a zero-width line, in drawing units (mm of paper)
   double max_hatch_lines = 1e7;    // per hatch, when the document sets no MaxHatch; also the ceiling
   PlotStyle plot_style = PlotStyle::AsDrawn;
+  // Entities one pass draws, those of block references counted each time they are drawn: ten
+  // references ten deep would otherwise be ten billion.
+  std::uint64_t max_drawn_entities = 20'000'000;
 };
 
 // Keeps text layouts and entity boxes between paints of an unchanged drawing (the drawing
@@ -58,14 +62,16 @@ class RenderCache {
 
 // Draws model space through the painter; `to_device` maps drawing units to device coordinates
 // (y up in the drawing, usually down on the device). Entities outside the device are skipped.
-void Render_Drawing(const cadhost::Drawing& drawing, QPainter& painter, const QTransform& to_device,
-                    const RenderOptions& options = {});
-void Render_Drawing(const cadhost::Drawing& drawing, QPainter& painter, const QTransform& to_device,
-                    const RenderOptions& options, RenderCache& cache);
+// Fails, having drawn part of it, when block references expand it past max_drawn_entities.
+base::Status Render_Drawing(const cadhost::Drawing& drawing, QPainter& painter, const QTransform& to_device,
+                            const RenderOptions& options = {});
+base::Status Render_Drawing(const cadhost::Drawing& drawing, QPainter& painter, const QTransform& to_device,
+                            const RenderOptions& options, RenderCache& cache);
 Extents Drawing_Extents(const cadhost::Drawing& drawing, RenderCache& cache);
 // The same for any list of the drawing's entities (a block's, paper space).
-void Render_Entities(const cadhost::Drawing& drawing, const std::vector<cadhost::Entity>& entities,
-                     QPainter& painter, const QTransform& to_device, const RenderOptions& options = {});
+base::Status Render_Entities(const cadhost::Drawing& drawing, const std::vector<cadhost::Entity>& entities,
+                             QPainter& painter, const QTransform& to_device,
+                             const RenderOptions& options = {});
 
 struct ExportOptions {
   double dpi = 150;                // PNG resolution at true scale (1 unit = 1 mm)
@@ -77,7 +83,9 @@ struct ExportOptions {
   RenderOptions render;
 };
 
-// Each writes through a temporary file renamed over `path` and reports any failure.
+// Each writes through a temporary file renamed over `path` and reports any failure. A page that is
+// not finite or larger than 20 km a side (a value out of range), and a drawing that expands past
+// max_drawn_entities, fail before anything is written.
 base::Status Export_Png(const cadhost::Drawing& drawing, const std::string& path, const ExportOptions& options = {});
 base::Status Export_Svg(const cadhost::Drawing& drawing, const std::string& path, const ExportOptions& options = {});
 base::Status Export_Pdf(const cadhost::Drawing& drawing, const std::string& path, const ExportOptions& options = {});

@@ -41,10 +41,10 @@ Scene& RenderCache::Scene_For(const cadhost::Drawing& drawing) {
   return *state_->scene;
 }
 
-void Render_Drawing(const cadhost::Drawing& drawing, QPainter& painter, const QTransform& to_device,
-                    const RenderOptions& options, RenderCache& cache) {
-  if (!Ensure_Gui_Application()) return;
-  Render_Scene(cache.Scene_For(drawing), drawing.model_space, painter, to_device, options);
+base::Status Render_Drawing(const cadhost::Drawing& drawing, QPainter& painter, const QTransform& to_device,
+                            const RenderOptions& options, RenderCache& cache) {
+  if (!Ensure_Gui_Application()) return base::Status::Failure("no graphical application for rendering");
+  return Render_Scene(cache.Scene_For(drawing), drawing.model_space, painter, to_device, options);
 }
 
 Extents Drawing_Extents(const cadhost::Drawing& drawing, RenderCache& cache) {

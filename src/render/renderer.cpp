@@ -63,6 +63,7 @@ class Renderer {
     for (const Entity& entity : entities) {
       Look look = Resolve(Props_Of(entity), inherited);
       if (!look.visible || !scene_.Entity_Box(entity).Intersects(level.view)) continue;
+      if (!scene_.Spend()) return;
       look.area = options_.plot_style != PlotStyle::AsDrawn && Is_Area_Fill(entity);
       std::visit([&](const auto& e) { Draw(e, look, level); }, entity);
     }
@@ -276,26 +277,30 @@ class Renderer {
 
 }  // namespace
 
-void Render_Scene(Scene& scene, const std::vector<Entity>& entities, QPainter& painter, const QTransform& to_device,
-                  const RenderOptions& options) {
+base::Status Render_Scene(Scene& scene, const std::vector<Entity>& entities, QPainter& painter,
+                          const QTransform& to_device, const RenderOptions& options) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setRenderHint(QPainter::TextAntialiasing, true);
+  scene.Reset_Budget(options.max_drawn_entities);
   Renderer renderer(scene, painter, to_device, options);
   renderer.Draw_List(entities, QTransform(), Inherited{});
   painter.restore();
+  if (scene.Budget_Exhausted())
+    return base::Status::Failure(Too_Many_Entities_Message(options.max_drawn_entities));
+  return base::Status::Success();
 }
 
-void Render_Entities(const Drawing& drawing, const std::vector<Entity>& entities, QPainter& painter,
-                     const QTransform& to_device, const RenderOptions& options) {
-  if (!Ensure_Gui_Application()) return;
+base::Status Render_Entities(const Drawing& drawing, const std::vector<Entity>& entities, QPainter& painter,
+                             const QTransform& to_device, const RenderOptions& options) {
+  if (!Ensure_Gui_Application()) return base::Status::Failure("no graphical application for rendering");
   Scene scene(drawing);
-  Render_Scene(scene, entities, painter, to_device, options);
+  return Render_Scene(scene, entities, painter, to_device, options);
 }
 
-void Render_Drawing(const Drawing& drawing, QPainter& painter, const QTransform& to_device,
-                    const RenderOptions& options) {
-  Render_Entities(drawing, drawing.model_space, painter, to_device, options);
+base::Status Render_Drawing(const Drawing& drawing, QPainter& painter, const QTransform& to_device,
+                            const RenderOptions& options) {
+  return Render_Entities(drawing, drawing.model_space, painter, to_device, options);
 }
 
 }  // namespace vever::render

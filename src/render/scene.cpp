@@ -150,6 +150,33 @@ const TextLayout& Scene::Text_Layout(const cadhost::Text& text) {
   return it->second;
 }
 
+std::uint64_t Scene::Expanded_Count(const std::vector<cadhost::Entity>& entities) {
+  constexpr std::uint64_t kCap = std::uint64_t{1} << 60;  // no sum of two capped counts overflows
+  std::uint64_t count = 0;
+  for (const cadhost::Entity& entity : entities) {
+    count = std::min(count + 1, kCap);
+    const auto* ref = std::get_if<cadhost::BlockRef>(&entity);
+    const cadhost::BlockDef* block = ref ? Find_Block(ref->block_name) : nullptr;
+    if (!block) continue;
+    auto cached = expanded_counts_.find(block);
+    if (cached == expanded_counts_.end()) {
+      std::uint64_t inside = 0;
+      if (Enter_Block(*block)) {
+        inside = Expanded_Count(block->entities);
+        Leave_Block();
+      }
+      cached = expanded_counts_.emplace(block, inside).first;
+    }
+    count = std::min(count + cached->second, kCap);
+  }
+  return count;
+}
+
+std::string Too_Many_Entities_Message(std::uint64_t limit) {
+  return "the drawing's block references expand to more than " + std::to_string(limit) +
+         " entities; it is not drawn whole";
+}
+
 bool Scene::Enter_Block(const cadhost::BlockDef& block) {
   if (static_cast<int>(open_blocks_.size()) >= kMaxBlockDepth) return false;
   if (std::find(open_blocks_.begin(), open_blocks_.end(), &block) != open_blocks_.end()) return false;

@@ -2,6 +2,7 @@
 // A drawing's tables indexed by name and the boxes of its entities and blocks, for one render
 // or extents pass.
 #include <QTransform>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -16,6 +17,8 @@ namespace vever::render {
 
 // Nested block references deeper than this are not followed (and a cycle never is).
 constexpr int kMaxBlockDepth = 32;
+// The default of RenderOptions::max_drawn_entities: the depth limit does not bound breadth.
+constexpr std::uint64_t kMaxDrawnEntities = RenderOptions{}.max_drawn_entities;
 
 class Scene {
  public:
@@ -37,6 +40,17 @@ class Scene {
   bool Enter_Block(const cadhost::BlockDef& block);
   void Leave_Block() { open_blocks_.pop_back(); }
 
+  // The entities the list expands to through its block references (each reference counts, and
+  // so does every entity it draws), saturating far past any budget; each block is counted once.
+  std::uint64_t Expanded_Count(const std::vector<cadhost::Entity>& entities);
+  // The drawing budget of one pass: Spend is false once `limit` entities have been drawn.
+  void Reset_Budget(std::uint64_t limit) {
+    drawn_ = 0;
+    budget_ = limit;
+  }
+  bool Spend() { return ++drawn_ <= budget_; }
+  bool Budget_Exhausted() const { return drawn_ > budget_; }
+
  private:
   template <typename T>
   using Index = std::unordered_map<std::string, const T*>;
@@ -49,7 +63,13 @@ class Scene {
   std::unordered_map<const cadhost::Text*, TextLayout> text_layouts_;
   std::unordered_map<const cadhost::Entity*, Box> entity_boxes_;
   std::vector<const cadhost::BlockDef*> open_blocks_;
+  std::unordered_map<const cadhost::BlockDef*, std::uint64_t> expanded_counts_;
+  std::uint64_t drawn_ = 0;
+  std::uint64_t budget_ = kMaxDrawnEntities;
 };
+
+// The message of a drawing whose block references expand past the budget.
+std::string Too_Many_Entities_Message(std::uint64_t limit);
 
 // Block coordinates to the coordinates of the reference: base point onto the insertion point,
 // scaled, then rotated.
@@ -57,8 +77,10 @@ QTransform Insert_Transform(const cadhost::BlockRef& ref, const cadhost::BlockDe
 
 // Draws the entities of the scene's drawing (see Render_Entities); a caller that also measured
 // the drawing passes the same scene so texts are laid out once.
-void Render_Scene(Scene& scene, const std::vector<cadhost::Entity>& entities, QPainter& painter,
-                  const QTransform& to_device, const RenderOptions& options);
+// Fails, having drawn what the budget allowed, when the drawing expands past
+// options.max_drawn_entities.
+base::Status Render_Scene(Scene& scene, const std::vector<cadhost::Entity>& entities, QPainter& painter,
+                          const QTransform& to_device, const RenderOptions& options);
 
 // Chord tolerance used for boxes of arcs, relative to their size.
 constexpr double kBoxTolerance = 1e-3;

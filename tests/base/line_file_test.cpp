@@ -1,6 +1,14 @@
 #include "base/line_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <thread>
 
 #include "common/temp_folder.h"
 
@@ -64,6 +72,47 @@ TEST(LineFile, WriteReplacesAFileNamedInAnotherCase) {
   ASSERT_TRUE(Write_Line_File(folder.File("pm1.-d0"), {"new"}));
   EXPECT_EQ(folder.Read("PM1.-D0"), "new\r\n");
   EXPECT_EQ(folder.Count_Entries(), 1);
+}
+
+// Only regular files of sane size are data: a FIFO would block the run for ever, a link to
+// /dev/zero would grow memory until the process dies (/dev/null stands for it: a device that ends).
+TEST(DataFile, RefusesWhatIsNoRegularFileOfSaneSize) {
+  TempFolder folder;
+  const std::string fifo = folder.File("pipe.PM");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/null", folder.File("device.PM"));
+  { std::ofstream huge(folder.File("huge.-c")); }
+  std::filesystem::resize_file(folder.File("huge.-c"), kMaxDataFileBytes + 1);  // sparse: nothing written
+  folder.Write("ok.PM", "a\r\n");
+  struct Case {
+    std::string path;
+    const char* why;  // nullptr: read
+  } cases[] = {
+      {fifo, "不是普通文件（管道或设备），不读"},
+      {folder.File("device.PM"), "不是普通文件（管道或设备），不读"},
+      {folder.File("huge.-c"), "大于 64 MB，不是剖面数据文件，不读"},
+      {folder.Path(), "是文件夹，不是数据文件"},
+      {folder.File("missing.PM"), "不能打开：No such file or directory"},
+      {folder.File("ok.PM"), nullptr},
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    auto reading = std::async(std::launch::async, [&] { return Read_Data_File(c.path, &why); });
+    if (reading.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+      ADD_FAILURE() << c.path << " blocks the read";
+      // A writer opening the FIFO releases the blocked reader, so the suite goes on.
+      const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) close(fd);
+    }
+    const auto bytes = reading.get();
+    if (c.why) {
+      EXPECT_FALSE(bytes) << c.path;
+      EXPECT_EQ(why, c.why) << c.path;
+    } else {
+      EXPECT_EQ(bytes, "a\r\n");
+    }
+  }
+  EXPECT_FALSE(Read_Line_File(fifo));
 }
 
 }  // namespace

@@ -108,6 +108,10 @@ TEST(DxfReader, MalformedInputGivesAnErrorNamingTheLine) {
       {"binary DXF", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), "line 1: binary DXF"},
       {"DWG", "AC1015\0\0\0\0garbage", "line 1: this is a DWG drawing"},
       {"NUL byte", Dxf_Of({"0|SECTION", "2|ENTITIES"}) + std::string("0\nLI\0NE\n", 8), "line 6: NUL byte"},
+      {"empty file", "", "line 1: the file has no EOF record (empty or truncated)"},
+      {"cut after a whole section", "0\nSECTION\n2\nENTITIES\n0\nPOINT\n10\n7\n20\n8\n0\nENDSEC\n",
+       "line 12: the file has no EOF record"},
+      {"blank lines only", "\n\n", "line "},
   };
   for (const Case& c : cases) {
     DxfReadResult result = Read_Dxf(c.bytes);
@@ -130,11 +134,11 @@ TEST(DxfReader, ToleratesLineEndsBlanksAndMissingSections) {
   EXPECT_GT(lf.drawing->next_handle, 0x1Fu);
   EXPECT_NE(lf.drawing->Find_Layer("0"), nullptr);  // no tables: the standard entries are there
 
-  // Right-aligned codes as AutoCAD writes them, a comment, and no EOF record.
-  DxfReadResult padded = Read_Dxf("999\nmade by hand\n  0\nSECTION\n  2\nENTITIES\n  0\nPOINT\n 10\n7\n 20\n8\n  0\nENDSEC\n");
+  // Right-aligned codes as AutoCAD writes them, and a comment.
+  DxfReadResult padded =
+      Read_Dxf("999\nmade by hand\n  0\nSECTION\n  2\nENTITIES\n  0\nPOINT\n 10\n7\n 20\n8\n  0\nENDSEC\n  0\nEOF\n");
   ASSERT_TRUE(padded.drawing) << padded.error;
   EXPECT_EQ(std::get<PointEntity>(padded.drawing->model_space.at(0)).location, (Point{7, 8}));
-  EXPECT_FALSE(padded.issues.empty());
 }
 
 TEST(DxfReader, KeepsUnknownEntitiesAndPaperSpace) {

@@ -1,9 +1,14 @@
 #include "check/data_check.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <functional>
+#include <future>
 #include <ostream>
 
 #include "check/check_fixture.h"
@@ -235,6 +240,24 @@ TEST(DataCheck, MissingProfileFileIsAnError) {
   ASSERT_EQ(report.findings.size(), 1u) << Listing(report);
   EXPECT_EQ(report.findings[0].code, "missing-file");
   EXPECT_EQ(report.findings[0].severity, Severity::Error);
+}
+
+// A hole file that is a FIFO is reported, not waited on; after 5 s a writer releases a blocked
+// reader so that a regression fails instead of hanging the suite.
+TEST(DataCheck, AFifoIsUnreadableNotWaitedOn) {
+  CleanDataSet set;
+  set.Remove("zk/ZK1.-c");
+  ASSERT_EQ(mkfifo(set.Path("zk/ZK1.-c").c_str(), 0600), 0);
+  auto checking = std::async(std::launch::async, [&] { return set.Check(); });
+  if (checking.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    ADD_FAILURE() << "the check blocks on a FIFO";
+    const int fd = open(set.Path("zk/ZK1.-c").c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) close(fd);
+  }
+  const Report report = checking.get();
+  ASSERT_EQ(report.findings.size(), 1u) << Listing(report);
+  EXPECT_EQ(report.findings[0].code, "unreadable");
+  EXPECT_EQ(report.findings[0].message, "文件不能读取：不是普通文件（管道或设备），不读");
 }
 
 TEST(DataCheck, BundledExampleHasNoFinding) {

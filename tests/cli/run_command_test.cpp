@@ -305,6 +305,91 @@ TEST_F(RunCommandTest, MessagesAlwaysAndDiagnosticsOnlyWhenVerbose) {
   EXPECT_NE(run.err.find("empty-library/tq/"), std::string::npos) << run.err;
 }
 
+// A profile the run cannot use: the message names the .PM, the run fails, and the drawing an
+// earlier run wrote stays whole.
+TEST_F(RunCommandTest, AProfileThatCannotBeReadWritesNoOutputAndSaysSo) {
+  const std::string examples = vever::testing::Copy_Examples(scratch_);
+  const std::string pm = examples + "/profile/ZB1-1.PM";
+  std::ifstream in(pm, std::ios::binary);
+  const std::string valid((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string random(3000, '\0');
+  unsigned state = 12345;
+  for (char& c : random) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 16);
+  const auto with_scale = [&](const std::string& scale) {
+    std::vector<std::string> lines;
+    std::istringstream text(valid);
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    lines.at(6) = scale + "\r";
+    std::string out;
+    for (const std::string& line : lines) out += line + "\n";
+    return out;
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string says;
+  } cases[] = {
+      {"random bytes", random, "第 7 行：水平比例"},
+      {"scale 0", with_scale("0"), "第 7 行：水平比例“0”不是正数"},
+      {"scale nan", with_scale("nan"), "第 7 行：水平比例“nan”不是数字"},
+      {"scale inf", with_scale("inf"), "第 7 行：水平比例“inf”不是数字"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    vever::testing::Write_Lines(File("out.dxf"), {"an earlier drawing"});
+    { std::ofstream(pm, std::ios::binary) << c.bytes; }
+    const Outcome run = Run({"--profile", pm, "--boreholes", examples + "/boreholes", "draw", "--out",
+                             File("out.dxf"), "--png", File("out.png")});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("message: 文件 " + pm + " " + c.says), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("no output is written"), std::string::npos) << run.err;
+    EXPECT_EQ(scratch_.Read("out.dxf"), "an earlier drawing\r\n");
+    EXPECT_FALSE(std::filesystem::exists(File("out.png")));
+  }
+}
+
+TEST_F(RunCommandTest, StrictFailsARunThatShowedAMessageOrFailedAStep) {
+  const struct {
+    Args args;
+    int status;
+    const char* says;
+  } cases[] = {
+      {{"--strict", "axes", "--profile", File("missing.PM")}, 1, "1 message box(es) shown"},
+      {{"axes", "--profile", File("missing.PM")}, 0, "message: "},
+      {{"--strict", "--show", "Text6"}, 0, ""},
+      {{"--strict=1"}, 2, "--strict takes no value"},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = Run(c.args);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+  }
+}
+
+TEST(TerminalText, EscapesTheControlCharactersOfData) {
+  const struct {
+    std::string text;
+    std::string printed;
+  } cases[] = {
+      {"孔号 ZK1.1", "孔号 ZK1.1"},
+      {"a\x1b]0;title\x07"
+       "b",
+       "a\\x1B]0;title\\x07b"},
+      {"x\ty", "x\\x09y"},
+      {"d\x7F", "d\\x7F"},
+      {"n\xC2\x85", "n\\u0085"},
+      {"°C\xC2\xA0", "°C\xC2\xA0"},  // U+00B0 and the no-break space are text
+      {std::string("z\0", 2), "z\\x00"},
+      {"one\r\ntwo", "one two"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Terminal_Text(c.text), c.printed) << c.printed;
+  std::ostringstream err;
+  CliUi ui(err);
+  ui.Show_Message("孔号“\x1b[2J”", base::MessageIcon::None, "");
+  EXPECT_EQ(err.str(), "message: 孔号“\\x1B[2J”\n");
+  EXPECT_EQ(ui.Messages_Shown(), 1);
+}
+
 TEST_F(RunCommandTest, HelpDocumentsEveryOptionAndCommand) {
   const Outcome run = Run({"--help"});
   EXPECT_EQ(run.status, 0);
@@ -330,6 +415,7 @@ TEST_F(RunCommandTest, HelpDocumentsEveryOptionAndCommand) {
                              "--controls",
                              "TAB/CAPTION",
                              "--verbose",
+                             "--strict",
                              "--help"})
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
   context::CommandRegistry registry;

@@ -155,28 +155,57 @@ TEST_F(ProfileFileTest, LengthAndChainageFromLineEleven) {
   }
 }
 
-TEST_F(ProfileFileTest, ZeroScaleKeepsThePlotSizeAndSetsEverythingElse) {
-  const auto before = Load_Valid_Profile();
+// A number every position is computed from, unusable as written: the read fails with a message
+// naming the file and line, and the state of the earlier profile stays.
+TEST_F(ProfileFileTest, UnusableNumbersStopTheReadNamingTheFileAndLine) {
+  struct Case {
+    int slot;
+    std::string text;
+    std::string message_end;
+  } cases[] = {
+      {6, "0", "第 7 行：水平比例“0”不是正数，剖面图不能绘制"},
+      {6, "-500", "第 7 行：水平比例“-500”不是正数，剖面图不能绘制"},
+      {7, "abc", "第 8 行：垂直比例“abc”不是数字，剖面图不能绘制"},
+      {7, "nan", "第 8 行：垂直比例“nan”不是数字，剖面图不能绘制"},
+      {6, "inf", "第 7 行：水平比例“inf”不是数字，剖面图不能绘制"},
+      {6, " ", "第 7 行：水平比例“ ”不是数字，剖面图不能绘制"},  // blanks are no empty line, and no number
+      {8, "3e7", "第 9 行：高程上限 30000000 超出范围（绝对值不大于 10000000），剖面图不能绘制"},
+      {9, "-2e7", "第 10 行：高程下限 -20000000 超出范围（绝对值不大于 10000000），剖面图不能绘制"},
+      {11, "1e308,0", "第 12 行：剖面长度 1E+308 超出范围（绝对值不大于 10000000），剖面图不能绘制"},
+  };
+  for (const Case& c : cases) {
+    const auto before = Load_Valid_Profile();
+    auto lines = Valid_Pm();
+    lines[c.slot] = c.text;
+    Write_Pm(lines);
+
+    EXPECT_FALSE(Read_Profile_File(ctx)) << c.text;
+
+    EXPECT_THAT(ui.Messages(), ElementsAre("文件 " + Sibling_File(ctx, ".PM") + " " + c.message_end))
+        << c.text;
+    EXPECT_FALSE(ctx.profile.valid);
+    EXPECT_EQ(ctx.profile.h_scale, before.h_scale) << c.text;
+    EXPECT_EQ(ctx.profile.plot_length, before.plot_length) << c.text;
+  }
+}
+
+// What the lines hold besides the numbers positions come from is taken as before.
+TEST_F(ProfileFileTest, LenientFieldsAreStillTakenLeniently) {
   auto lines = Valid_Pm();
-  lines[6] = "0";
-  lines[7] = "abc";
-  lines[8] = "300";
+  lines[7] = "500m";
   lines[10] = "7,8";
   lines[11] = "600,40,-1";
   Write_Pm(lines);
+  Use_Profile();
 
-  EXPECT_TRUE(Read_Profile_File(ctx));
+  EXPECT_TRUE(Check_And_Read());
 
   EXPECT_TRUE(ui.Events().empty());
-  const auto& state = ctx.profile;
-  EXPECT_EQ(state.h_scale, 0);
-  EXPECT_EQ(state.v_scale, 0);
-  EXPECT_EQ(state.plot_length, before.plot_length);
-  EXPECT_EQ(state.plot_height, before.plot_height);
-  EXPECT_DOUBLE_EQ(state.origin_x, 7);
-  EXPECT_DOUBLE_EQ(state.origin_y, 8);
-  EXPECT_EQ(state.chainage_start, 40);
-  EXPECT_EQ(state.chainage_dir, -1);
+  EXPECT_DOUBLE_EQ(ctx.profile.v_scale, 0.5);
+  EXPECT_DOUBLE_EQ(ctx.profile.origin_x, 7);
+  EXPECT_DOUBLE_EQ(ctx.profile.origin_y, 8);
+  EXPECT_EQ(ctx.profile.chainage_start, 40);
+  EXPECT_EQ(ctx.profile.chainage_dir, -1);
 }
 
 TEST_F(ProfileFileTest, ChecksStopAtTheFirstMissingParameter) {
@@ -222,17 +251,6 @@ TEST_F(ProfileFileTest, ChecksStopAtTheFirstMissingParameter) {
   }
 }
 
-TEST_F(ProfileFileTest, LineOfBlanksIsNotEmpty) {
-  Load_Valid_Profile();
-  auto lines = Valid_Pm();
-  lines[6] = " ";
-  lines[13].clear();
-  Write_Pm(lines);
-
-  EXPECT_TRUE(Read_Profile_File(ctx));
-  EXPECT_EQ(ctx.profile.h_scale, 0);
-}
-
 TEST_F(ProfileFileTest, ShortFileNeverUsesTheLinesOfAnotherProfile) {
   Load_Valid_Profile();
   const auto before = ctx.profile;
@@ -264,12 +282,12 @@ TEST_F(ProfileFileTest, LinesBeyondTheSixteenthAreIgnored) {
   EXPECT_EQ(ctx.pm_lines[0], lines[0]);
 }
 
-TEST_F(ProfileFileTest, FileGoneBeforeTheReadReportsTheScale) {
+TEST_F(ProfileFileTest, FileGoneBeforeTheReadIsNamed) {
   const auto before = Load_Valid_Profile();
   std::filesystem::remove(Sibling(".PM"));
 
   EXPECT_FALSE(Read_Profile_File(ctx));
-  EXPECT_THAT(ui.Messages(), ElementsAre(kScaleMissing));
+  EXPECT_THAT(ui.Messages(), ElementsAre("文件 " + Sibling_File(ctx, ".PM") + "：不能读取：文件不存在"));
   EXPECT_EQ(ctx.pm_lines[0], "");
   EXPECT_EQ(ctx.profile.plot_length, before.plot_length);
 }
@@ -340,7 +358,7 @@ TEST_F(ProfileFileTest, ReadPassesTheFindingsOnWithoutChangingWhatItShows) {
   std::filesystem::remove(Sibling(".PM"));
   findings.clear();
   EXPECT_FALSE(Read_Profile_File(ctx, &findings));
-  EXPECT_THAT(ui.Messages(), ElementsAre(kScaleMissing));
+  EXPECT_EQ(ui.Messages().size(), 1u);
   EXPECT_EQ(Line_Codes(findings), (std::vector<LineCode>{{0, kUnreadable}}));
 }
 

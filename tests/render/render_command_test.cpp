@@ -48,6 +48,9 @@ class RenderCommand : public ::testing::Test {
     cadhost::Drawing d;
     d.model_space.push_back(testing::Polyline({{0, 0}, {50, 0}}, 4, 4));
     ASSERT_TRUE(cadhost::Save_Dxf(d, Path("bar.dxf").toStdString()).ok);
+    ASSERT_TRUE(cadhost::Save_Dxf(testing::Multiplying_Blocks(10, 10), Path("blocks.dxf").toStdString()).ok);
+    QFile empty(Path("empty.dxf"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
   }
   QString Path(const char* name) const { return dir.filePath(name); }
   QTemporaryDir dir;
@@ -99,6 +102,8 @@ TEST_F(RenderCommand, BadArgumentsAndFilesExitTwoWithAMessage) {
       {{Path("missing.dxf"), "--png", Path("x.png")}, "cannot read"},
       {{Path("bar.dxf"), "--png", Path("no/folder/x.png")}, "cannot write"},
       {{Path("bar.dxf"), "--png", dir.path()}, "it is a folder"},
+      {{Path("empty.dxf"), "--png", Path("x.png")}, "no EOF record"},
+      {{Path("blocks.dxf"), "--png", Path("x.png")}, "expand to more than 20000000 entities"},
   };
   for (const Case& c : cases) {
     const CommandResult run = Run_Vever(c.args);

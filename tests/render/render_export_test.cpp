@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -234,6 +235,54 @@ TEST_F(ExportTest, FullDiskFailsAndKeepsTheOldFile) {
     EXPECT_EQ(Read_All(dir.filePath("out")), "old");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 1);
   }
+}
+
+// What would paint for ever or write a broken file fails before anything is written.
+TEST_F(ExportTest, DrawingsNoPageCanHoldFailAndKeepTheOldFile) {
+  Drawing infinite;
+  infinite.model_space.push_back(testing::Polyline({{-1e308, 0}, {1e308, 10}}));
+  Drawing far_away;
+  far_away.model_space.push_back(testing::Polyline({{1e300, 0}, {1e300, 10}}));
+  const struct {
+    const char* name;
+    Drawing drawing;
+    const char* says;
+  } cases[] = {
+      {"blocks ten wide, ten deep", testing::Multiplying_Blocks(10, 10),
+       "expand to more than 20000000 entities"},
+      {"an infinite extent", infinite, "is not finite or too large"},
+      {"a page far from the origin", far_away, "is not finite or too large"},
+  };
+  for (const auto& c : cases) {
+    for (const char* name : {"keep.png", "keep.svg", "keep.pdf"}) {
+      SCOPED_TRACE(std::string(c.name) + " " + name);
+      { std::ofstream(Path(name)) << "old"; }
+      const std::string file = Path(name);
+      const auto exporter = file.ends_with("png")   ? &Export_Png
+                            : file.ends_with("svg") ? &Export_Svg
+                                                    : &Export_Pdf;
+      const base::Status status = exporter(c.drawing, file, ExportOptions{});
+      EXPECT_FALSE(status.ok);
+      EXPECT_NE(status.message.find(c.says), std::string::npos) << status.message;
+      EXPECT_EQ(Read_All(dir.filePath(name)), "old");
+    }
+  }
+  EXPECT_TRUE(Export_Svg(testing::Multiplying_Blocks(10, 3), Path("thousand.svg")).ok);
+}
+
+// The window paints what the budget allows and is told the rest is missing.
+TEST(RenderBudget, StopsAtTheEntitiesOnePassDraws) {
+  RenderOptions options;
+  options.max_drawn_entities = 5000;
+  QImage image(200, 200, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  const QTransform to_device(1, 0, 0, -1, 0, 200);
+  const base::Status stopped =
+      Render_Drawing(testing::Multiplying_Blocks(10, 10), painter, to_device, options);
+  EXPECT_FALSE(stopped.ok);
+  EXPECT_NE(stopped.message.find("more than 5000 entities"), std::string::npos) << stopped.message;
+  EXPECT_TRUE(Render_Drawing(testing::Multiplying_Blocks(10, 3), painter, to_device, options).ok);
 }
 
 TEST_F(ExportTest, EmptyDrawingStillMakesAPage) {

@@ -100,4 +100,27 @@ inline cadhost::HatchLoop Square(double x0, double y0, double x1, double y1) {
   return cadhost::HatchLoop{{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, {}};
 }
 
+// Blocks that multiply: B0 holds a short line, each further block `wide` references to the one
+// below, side by side; model space holds one reference to the top block: wide^deep lines.
+inline cadhost::Drawing Multiplying_Blocks(int wide, int deep) {
+  cadhost::Drawing d;
+  d.blocks.push_back({"B0", {0, 0}, {Polyline({{0, 0}, {1, 1}})}});
+  for (int level = 1; level <= deep; ++level) {
+    cadhost::BlockDef block{"B" + std::to_string(level), {0, 0}, {}};
+    for (int i = 0; i < wide; ++i) {
+      cadhost::BlockRef ref;
+      ref.block_name = "B" + std::to_string(level - 1);
+      ref.insertion = {static_cast<double>(i) * 2, 0};
+      ref.x_scale = ref.y_scale = 1.0 / wide;
+      block.entities.push_back(ref);
+    }
+    d.blocks.push_back(block);
+  }
+  cadhost::BlockRef top;
+  top.block_name = "B" + std::to_string(deep);
+  top.x_scale = top.y_scale = 50;
+  d.model_space.push_back(top);
+  return d;
+}
+
 }  // namespace vever::render::testing

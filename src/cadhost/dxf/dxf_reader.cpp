@@ -65,7 +65,9 @@ Drawing DocumentReader::Read() {
     }
     Read_Section();
   }
-  if (!saw_eof_) Issue(in_.Line(), "the file has no EOF record");
+  // An empty or cut file is no empty drawing: without its EOF record nothing says it is whole.
+  if (!saw_eof_)
+    Fail(DxfTag{0, {}, std::max(in_.Line(), 1)}, "the file has no EOF record (empty or truncated)");
   Finish_Drawing();
   return std::move(drawing_);
 }
