@@ -49,11 +49,12 @@ case "$mode" in
     mkdir -p out
     rm -rf out/example-data
     cp -R examples out/example-data
-    # The whole profile in one pass, then the legend beside it, the A1 sheet frame with its title
+    # The whole profile in one pass, with the texts beside the columns kept apart and the reservoir
+    # levels drawn between the banks, then the legend beside it, the A1 sheet frame with its title
     # block, and the drawing title above the profile.
     ./build/src/cli/vever run --profile out/example-data/profile/ZB1-1.PM \
       --boreholes out/example-data/boreholes \
-      --set "Check1(3)=1" --set "chk_zk(11)=0" draw \
+      --set "Check1(3)=1" --set "chk_zk(11)=0" --set "chk_pb(0)=1" --set "chk_pb(1)=1" draw \
       legend-init --pick 560,420 legend-draw \
       --set Combox.index=2 title-init --set "Text7(0)=龙溪水库工程" frame \
       --pick 260,530 title \
