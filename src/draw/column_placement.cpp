@@ -76,25 +76,37 @@ std::optional<std::size_t> Column_Of(const Box& box, const std::vector<ColumnBan
   return found;
 }
 
-bool Clear_Of(const Box& box, const std::vector<Box>& placed) {
-  return std::none_of(placed.begin(), placed.end(),
-                      [&](const Box& p) { return box.Overlaps(p.Grown(kTextGap)); });
+struct Placed {
+  Box box;
+  bool text;  // a text keeps its rank in depth; a symbol is only room taken
+};
+
+bool Side_By_Side(const Box& a, const Box& b) {
+  return a.right > b.left - kTextGap && b.right + kTextGap > a.left;
 }
 
-// The smallest move along the column that clears every placed box: either none, or one that
-// puts the box just above or just below one of them.
-double Least_Move(const Box& box, const std::vector<Box>& placed) {
+// Clear of every placed box, and not above a text placed before it, which marks a shallower depth.
+bool Allowed(const Box& box, const std::vector<Placed>& placed) {
+  return std::none_of(placed.begin(), placed.end(), [&](const Placed& p) {
+    return box.Overlaps(p.box.Grown(kTextGap)) ||
+           (p.text && Side_By_Side(box, p.box) && box.Middle_Y() > p.box.Middle_Y() + 1e-9);
+  });
+}
+
+// The smallest allowed move along the column: either none, or one that puts the box just above
+// or just below one of the placed boxes.
+double Least_Move(const Box& box, const std::vector<Placed>& placed) {
   std::vector<double> moves{0};
-  for (const Box& p : placed) {
-    if (box.right <= p.left - kTextGap || p.right + kTextGap <= box.left) continue;
-    moves.push_back(p.top + kTextGap - box.bottom);
-    moves.push_back(p.bottom - kTextGap - box.top);
+  for (const Placed& p : placed) {
+    if (!Side_By_Side(box, p.box)) continue;
+    moves.push_back(p.box.top + kTextGap - box.bottom);
+    moves.push_back(p.box.bottom - kTextGap - box.top);
   }
   std::stable_sort(moves.begin(), moves.end(), [](double a, double b) { return std::abs(a) < std::abs(b); });
   for (const double move : moves) {
-    if (Clear_Of(box.Moved(move), placed)) return move;
+    if (Allowed(box.Moved(move), placed)) return move;
   }
-  return 0;  // cannot happen: the move past the lowest box is always clear
+  return 0;  // cannot happen: the move below the lowest box is always allowed
 }
 
 // From the end of the moved text that faces the column back to the height it marks, at the
@@ -115,7 +127,7 @@ cadhost::LwPolyline Leader_For(const cadhost::Text& text, const Box& moved, doub
 
 std::vector<std::vector<Item>> Collect_Items(const cadhost::Drawing& drawing,
                                              const std::vector<ColumnBand>& columns,
-                                             std::vector<std::vector<Box>>& obstacles) {
+                                             std::vector<std::vector<Placed>>& obstacles) {
   std::vector<std::vector<Item>> items(columns.size());
   obstacles.assign(columns.size(), {});
   for (std::size_t i = 0; i < drawing.model_space.size(); ++i) {
@@ -128,7 +140,7 @@ std::vector<std::vector<Item>> Collect_Items(const cadhost::Drawing& drawing,
       // A symbol marks its depth in the column; the texts make room for it.
       const std::optional<Box> box = Block_Box(drawing, *insert);
       if (!box) continue;
-      if (const auto column = Column_Of(*box, columns)) obstacles[*column].push_back(*box);
+      if (const auto column = Column_Of(*box, columns)) obstacles[*column].push_back({*box, false});
     }
   }
   return items;
@@ -253,7 +265,7 @@ std::vector<ColumnBand> Find_Column_Bands(const context::Context& ctx, const cad
 
 std::vector<Box> Place_Column_Texts(cadhost::Document& doc, const std::vector<ColumnBand>& columns) {
   cadhost::Drawing& drawing = doc.Data();
-  std::vector<std::vector<Box>> placed;
+  std::vector<std::vector<Placed>> placed;
   std::vector<std::vector<Item>> items = Collect_Items(drawing, columns, placed);
   std::vector<cadhost::LwPolyline> leaders;
   std::vector<Box> taken;
@@ -265,7 +277,7 @@ std::vector<Box> Place_Column_Texts(cadhost::Document& doc, const std::vector<Co
     for (const Item& item : items[c]) {
       const double move = Least_Move(item.box, placed[c]);
       const Box moved = item.box.Moved(move);
-      placed[c].push_back(moved);
+      placed[c].push_back({moved, true});
       taken.push_back(moved);
       if (move == 0) continue;
       auto& text = std::get<cadhost::Text>(drawing.model_space[item.index]);
