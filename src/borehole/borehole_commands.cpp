@@ -5,6 +5,7 @@
 #include "cadhost/session.h"
 #include "data/borehole_set.h"
 #include "data/profile_file.h"
+#include "draw/column_placement.h"
 #include "draw/guarded_entities.h"
 #include "draw/profile_session.h"
 #include "profile/explanation_bar.h"
@@ -100,6 +101,7 @@ void Click_Command1(context::Context& ctx) {
   // The one-pass drawing always carries the first and last hole's strata to the profile ends.
   Draw_Edge_Fill(ctx, x0, y0, 0, true);
   Draw_Edge_Fill(ctx, x0, y0, ctx.boreholes.Hole_Count() - 1, false);
+  draw::Tidy_Columns(ctx);
   draw::Settle_Draw_Order(ctx);
 }
 

@@ -111,6 +111,7 @@ void Add_General_Tab(ControlTable& t) {
   t.Check("Check2(6)", "风化线", true);
   t.Check("Check2(8)", "开挖线", true);
   t.Check("Check2(9)", "库水位", true);
+  t.Check("chk_pb(1)", "水位线按地形绘制", false);
   t.Check("Check2(5)", "剖面方向", true);
   t.Check("Check2(0)", "水位线", true);
   t.Check("Check2(4)", "相交剖面", true);
@@ -144,6 +145,7 @@ void Add_Borehole_Tab(ControlTable& t) {
   t.Check("chk_zk(13)", "岩芯采取率", true);
   t.Check("chk_zk(14)", "写RQD", false);
   t.Check("chk_zk(7)", "风化界线", true);
+  t.Check("chk_pb(0)", "避让标注", false);
   t.Combo("Combo6", "复杂", {"复杂", "简单"});
   t.Button("Command4", "绘制钻孔参数");
 }

@@ -137,7 +137,7 @@ QWidget* Build_General_Tab(ControlBinding& bind, QWidget* parent) {
   layout->addWidget(bar, 1, 0);
 
   QGroupBox* lines = Check_Frame(bind, "Frame2", all,
-                                 {"Check2(7)", "Check2(6)", "Check2(8)", "Check2(9)", "Check2(5)",
+                                 {"Check2(7)", "Check2(6)", "Check2(8)", "Check2(9)", "chk_pb(1)", "Check2(5)",
                                   "Check2(0)", "Check2(4)", "Check2(1)", "Check2(2)", "Check2(3)", "chk_tc"},
                                  2);
   layout->addWidget(lines, 0, 1, 2, 1);
@@ -171,6 +171,7 @@ QWidget* Build_Borehole_Tab(ControlBinding& bind, QWidget* parent) {
   QComboBox* style = bind.Combo("Combo6", items);
   style->setFixedWidth(kBoxWidth);
   grid->addWidget(style, 4, 2);
+  grid->addWidget(bind.Check("chk_pb(0)", items), 5, 0);
   layout->addWidget(items, 1);
   layout->addLayout(Button_Row(bind, tab, {"Command4"}));
   return tab;

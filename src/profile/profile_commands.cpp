@@ -2,6 +2,7 @@
 
 #include "cadhost/session.h"
 #include "data/profile_file.h"
+#include "draw/column_placement.h"
 #include "draw/profile_session.h"
 #include "profile/explanation_bar.h"
 #include "profile/profile_axes.h"
@@ -48,6 +49,7 @@ void Click_Command3(context::Context& ctx) {
   if (!data::Check_Profile_Path(ctx)) return;
   Prepare_Session(ctx, {"1", "2", "3", "zk", "孔深高程", "0"});
   Draw_Checked_Profile_Lines(ctx);
+  draw::Tidy_Columns(ctx);
 }
 
 void Register_Profile_Commands(context::CommandRegistry& registry) {

@@ -1,5 +1,6 @@
 #include "profile/profile_marks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -8,6 +9,7 @@
 #include "base/file_lookup.h"
 #include "base/numbers.h"
 #include "context/guarded_step.h"
+#include "data/point_file.h"
 #include "data/profile_file.h"
 #include "data/record_readers.h"
 #include "draw/drawing_layers.h"
@@ -187,26 +189,85 @@ ReservoirKind Reservoir_Kind(const std::string& kind) {
   return {0, ""};
 }
 
+std::optional<WaterSpan> Find_Water_Span(const std::vector<cadhost::Point>& ground, double level,
+                                         double start, double end) {
+  if (ground.size() < 2) return std::nullopt;
+  const auto deepest =
+      std::min_element(ground.begin(), ground.end(),
+                       [](const cadhost::Point& a, const cadhost::Point& b) { return a.y < b.y; });
+  if (deepest->y >= level) return std::nullopt;
+  const auto bank = [&](auto from, auto to, double none) {
+    for (auto p = from; p + 1 != to; ++p) {
+      const cadhost::Point a = *p, b = *(p + 1);
+      if (b.y >= level) return a.x + (b.x - a.x) * (level - a.y) / (b.y - a.y);
+    }
+    return none;
+  };
+  const auto at = deepest - ground.begin();
+  WaterSpan span;
+  span.left = bank(std::make_reverse_iterator(deepest + 1), ground.rend(), start);
+  span.right = bank(ground.begin() + at, ground.end(), end);
+  if (span.left > span.right) std::swap(span.left, span.right);
+  return span;
+}
+
+namespace {
+
+// The ground of terrain line 0 on the drawing when the levels follow it; empty otherwise.
+std::vector<cadhost::Point> Ground_For_Levels(const context::Context& ctx, double x, double y) {
+  if (!ctx.controls.Has(kLevelsOnGroundBox) || !ctx.controls.Checked(kLevelsOnGroundBox)) return {};
+  const std::optional<data::PointFile> file = data::Read_Point_File(data::Sibling_File(ctx, ".-d0"));
+  if (!file) return {};
+  std::vector<cadhost::Point> ground;
+  for (const data::ProfilePoint& p : file->points) {
+    ground.push_back(
+        {draw::Distance_To_X(ctx.profile, x, p.distance), draw::Elevation_To_Y(ctx.profile, y, p.elevation)});
+    if (!std::isfinite(ground.back().x) || !std::isfinite(ground.back().y)) return {};
+  }
+  return ground;
+}
+
+}  // namespace
+
 void Draw_Reservoir_Levels(context::Context& ctx, double x, double y) {
   const std::string path = data::Sibling_File(ctx, ".-xw");
   const std::string symbol = ctx.Sys_Path() + "/block/sw.dwg";
+  const std::vector<cadhost::Point> ground = Ground_For_Levels(ctx, x, y);
   for (const data::FieldLine& record : Read_Records(path)) {
     const ReservoirKind kind = Reservoir_Kind(record.field2);
     cadhost::Point anchor;
-    bool placed = context::Run_Step(ctx, "Draw_Reservoir_Levels", [&] {
-      anchor = {draw::Finite_Coordinate(x + kind.offset),
-                draw::Elevation_Y(ctx, y, base::Lenient_Number(record.field1))};
-    }, path);
+    bool placed = context::Run_Step(
+        ctx, "Draw_Reservoir_Levels",
+        [&] {
+          anchor = {draw::Finite_Coordinate(x + kind.offset),
+                    draw::Elevation_Y(ctx, y, base::Lenient_Number(record.field1))};
+        },
+        path);
     if (!placed) continue;
-    context::Run_Step(ctx, "Draw_Reservoir_Levels: symbol", [&] {
-      draw::Model_Space(ctx).InsertBlock(anchor, symbol, 6, 10, 10, 0);
-    }, symbol);
-    context::Run_Step(ctx, "Draw_Reservoir_Levels: label", [&] {
-      draw::Model_Space(ctx).AddText(record.field1 + kind.suffix, {anchor.x + 5, anchor.y + 2}, 3);
-    }, path);
-    context::Run_Step(ctx, "Draw_Reservoir_Levels: line", [&] {
-      draw::Add_Polyline_Or_Throw(ctx, {anchor.x - 5, anchor.y, anchor.x + 30, anchor.y});
-    }, path);
+    double line_from = anchor.x - 5, line_to = anchor.x + 30;
+    if (const auto water = Find_Water_Span(ground, anchor.y, x, x + ctx.profile.plot_length)) {
+      // The symbol and its label stand over the water, as far in from the bank as they would
+      // stand from the profile's start, or in the middle of a narrow one.
+      line_from = water->left;
+      line_to = water->right;
+      anchor.x = std::min(water->left + kind.offset,
+                          std::max(water->left + 5, (water->left + water->right) / 2 - 15));
+    }
+    context::Run_Step(
+        ctx, "Draw_Reservoir_Levels: symbol",
+        [&] { draw::Model_Space(ctx).InsertBlock(anchor, symbol, 6, 10, 10, 0); }, symbol);
+    context::Run_Step(
+        ctx, "Draw_Reservoir_Levels: label",
+        [&] {
+          draw::Model_Space(ctx).AddText(record.field1 + kind.suffix, {anchor.x + 5, anchor.y + 2}, 3);
+        },
+        path);
+    context::Run_Step(
+        ctx, "Draw_Reservoir_Levels: line",
+        [&] {
+          draw::Add_Polyline_Or_Throw(ctx, {line_from, anchor.y, line_to, anchor.y});
+        },
+        path);
   }
 }
 

@@ -1,11 +1,16 @@
 #pragma once
 // The excavation line and the markers drawn from the profile's sibling files: crossing profiles
 // (.-j), direction arrows with bearings (.-g) and reservoir levels (.-xw).
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "context/context.h"
 
 namespace vever::profile {
+
+// The check box that draws each reservoir level as water between the banks of terrain line 0.
+inline constexpr const char* kLevelsOnGroundBox = "chk_pb(1)";
 
 // x, y is the profile origin for each.
 void Draw_Excavation_Line(context::Context& ctx, double x, double y);
@@ -20,10 +25,21 @@ void Draw_Reservoir_Levels(context::Context& ctx, double x, double y);
 std::string Format_Bearing(const std::string& azimuth);
 
 struct ReservoirKind {
-  double offset = 0;               // units right of the profile origin
-  std::string suffix;              // appended to the elevation text
+  double offset = 0;   // units right of the profile origin
+  std::string suffix;  // appended to the elevation text
 };
 ReservoirKind Reservoir_Kind(const std::string& kind);
+
+// Where a level of height `level` stands as water over the ground (drawing coordinates, in
+// distance order): from the deepest point of the ground outwards to the nearest place on either
+// side where the ground reaches the level, or to `start`/`end` where it never does. nullopt when
+// the ground is nowhere below the level.
+struct WaterSpan {
+  double left = 0;
+  double right = 0;
+};
+std::optional<WaterSpan> Find_Water_Span(const std::vector<cadhost::Point>& ground, double level,
+                                         double start, double end);
 
 // 10 degrees, with pi taken as 3.14 as the existing drawings have it.
 constexpr double kBearingOblique = 10 * 3.14 / 180;

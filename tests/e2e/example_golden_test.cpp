@@ -1,5 +1,6 @@
 // The main job's drawing of the bundled example, compared as a normalised model with the checked-in
-// golden file tests/golden/example.golden. A deliberate change to the drawing is taken over with
+// golden file tests/golden/example.golden, and the same without the main job's tidying boxes with
+// tests/golden/example-plain.golden. A deliberate change to the drawing is taken over with
 // tests/golden/regenerate.sh, which also leaves the picture for the reviewer in out/.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -18,13 +19,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kGolden = std::string(VEVER_SOURCE_DIR) + "/tests/golden/example.golden";
+const std::string kGoldenFolder = std::string(VEVER_SOURCE_DIR) + "/tests/golden/";
 
-// As `./setup.sh example` runs it, with a settings store of its own so the user's settings play no part.
-std::string Main_Job_Arguments() {
-  return "--profile examples/profile/ZB1-1.PM --boreholes examples/boreholes"
-         " --set 'Check1(3)=1' --set 'chk_tc=1' draw"
-         " legend-init --set 'Text7(0)=龙溪水库工程' layout";
+// As `./setup.sh example` runs it, with a settings store of its own so the user's settings play no
+// part; `tidy` is the main job's "避让标注" and "水位线按地形绘制", off for the drawing as it is
+// without them.
+std::string Main_Job_Arguments(bool tidy) {
+  return std::string(
+             "--profile examples/profile/ZB1-1.PM --boreholes examples/boreholes"
+             " --set 'Check1(3)=1' --set 'chk_tc=1'") +
+         (tidy ? " --set 'chk_pb(0)=1' --set 'chk_pb(1)=1'" : "") +
+         " draw legend-init --set 'Text7(0)=龙溪水库工程' layout";
 }
 
 std::string Golden_Text(const std::string& dxf_file) {
@@ -36,31 +41,40 @@ std::string Golden_Text(const std::string& dxf_file) {
          testing::Normalise_Dxf_Header(*bytes) + testing::Normalise_Drawing(*read.drawing);
 }
 
-TEST(ExampleGolden, MainJobDrawsTheGoldenDrawing) {
+// Draws the example and compares it with tests/golden/NAME.golden, or rewrites that file (and
+// leaves the picture as out/golden-NAME.png) when VEVER_UPDATE_GOLDEN is set.
+void Expect_Golden_Drawing(const std::string& name, bool tidy) {
+  const std::string golden = kGoldenFolder + name + ".golden";
   const testing::TempFolder scratch("vever-golden");
   testing::Copy_Examples(scratch);
   const std::string command = "cd '" + scratch.Path() +
                               "' && '" VEVER_BINARY "' run --settings settings.ini" +
-                              " --support '" VEVER_SUPPORT_BUILD_DIR "' " + Main_Job_Arguments() +
+                              " --support '" VEVER_SUPPORT_BUILD_DIR "' " + Main_Job_Arguments(tidy) +
                               " --plot-style print --out example.dxf --png example.png >log 2>&1";
   const int raw = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << scratch.Read("log");
   const std::string actual = Golden_Text(scratch.File("example.dxf"));
 
   if (const char* update = std::getenv("VEVER_UPDATE_GOLDEN"); update && *update) {
-    ASSERT_TRUE(base::Write_File_Atomic(kGolden, actual).ok) << kGolden;
-    const fs::path picture = fs::path(VEVER_SOURCE_DIR) / "out" / "golden-example.png";
+    ASSERT_TRUE(base::Write_File_Atomic(golden, actual).ok) << golden;
+    const fs::path picture = fs::path(VEVER_SOURCE_DIR) / "out" / ("golden-" + name + ".png");
     fs::create_directories(picture.parent_path());
     fs::copy_file(scratch.File("example.png"), picture, fs::copy_options::overwrite_existing);
-    GTEST_SKIP() << "wrote " << kGolden << "; the drawing is in " << picture.string();
+    GTEST_SKIP() << "wrote " << golden << "; the drawing is in " << picture.string();
   }
-  const auto expected = base::Read_File_Bytes(kGolden);
-  ASSERT_TRUE(expected) << kGolden << " is missing; run tests/golden/regenerate.sh";
-  EXPECT_TRUE(*expected == actual) << "the example's drawing differs from " << kGolden << "\n"
+  const auto expected = base::Read_File_Bytes(golden);
+  ASSERT_TRUE(expected) << golden << " is missing; run tests/golden/regenerate.sh";
+  EXPECT_TRUE(*expected == actual) << "the example's drawing differs from " << golden << "\n"
                                    << testing::First_Differences(*expected, actual)
                                    << "If the change is meant, run tests/golden/regenerate.sh and look at "
-                                      "out/golden-example.png before committing the new golden file.";
+                                      "out/golden-"
+                                   << name << ".png before committing the new golden file.";
 }
+
+TEST(ExampleGolden, MainJobDrawsTheGoldenDrawing) { Expect_Golden_Drawing("example", true); }
+
+// Without the two boxes the drawing stays as it was before they existed.
+TEST(ExampleGolden, WithoutTidyingTheDrawingIsAsBefore) { Expect_Golden_Drawing("example-plain", false); }
 
 TEST(NormalisedDrawing, NumbersAreRoundedAndStable) {
   const std::pair<double, const char*> cases[] = {

@@ -105,6 +105,53 @@ TEST_F(ProfileMarksTest, ReservoirLevelsByKind) {
   EXPECT_TRUE(Has_Diagnostic_For(ctx.Sys_Path() + "/block/sw.dwg"));
 }
 
+// Terrain line 0 is a V valley from (0, 80) down to (50, 40) and up to (100, 80) on the drawing.
+TEST_F(ProfileMarksTest, ReservoirLevelsStandBetweenTheBanks) {
+  Use_Profile({.v_scale = 0.5, .top = 180, .bottom = 80, .plot_length = 150});
+  Write_Sibling(".-d0", {"0,120", "50,100", "100,120"});
+  Write_Sibling(".-xw", {"110,3", "130,2", "90,4"});
+  struct Case {
+    bool on_ground;
+    std::vector<cadhost::Point> lines[3];
+    cadhost::Point labels[3];
+  };
+  const Case cases[] = {
+      // Water from bank to bank, above the whole ground across the profile, below it as before.
+      {true,
+       {{{25, 60}, {75, 60}}, {{0, 100}, {150, 100}}, {{5, 20}, {40, 20}}},
+       {{40, 62}, {25, 102}, {15, 22}}},
+      {false,
+       {{{25, 60}, {60, 60}}, {{15, 100}, {50, 100}}, {{5, 20}, {40, 20}}},
+       {{35, 62}, {25, 102}, {15, 22}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.on_ground ? "on the ground" : "as written");
+    Doc().model_space.clear();
+    ctx.controls.Set_Checked(kLevelsOnGroundBox, c.on_ground);
+    Draw_Reservoir_Levels(ctx, 0, 0);
+    const std::vector<cadhost::LwPolyline> lines = Polylines();
+    const std::vector<cadhost::Text> texts = Texts();
+    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(texts.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_THAT(testing::Points(lines[i]), ElementsAreArray(c.lines[i])) << i;
+      EXPECT_EQ(texts[i].insertion, c.labels[i]) << texts[i].text;
+    }
+  }
+}
+
+TEST(WaterSpanTest, NearestBanksAroundTheDeepestPoint) {
+  // Two valleys: the water stands in the deeper one; a ground that never reaches the level on a
+  // side runs the water to that end of the profile.
+  const std::vector<cadhost::Point> ground = {{0, 50}, {10, 20}, {20, 45}, {30, 0}, {40, 30}, {50, 10}};
+  const auto span = Find_Water_Span(ground, 40, -5, 60);
+  ASSERT_TRUE(span);
+  EXPECT_DOUBLE_EQ(span->left, 20 + 10 * (5.0 / 45));
+  EXPECT_DOUBLE_EQ(span->right, 60);
+  EXPECT_FALSE(Find_Water_Span(ground, 0, -5, 60));
+  EXPECT_FALSE(Find_Water_Span({{0, 0}}, 10, -5, 60));
+}
+
 TEST_F(ProfileMarksTest, ReservoirSymbolScale) {
   cadhost::Drawing symbol;
   cadhost::LwPolyline mark;
