@@ -27,6 +27,8 @@ constexpr int kPdfDpi = 1200;
 constexpr int kPngQuality = 80;
 // A gigabyte of pixels; beyond that the caller asked for something no viewer opens.
 constexpr double kMaxPngPixels = 256.0 * 1024 * 1024;
+// SVG sizes are whole units in an int; a page beyond this (ten kilometres) is no drawing.
+constexpr double kMaxSvgUnits = 1e9;
 
 struct Page {
   double min_x, min_y, width_mm, height_mm;
@@ -180,6 +182,10 @@ base::Status Export_Svg(const cadhost::Drawing& drawing, const std::string& path
   if (!Ensure_Gui_Application()) return base::Status::Failure("no graphical application for rendering");
   Scene scene(drawing);
   const Page page = Page_Of(scene, options);
+  if (!(page.width_mm * kSvgUnitsPerMm <= kMaxSvgUnits && page.height_mm * kSvgUnitsPerMm <= kMaxSvgUnits)) {
+    return base::Status::Failure("a page of " + std::to_string(page.width_mm) + " x " +
+                                 std::to_string(page.height_mm) + " mm is too large to write as SVG");
+  }
   QSaveFile file;
   if (base::Status opened = Open_For_Writing(file, path); !opened) return opened;
   const QSize size(static_cast<int>(std::ceil(page.width_mm * kSvgUnitsPerMm - 1e-6)),

@@ -218,6 +218,18 @@ TEST_F(ExportTest, UnwritablePathFailsAndKeepsTheOldFile) {
   EXPECT_EQ(Read_All(dir.filePath("keep.png")), "old");
 }
 
+// A line out to 1e20 mm: the SVG page size would not fit its whole units; PNG scales it down.
+TEST_F(ExportTest, SvgOfAPageTooLargeFailsAndKeepsTheOldFile) {
+  Drawing far;
+  far.model_space.push_back(testing::Polyline({{0, 0}, {1e20, 0}}));
+  { std::ofstream(Path("keep.svg")) << "old"; }
+  const base::Status status = Export_Svg(far, Path("keep.svg"));
+  EXPECT_FALSE(status.ok);
+  EXPECT_NE(status.message.find("too large"), std::string::npos) << status.message;
+  EXPECT_EQ(Read_All(dir.filePath("keep.svg")), "old");
+  EXPECT_TRUE(Export_Png(far, Path("far.png")).ok);
+}
+
 TEST_F(ExportTest, EmptyDrawingStillMakesAPage) {
   ASSERT_TRUE(Export_Png(Drawing{}, Path("empty.png")).ok);
   EXPECT_FALSE(QImage(QString::fromStdString(Path("empty.png"))).isNull());
