@@ -31,7 +31,7 @@ inline void Check_At(bool condition, const char* text, const char* file, int lin
 #define FUZZ_CHECK(condition) ::vever::fuzzing::Check_At((condition), #condition, __FILE__, __LINE__)
 
 // A folder of its own under /dev/shm (else the temporary folder), so that a write per input does
-// not reach the disk and parallel jobs do not meet.
+// not reach the disk and parallel jobs do not meet; gone when the process exits normally.
 inline const std::filesystem::path& Scratch_Folder() {
   static const std::filesystem::path folder = [] {
     const std::filesystem::path base =
@@ -40,6 +40,12 @@ inline const std::filesystem::path& Scratch_Folder() {
     FUZZ_CHECK(mkdtemp(name.data()) != nullptr);
     return std::filesystem::path(name);
   }();
+  // Removed when the run ends normally; a crashed run leaves it for a look.
+  static const bool cleanup = std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(Scratch_Folder(), ignored);
+  }) == 0;
+  (void)cleanup;
   return folder;
 }
 
