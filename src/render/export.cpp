@@ -26,6 +26,8 @@ constexpr int kPdfDpi = 1200;
 constexpr int kPngQuality = 80;
 // A gigabyte of pixels; beyond that the caller asked for something no viewer opens.
 constexpr double kMaxPngPixels = 256.0 * 1024 * 1024;
+// SVG sizes are whole units in an int; a page beyond this (ten kilometres) is no drawing.
+constexpr double kMaxSvgUnits = 1e9;
 
 struct Page {
   double min_x, min_y, width_mm, height_mm;
@@ -187,6 +189,10 @@ base::Status Export_Svg(const cadhost::Drawing& drawing, const std::string& path
   Scene scene(drawing);
   Page page;
   if (base::Status sized = Page_Of(scene, options, page); !sized) return sized;
+  if (!(page.width_mm * kSvgUnitsPerMm <= kMaxSvgUnits && page.height_mm * kSvgUnitsPerMm <= kMaxSvgUnits)) {
+    return base::Status::Failure("a page of " + std::to_string(page.width_mm) + " x " +
+                                 std::to_string(page.height_mm) + " mm is too large to write as SVG");
+  }
   base::AtomicFile file(path);
   if (!file.Opened()) return file.Opened();
   FileDevice device(file);

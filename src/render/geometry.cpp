@@ -57,6 +57,15 @@ int Arc_Steps(double radius, double sweep, double tolerance) {
   return static_cast<int>(std::clamp(steps, 1.0, 1024.0));
 }
 
+double Unwound_Arc_End(double start, double end, bool full_turn_when_equal) {
+  double sweep = end - start;
+  const bool behind = full_turn_when_equal ? sweep <= 0 : sweep < 0;
+  if (!behind) return end;
+  sweep = std::fmod(sweep, 2 * M_PI);
+  if (full_turn_when_equal ? sweep <= 0 : sweep < 0) sweep += 2 * M_PI;
+  return start + sweep;
+}
+
 void Append_Arc_Points(QPointF center, double radius, double start, double end, double tolerance,
                        std::vector<QPointF>& out) {
   const double sweep = end - start;

@@ -37,6 +37,10 @@ inline QPointF To_Q(const cadhost::Point& p) { return QPointF(p.x, p.y); }
 // stays below `tolerance`.
 void Append_Bulge_Points(QPointF a, QPointF b, double bulge, double tolerance, std::vector<QPointF>& out);
 
+// The end angle of an arc turned forward by whole turns until it lies after `start` (at or after
+// it unless `full_turn_when_equal`), in one step however far apart the angles are.
+double Unwound_Arc_End(double start, double end, bool full_turn_when_equal);
+
 // Appends the points of a circular arc from `start` to `end` (radians, counter-clockwise).
 void Append_Arc_Points(QPointF center, double radius, double start, double end, double tolerance,
                        std::vector<QPointF>& out);

@@ -192,8 +192,7 @@ class Renderer {
 
   void Draw(const Arc& arc, const Look& look, const Level& level) {
     if (!(arc.radius > 0)) return;
-    double end = arc.end_angle;
-    while (end <= arc.start_angle) end += 2 * M_PI;
+    const double end = Unwound_Arc_End(arc.start_angle, arc.end_angle, true);
     std::vector<QPointF> points;
     Append_Arc_Points(To_Q(arc.center), arc.radius, arc.start_angle, end, level.Tolerance(), points);
     Draw_Path(Thin_Path(std::move(points)), false, look, arc.props.linetype_scale, level);

@@ -94,8 +94,7 @@ struct BoxOf {
   }
   Box operator()(const cadhost::Arc& arc) const {
     std::vector<QPointF> points;
-    double end = arc.end_angle;
-    while (end < arc.start_angle) end += 2 * M_PI;
+    const double end = Unwound_Arc_End(arc.start_angle, arc.end_angle, false);
     Append_Arc_Points(To_Q(arc.center), arc.radius, arc.start_angle, end, std::max(arc.radius * kBoxTolerance, 1e-9),
                       points);
     Box box;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 
 #include "cadhost/support/support_lookup.h"
@@ -103,6 +104,15 @@ TEST(FindSupportFileTest, SearchesFoldersInOrderIgnoringCase) {
   EXPECT_EQ(Find_Support_File(folders, "acad.lin"), first.File("lin/acad.lin"));
   EXPECT_EQ(Find_Support_File(folders, "none.pat"), std::nullopt);
   EXPECT_EQ(Find_Support_File(folders, ""), std::nullopt);
+}
+
+TEST(ReadSupportTextTest, DecodesAFileAndRefusesAFolder) {
+  vever::testing::TempFolder folder;
+  folder.Write("clay.pat", "*clay,\xd5\xb3\xcd\xc1\n");  // GBK 粘土
+  std::filesystem::create_directories(folder.File("pat/sand.pat"));
+  EXPECT_EQ(Read_Support_Text(folder.File("clay.pat")), "*clay,粘土\n");
+  EXPECT_EQ(Read_Support_Text(folder.File("pat/sand.pat")), std::nullopt);
+  EXPECT_EQ(Read_Support_Text(folder.File("none.pat")), std::nullopt);
 }
 
 TEST(BlockNameOfTest, TakesTheBaseNameWithoutExtension) {

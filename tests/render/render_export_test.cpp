@@ -285,6 +285,19 @@ TEST(RenderBudget, StopsAtTheEntitiesOnePassDraws) {
   EXPECT_TRUE(Render_Drawing(testing::Multiplying_Blocks(10, 3), painter, to_device, options).ok);
 }
 
+// A line out to 1e20 mm: the SVG page size would not fit its whole units, and no sheet is that
+// large, so the PNG is refused as well.
+TEST_F(ExportTest, SvgOfAPageTooLargeFailsAndKeepsTheOldFile) {
+  Drawing far;
+  far.model_space.push_back(testing::Polyline({{0, 0}, {1e20, 0}}));
+  { std::ofstream(Path("keep.svg")) << "old"; }
+  const base::Status status = Export_Svg(far, Path("keep.svg"));
+  EXPECT_FALSE(status.ok);
+  EXPECT_NE(status.message.find("too large"), std::string::npos) << status.message;
+  EXPECT_EQ(Read_All(dir.filePath("keep.svg")), "old");
+  EXPECT_FALSE(Export_Png(far, Path("far.png")).ok);
+}
+
 TEST_F(ExportTest, EmptyDrawingStillMakesAPage) {
   ASSERT_TRUE(Export_Png(Drawing{}, Path("empty.png")).ok);
   EXPECT_FALSE(QImage(QString::fromStdString(Path("empty.png"))).isNull());

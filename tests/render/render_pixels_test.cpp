@@ -310,6 +310,23 @@ TEST(RenderOther, LinesCirclesArcsSolidsAndUnknownEntities) {
   EXPECT_EQ(Pixel_At(image, view, 85, 85), qRgb(0, 0, 0)) << "solid filled in its bow-tie order";
 }
 
+// A DXF arc may start at 1e20 degrees: it is measured and drawn, not turned round for ever.
+TEST(RenderOther, ArcWithAHugeStartAngleEnds) {
+  Drawing d;
+  Arc arc;
+  arc.center = {50, 50};
+  arc.radius = 10;
+  arc.start_angle = 1e20 * M_PI / 180;
+  arc.end_angle = 0;
+  d.model_space.push_back(arc);
+  const Extents e = Drawing_Extents(d);
+  ASSERT_TRUE(e.valid);
+  EXPECT_GE(e.min_x, 40 - 1e-6);
+  EXPECT_LE(e.max_x, 60 + 1e-6);
+  const View view;
+  Render(d, view);
+}
+
 }  // namespace
 }  // namespace vever::render
 

@@ -70,5 +70,26 @@ TEST(BulgeArcs, SemicircleAndQuarterCircleThroughTheRightSide) {
   EXPECT_EQ(points.back(), QPointF(10, 0));
 }
 
+TEST(ArcEnds, TurnForwardPastTheStartInOneStep) {
+  struct Case {
+    double start, end;
+    bool full_turn_when_equal;
+    double expected;
+  };
+  const Case cases[] = {
+      {0, M_PI / 2, false, M_PI / 2}, {M_PI, 0, false, 2 * M_PI}, {1, 1, false, 1},
+      {1, 1, true, 1 + 2 * M_PI},     {0, 7, false, 7},           {0, -3 * M_PI, true, M_PI},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(Unwound_Arc_End(c.start, c.end, c.full_turn_when_equal), c.expected, 1e-9)
+        << c.start << " " << c.end << " " << c.full_turn_when_equal;
+  }
+  // 1e20 degrees: counting whole turns one by one would never end.
+  const double start = 1e20 * M_PI / 180;
+  const double end = Unwound_Arc_End(start, 0, false);
+  EXPECT_GE(end, start);
+  EXPECT_LE(end, start + 2 * M_PI);
+}
+
 }  // namespace
 }  // namespace vever::render

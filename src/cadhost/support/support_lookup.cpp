@@ -1,8 +1,8 @@
 #include "cadhost/support/support_lookup.h"
 
 #include <fstream>
-#include <iterator>
 
+#include "base/atomic_file.h"
 #include "base/file_lookup.h"
 #include "base/text_codec.h"
 #include "cadhost/dxf/dxf_reader.h"
@@ -69,11 +69,10 @@ std::string Block_Name_Of(std::string_view path) {
 }
 
 std::optional<std::string> Read_Support_Text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return base::Decode_Text(bytes);
+  // A folder named like a pattern file opens as a stream and then throws on reading.
+  const auto bytes = base::Read_File_Bytes(path);
+  if (!bytes) return std::nullopt;
+  return base::Decode_Text(*bytes);
 }
 
 }  // namespace vever::cadhost

@@ -1,0 +1,90 @@
+#pragma once
+// What the fuzz programs that need files or a drawing session share: a scratch folder in memory,
+// made once per process, and a fresh Context per input on a headless host with the bundled
+// support library, as the command line sets one up.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "base/settings_store.h"
+#include "base/ui.h"
+#include "cadhost/automation/automation.h"
+#include "commands/process_setup.h"
+#include "context/context.h"
+#include "context/main_window_state.h"
+#include "draw/profile_session.h"
+
+namespace vever::fuzzing {
+
+// An invariant of a fuzz program: when it fails, the report names it before the abort.
+inline void Check_At(bool condition, const char* text, const char* file, int line) {
+  if (condition) return;
+  std::fprintf(stderr, "%s:%d: invariant failed: %s\n", file, line, text);
+  std::abort();
+}
+#define FUZZ_CHECK(condition) ::vever::fuzzing::Check_At((condition), #condition, __FILE__, __LINE__)
+
+// A folder of its own under /dev/shm (else the temporary folder), so that a write per input does
+// not reach the disk and parallel jobs do not meet; gone when the process exits normally.
+inline const std::filesystem::path& Scratch_Folder() {
+  static const std::filesystem::path folder = [] {
+    const std::filesystem::path base =
+        std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+    std::string name = (base / "vever-fuzz-XXXXXX").string();
+    FUZZ_CHECK(mkdtemp(name.data()) != nullptr);
+    return std::filesystem::path(name);
+  }();
+  // Removed when the run ends normally; a crashed run leaves it for a look.
+  static const bool cleanup = std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(Scratch_Folder(), ignored);
+  }) == 0;
+  (void)cleanup;
+  return folder;
+}
+
+inline void Write_File(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  FUZZ_CHECK(out.good());
+}
+
+// An empty folder of that name inside the scratch folder.
+inline std::filesystem::path Fresh_Folder(const std::string& name) {
+  const std::filesystem::path folder = Scratch_Folder() / name;
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+// A Context as the command line has it before its first command: the command table, the support
+// library of the build tree, the start-up values, an open drawing session. One per input, so no
+// drawing or setting carries over.
+struct Session {
+  Session() : settings(Fresh_Settings_Path()), ctx(ui, settings, host) {
+    const std::string program_folder = commands::Executable_Folder();
+    commands::Set_Up_Process(ctx, host, {commands::Default_Support_Library(program_folder), std::nullopt});
+    context::Restore_Start_Up_Values(ctx, program_folder);
+    draw::Open_Cad_Session(ctx.session, ui);
+    FUZZ_CHECK(ctx.session.acad_doc != nullptr);
+  }
+
+  static std::string Fresh_Settings_Path() {
+    const std::filesystem::path path = Scratch_Folder() / "settings.ini";
+    std::filesystem::remove(path);
+    return path.string();
+  }
+
+  base::RecordingUi ui;
+  base::SettingsStore settings;
+  cadhost::HeadlessHost host;
+  context::Context ctx;
+};
+
+}  // namespace vever::fuzzing
