@@ -38,9 +38,9 @@ class ToolsRunTest : public ::testing::Test {
 };
 
 // The first terrain line, drawn and picked at its first vertex (distance 0, elevation 131.5 at
-// 1:500 and 1:200 over the bottom 40), comes back as the same file under the next free number.
+// 1:500 and 1:250 over the bottom 40), comes back as the same file under the next free number.
 TEST_F(ToolsRunTest, ExportedTerrainLineMatchesTheFileItWasDrawnFrom) {
-  ASSERT_EQ(Run("lines --pick 0,457.5 export-terrain"), 0) << scratch_.Read("log");
+  ASSERT_EQ(Run("lines --pick 0,366 export-terrain"), 0) << scratch_.Read("log");
   const auto original = base::Read_File_Bytes(Profile() + ".-d0");
   ASSERT_TRUE(original);
   EXPECT_EQ(base::Read_File_Bytes(Profile() + ".-d1").value_or("<missing>"), *original);
@@ -48,7 +48,7 @@ TEST_F(ToolsRunTest, ExportedTerrainLineMatchesTheFileItWasDrawnFrom) {
 
 // A pick far from every line asks again; the next scripted pick takes the line.
 TEST_F(ToolsRunTest, AMissedTerrainPickTakesTheNextPick) {
-  ASSERT_EQ(Run("lines --pick 9999,9999 --pick 0,457.5 --answer d7 export-terrain"), 0) << scratch_.Read("log");
+  ASSERT_EQ(Run("lines --pick 9999,9999 --pick 0,366 --answer d7 export-terrain"), 0) << scratch_.Read("log");
   const auto original = base::Read_File_Bytes(Profile() + ".-d0");
   ASSERT_TRUE(original);
   EXPECT_EQ(base::Read_File_Bytes(Profile() + ".-d7").value_or("<missing>"), *original);
