@@ -7,29 +7,13 @@
 #include <map>
 #include <mutex>
 
+#include "cadhost/model/text_box.h"
+
 namespace vever::render {
 namespace {
 
 constexpr const char* kSans = "Noto Sans CJK SC";
 constexpr const char* kSerif = "Noto Serif CJK SC";
-
-struct FontRule {
-  const char* key;  // part of the lower-case file or family name
-  const char* family;
-};
-
-// Song, fangsong, kai, li and xinwei are brush or serif faces; hei, yahei and the single-stroke
-// SHX fonts are closest to a sans face.
-constexpr FontRule kRules[] = {
-    {"simfang", kSerif}, {"fangsong", kSerif}, {"fs_gb2312", kSerif}, {"仿宋", kSerif},
-    {"simsun", kSerif},  {"nsimsun", kSerif},  {"song", kSerif},      {"宋体", kSerif},
-    {"simkai", kSerif},  {"kaiti", kSerif},    {"stkaiti", kSerif},   {"楷体", kSerif},
-    {"simli", kSerif},   {"stliti", kSerif},   {"隶书", kSerif},      {"stxinwei", kSerif},
-    {"新魏", kSerif},    {"simhei", kSans},    {"hei", kSans},        {"黑体", kSans},
-    {"msyh", kSans},     {"yahei", kSans},     {"雅黑", kSans},       {"txt", kSans},
-    {"romans", kSans},   {"simplex", kSans},   {"gbcbig", kSans},     {"hztxt", kSans},
-    {"arial", kSans},    {"times", kSerif},
-};
 
 std::string Lower_Base_Name(std::string_view file) {
   const size_t slash = file.find_last_of("/\\");
@@ -93,14 +77,11 @@ QString Installed_Family(const std::string& wanted) {
 }  // namespace
 
 std::string Family_For_Font_File(std::string_view font_file) {
-  const std::string name = Lower_Base_Name(font_file);
-  for (const FontRule& rule : kRules) {
-    if (name.find(rule.key) != std::string::npos) return rule.family;
-  }
-  return kSans;
+  return cadhost::Face_For_Font_File(font_file) == cadhost::TextFace::Serif ? kSerif : kSans;
 }
 
-FontInfo::FontInfo(const QFont& f) : font(f), metrics(f), cap_height(metrics.capHeight()) {
+FontInfo::FontInfo(const QFont& f)
+    : font(f), raw(QRawFont::fromFont(f)), metrics(f), cap_height(metrics.capHeight()) {
   if (!(cap_height > 0)) cap_height = metrics.tightBoundingRect(QStringLiteral("H")).height();
   if (!(cap_height > 0)) cap_height = 0.7 * metrics.ascent();
   if (!(cap_height > 0)) cap_height = 0.7 * kReferencePixels;

@@ -206,8 +206,11 @@ TEST(DxfWriter, HeaderNamesUnitsCodePageAndExtents) {
   EXPECT_EQ(value_after("$MEASUREMENT"), "1");
   EXPECT_EQ(value_after("$CLAYER"), "\xB5\xD8\xB2\xE3");
   EXPECT_EQ(value_after("$TEXTSTYLE"), "FST");
-  EXPECT_EQ(value_after("$EXTMIN"), "-7");   // the arc's circle reaches x = -7
-  EXPECT_EQ(value_after("$EXTMAX", 2), "50");
+  EXPECT_EQ(value_after("$EXTMIN"), "-7");     // the arc ends at x = -7
+  EXPECT_EQ(value_after("$EXTMIN", 2), "-5");  // the arc's upper half: its circle would reach -7
+  // The closing segment's width of 1 reaches above its corner at (50, 50); the bulged segment
+  // before it tapers to nothing there.
+  EXPECT_NEAR(std::stod(value_after("$EXTMAX", 2)), 50 + 0.5 / std::sqrt(2.0), 1e-9);
 }
 
 TEST(DxfWriter, HandlesAreUniqueAndBelowTheSeed) {

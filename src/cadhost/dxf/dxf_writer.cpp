@@ -17,62 +17,16 @@
 #include "cadhost/dxf/dxf_table_writer.h"
 #include "cadhost/dxf/dxf_tag_writer.h"
 #include "cadhost/dxf/dxf_write_plan.h"
+#include "cadhost/model/entity_geometry.h"
 
 namespace vever::cadhost {
 
 namespace {
 
-struct Extents {
-  double min_x = INFINITY, min_y = INFINITY, max_x = -INFINITY, max_y = -INFINITY;
-  void Add(Point p) {
-    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
-    min_x = std::min(min_x, p.x);
-    min_y = std::min(min_y, p.y);
-    max_x = std::max(max_x, p.x);
-    max_y = std::max(max_y, p.y);
-  }
-  void Add_Circle(Point c, double r) {
-    Add({c.x - r, c.y - r});
-    Add({c.x + r, c.y + r});
-  }
-  bool Empty() const { return min_x > max_x; }
-};
-
-struct ExtentsOf {
-  Extents& box;
-  void operator()(const Text& e) {
-    box.Add(e.insertion);
-    if (e.halign != HAlign::Left || e.valign != VAlign::Baseline) box.Add(e.alignment_point);
-  }
-  void operator()(const LwPolyline& e) {
-    for (auto& v : e.vertices) box.Add(v.p);
-  }
-  void operator()(const Polyline2d& e) {
-    for (auto& v : e.vertices) box.Add(v.p);
-  }
-  void operator()(const Hatch& e) {
-    for (auto& loop : e.loops) {
-      for (auto& p : loop.points) box.Add(p);
-    }
-  }
-  void operator()(const BlockRef& e) { box.Add(e.insertion); }
-  void operator()(const Line& e) {
-    box.Add(e.start);
-    box.Add(e.end);
-  }
-  void operator()(const Circle& e) { box.Add_Circle(e.center, e.radius); }
-  void operator()(const Arc& e) { box.Add_Circle(e.center, e.radius); }
-  void operator()(const Solid& e) {
-    for (auto& p : e.corners) box.Add(p);
-  }
-  void operator()(const PointEntity& e) { box.Add(e.location); }
-  void operator()(const UnknownEntity&) {}
-};
-
 // The view of the active viewport: the drawing's extents with a margin, or an A3 sheet when empty.
-DxfView View_Of(const Extents& extents) {
+DxfView View_Of(const Box& extents) {
   DxfView view;
-  if (!extents.Empty()) {
+  if (extents.Valid()) {
     view.center = {(extents.min_x + extents.max_x) / 2, (extents.min_y + extents.max_y) / 2};
     view.height = std::max({extents.max_y - extents.min_y, (extents.max_x - extents.min_x) / 1.6, 1.0}) * 1.1;
   }
@@ -104,14 +58,14 @@ class DocumentWriter {
   DxfTagWriter tags_;
   HandlePlan handles_;
   DxfWritePlan plan_;
-  Extents extents_;
+  Box extents_;  // what the entities draw, as the renderer draws them
   std::uint64_t seed_ = 0;
 };
 
 void DocumentWriter::Plan() {
   plan_ = Plan_Dxf_Write(drawing_, handles_);
   seed_ = plan_.seed;
-  for (auto& entity : drawing_.model_space) std::visit(ExtentsOf{extents_}, entity);
+  extents_ = Model_Space_Extents(drawing_);
 }
 
 base::Status DocumentWriter::Write() {
@@ -146,7 +100,7 @@ void DocumentWriter::Write_Header() {
   var("$INSBASE");
   tags_.Xyz(10, {});
   Point low{1e20, 1e20}, high{-1e20, -1e20};
-  if (!extents_.Empty()) {
+  if (extents_.Valid()) {
     low = {extents_.min_x, extents_.min_y};
     high = {extents_.max_x, extents_.max_y};
   }
