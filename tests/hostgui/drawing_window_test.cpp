@@ -121,6 +121,30 @@ TEST_F(DrawingWindowTest, WheelZoomsAboutTheCursorAndMiddleButtonPans) {
   EXPECT_NEAR(View().To_Device({450, 450}).x(), View().width() / 2.0, 1.0);
 }
 
+// The view keeps text layouts and boxes between paints; a refresh shows entities changed in place.
+TEST_F(DrawingWindowTest, RefreshShowsEntitiesChangedInPlace) {
+  auto ink_in = [&](double min_x, double min_y, double max_x, double max_y) {
+    const QImage image = View().grab().toImage();
+    const QRect area = QRect(Device(min_x, max_y), Device(max_x, min_y)).normalized();
+    int ink = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      for (int x = area.left(); x <= area.right(); ++x) ink += qGray(image.pixel(x, y)) > 128 ? 1 : 0;
+    }
+    return ink;
+  };
+  cadhost::Drawing& data = lines.app.ActiveDocument().Data();
+  cadhost::Text text;
+  text.text = "工";
+  text.insertion = {10, 20};
+  text.height = 8;
+  data.model_space.push_back(text);
+  window->Refresh();
+  EXPECT_EQ(ink_in(40, 20, 80, 28), 0);
+  std::get<cadhost::Text>(data.model_space.back()).text = "工程地质剖面图";
+  window->Refresh();
+  EXPECT_GT(ink_in(40, 20, 80, 28), 0);
+}
+
 TEST_F(DrawingWindowTest, CaptionIsTheApplicationsAndNewAddsADrawing) {
   EXPECT_EQ(window->windowTitle().toStdString(), lines.app.Caption());
   lines.app.Set_Caption("Vever CAD - test");
