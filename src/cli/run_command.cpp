@@ -173,6 +173,9 @@ int Write_Outputs(const RunOptions& options, cadhost::HeadlessHost& host, std::o
     const Status status =
         output.format ? render::Export_Drawing(drawing, path, *output.format) : cadhost::Save_Dxf(drawing, path);
     if (!status) return Usage_Error(err, "cannot write " + path + ": " + status.message);
+    for (const std::string& warning : status.warnings) {
+      err << "vever run: " << path << ": " << warning << '\n';
+    }
   }
   return 0;
 }

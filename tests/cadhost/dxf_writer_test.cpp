@@ -268,6 +268,25 @@ TEST(DxfWriter, UnknownEntitiesAreLeftOut) {
   EXPECT_THAT(Dxf_Text(d), Not(HasSubstr("DIMENSION")));
 }
 
+TEST(DxfWriter, SavingReportsTheEntitiesLeftOut) {
+  vever::testing::TempFolder scratch("vever_dxf_unknown");
+  Drawing d;
+  d.model_space.push_back(Line{{}, {0, 0}, {1, 1}});
+  const base::Status plain = Save_Dxf(d, scratch.File("plain.dxf"));
+  ASSERT_TRUE(plain.ok) << plain.message;
+  EXPECT_TRUE(plain.warnings.empty());
+
+  d.model_space.push_back(UnknownEntity{{}, "SPLINE"});
+  d.paper_space.push_back(UnknownEntity{{}, "SPLINE"});
+  d.blocks.push_back({"B", {}, {UnknownEntity{{}, "MESH"}}});
+  const base::Status saved = Save_Dxf(d, scratch.File("other.dxf"));
+  ASSERT_TRUE(saved.ok) << saved.message;
+  ASSERT_EQ(saved.warnings.size(), 1u);
+  EXPECT_THAT(saved.warnings[0], HasSubstr("3 entities"));
+  EXPECT_THAT(saved.warnings[0], HasSubstr("1 MESH, 2 SPLINE"));
+  EXPECT_TRUE(std::filesystem::exists(scratch.File("other.dxf")));
+}
+
 TEST(DxfWriter, NonFiniteNumberIsAFailureAndKeepsTheOldFile) {
   Drawing d;
   Line line;

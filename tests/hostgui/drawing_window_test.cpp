@@ -3,8 +3,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <filesystem>
 #include <functional>
 
+#include "common/temp_folder.h"
 #include "hostgui/drawing_view.h"
 #include "hostgui_fixture.h"
 
@@ -143,6 +145,15 @@ TEST_F(DrawingWindowTest, RefreshShowsEntitiesChangedInPlace) {
   std::get<cadhost::Text>(data.model_space.back()).text = "工程地质剖面图";
   window->Refresh();
   EXPECT_GT(ink_in(40, 20, 80, 28), 0);
+}
+
+TEST_F(DrawingWindowTest, SaveShowsTheEntitiesLeftOut) {
+  const vever::testing::TempFolder scratch("vever-window-save");
+  lines.app.ActiveDocument().Data().model_space.push_back(cadhost::UnknownEntity{{}, "SPLINE"});
+  window->Save_As(QString::fromStdString(scratch.File("out.dxf")));
+  EXPECT_TRUE(std::filesystem::exists(scratch.File("out.dxf")));
+  EXPECT_TRUE(window->Prompt().contains("1 entity")) << window->Prompt().toStdString();
+  EXPECT_TRUE(window->Prompt().contains("1 SPLINE")) << window->Prompt().toStdString();
 }
 
 TEST_F(DrawingWindowTest, CaptionIsTheApplicationsAndNewAddsADrawing) {

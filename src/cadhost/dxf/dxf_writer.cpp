@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <optional>
 #include <streambuf>
 
 #include "cadhost/dxf/dxf_block_cycles.h"
@@ -31,6 +33,30 @@ DxfView View_Of(const Box& extents) {
     view.height = std::max({extents.max_y - extents.min_y, (extents.max_x - extents.min_x) / 1.6, 1.0}) * 1.1;
   }
   return view;
+}
+
+// An UnknownEntity holds only its type and common properties, so there is nothing faithful to
+// write: the save leaves it out and says so, by count and type ("2 SPLINE, 1 MESH").
+std::optional<std::string> Unsaved_Entities_Warning(const Drawing& drawing) {
+  std::map<std::string, int> counts;
+  int total = 0;
+  auto count = [&](const std::vector<Entity>& entities) {
+    for (const Entity& entity : entities) {
+      if (const auto* unknown = std::get_if<UnknownEntity>(&entity)) {
+        ++counts[unknown->type.empty() ? "?" : unknown->type];
+        ++total;
+      }
+    }
+  };
+  count(drawing.model_space);
+  count(drawing.paper_space);
+  for (const BlockDef& block : drawing.blocks) count(block.entities);
+  if (total == 0) return std::nullopt;
+  std::string list;
+  for (const auto& [type, n] : counts) list += (list.empty() ? "" : ", ") + std::to_string(n) + " " + type;
+  return std::to_string(total) + (total == 1 ? " entity" : " entities") +
+         " of a type this program does not keep could not be saved and " + (total == 1 ? "was" : "were") +
+         " left out: " + list + ".";
 }
 
 // The file in section order. HEADER, CLASSES, BLOCKS and ENTITIES are written here; TABLES and
@@ -84,7 +110,9 @@ base::Status DocumentWriter::Write() {
   if (tags_.Saw_Non_Finite()) {
     return base::Status::Failure("The drawing holds a coordinate or size that is not a finite number.");
   }
-  return base::Status::Success();
+  base::Status status = base::Status::Success();
+  if (auto warning = Unsaved_Entities_Warning(drawing_)) status.warnings.push_back(std::move(*warning));
+  return status;
 }
 
 void DocumentWriter::Write_Header() {
