@@ -15,16 +15,6 @@ namespace {
 constexpr const char* kSans = "Noto Sans CJK SC";
 constexpr const char* kSerif = "Noto Serif CJK SC";
 
-std::string Lower_Base_Name(std::string_view file) {
-  const size_t slash = file.find_last_of("/\\");
-  if (slash != std::string_view::npos) file.remove_prefix(slash + 1);
-  std::string name(file);
-  for (char& c : name) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return name;
-}
-
 // Our builds of the CJK faces (made with the support library): the same glyphs without the
 // radical blocks, which share the ideographs' glyphs. A PDF maps each glyph back to the lowest
 // code point that reaches it, so with the installed faces "水" is copied and searched as "⽔".
@@ -90,7 +80,7 @@ FontInfo::FontInfo(const QFont& f)
 const FontInfo& Font_For_File(std::string_view font_file) {
   static std::mutex mutex;
   static std::map<std::string, FontInfo> cache;
-  const std::string key = Lower_Base_Name(font_file);
+  const std::string key = cadhost::Font_File_Name(font_file);
   std::lock_guard lock(mutex);
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/text_codec.h"
+
 namespace vever::cadhost {
 namespace {
 
@@ -23,16 +25,6 @@ constexpr FaceRule kFaceRules[] = {
     {"romans", TextFace::Sans},    {"simplex", TextFace::Sans},   {"gbcbig", TextFace::Sans},
     {"hztxt", TextFace::Sans},     {"arial", TextFace::Sans},     {"times", TextFace::Serif},
 };
-
-std::string Lower_Base_Name(std::string_view file) {
-  const size_t slash = file.find_last_of("/\\");
-  if (slash != std::string_view::npos) file.remove_prefix(slash + 1);
-  std::string name(file);
-  for (char& c : name) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return name;
-}
 
 // ASCII from the space to the tilde: the advance in the sans and in the serif face (thousandths
 // of a cap height), and the lowest and highest ink over both faces (hundredths).
@@ -137,8 +129,14 @@ Anchor Resolve_Anchor(const Text& text, double natural_width) {
 
 }  // namespace
 
+std::string Font_File_Name(std::string_view file) {
+  const size_t slash = file.find_last_of("/\\");
+  if (slash != std::string_view::npos) file.remove_prefix(slash + 1);
+  return base::To_Lower_Ascii(file);
+}
+
 TextFace Face_For_Font_File(std::string_view font_file) {
-  const std::string name = Lower_Base_Name(font_file);
+  const std::string name = Font_File_Name(font_file);
   for (const FaceRule& rule : kFaceRules) {
     if (name.find(rule.key) != std::string::npos) return rule.face;
   }

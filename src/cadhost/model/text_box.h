@@ -16,6 +16,8 @@ namespace vever::cadhost {
 // face, the rest (hei, yahei, the single-stroke SHX fonts) with the sans face.
 enum class TextFace { Sans, Serif };
 TextFace Face_For_Font_File(std::string_view font_file);
+// A style's font file without its folder, in lower case ASCII: "Fonts\\SimFang.TTF" -> "simfang.ttf".
+std::string Font_File_Name(std::string_view file);
 
 // The descent below the baseline that "bottom" alignment stands on, in cap heights.
 constexpr double kTextDescent = 0.393;
