@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace vever::base {
 
@@ -8,9 +9,10 @@ namespace vever::base {
 struct Status {
   bool ok = true;
   std::string message;
+  std::vector<std::string> warnings;  // what the user should know although the operation succeeded
 
   static Status Success() { return {}; }
-  static Status Failure(std::string why) { return {false, std::move(why)}; }
+  static Status Failure(std::string why) { return {false, std::move(why), {}}; }
   explicit operator bool() const { return ok; }
 };
 

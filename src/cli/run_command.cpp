@@ -181,6 +181,9 @@ int Write_Outputs(const RunOptions& options, cadhost::HeadlessHost& host, std::o
         output.format ? render::Export_Drawing(drawing, path, *output.format, export_options)
                       : cadhost::Save_Dxf(drawing, path);
     if (!status) return Usage_Error(err, "cannot write " + path + ": " + status.message);
+    for (const std::string& warning : status.warnings) {
+      err << "vever run: " << path << ": " << warning << '\n';
+    }
   }
   return 0;
 }

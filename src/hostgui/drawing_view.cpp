@@ -42,13 +42,13 @@ const cadhost::Drawing* DrawingView::Shown_Drawing() const {
 }
 
 void DrawingView::Drawing_Changed() {
-  const cadhost::Document* doc =
-      app_ && app_->Has_Active_Document() ? &app_->ActiveDocument() : nullptr;
+  const cadhost::Document* doc = app_ && app_->Has_Active_Document() ? &app_->ActiveDocument() : nullptr;
   const std::size_t count = doc ? doc->Data().model_space.size() : 0;
   // Another drawing, or the first entities of an empty one, are shown whole again.
   if (doc != shown_doc_ || (shown_count_ == 0 && count > 0)) follow_extents_ = true;
   shown_doc_ = doc;
   shown_count_ = count;
+  scene_.Reset();  // entities may have changed in place
   if (follow_extents_) {
     Zoom_To_Extents();
   } else {
@@ -59,13 +59,11 @@ void DrawingView::Drawing_Changed() {
 void DrawingView::Zoom_To_Extents() {
   follow_extents_ = true;
   const cadhost::Drawing* drawing = Shown_Drawing();
-  view_.Zoom_To_Extents(drawing ? render::Drawing_Extents(*drawing) : render::Extents{}, size());
+  view_.Zoom_To_Extents(drawing ? render::Drawing_Extents(*drawing, scene_) : render::Extents{}, size());
   Invalidate();
 }
 
-cadhost::Point DrawingView::To_Drawing(QPointF device) const {
-  return view_.To_Drawing(device, size());
-}
+cadhost::Point DrawingView::To_Drawing(QPointF device) const { return view_.To_Drawing(device, size()); }
 
 QPointF DrawingView::To_Device(cadhost::Point p) const {
   return view_.To_Device(size()).map(QPointF(p.x, p.y));
@@ -100,7 +98,7 @@ void DrawingView::Render_Cache() {
   if (const cadhost::Drawing* drawing = Shown_Drawing()) {
     QPainter painter(&cache_);
     painter.setRenderHint(QPainter::Antialiasing);
-    render::Render_Drawing(*drawing, painter, view_.To_Device(size()), View_Options());
+    render::Render_Drawing(*drawing, painter, view_.To_Device(size()), View_Options(), scene_);
   }
   cache_valid_ = true;
 }
@@ -213,8 +211,8 @@ void DrawingView::Update_Highlight(QPointF device) {
   const cadhost::Drawing* drawing = Shown_Drawing();
   std::string handle;
   if (drawing) {
-    const auto nearest = cadhost::Find_Nearest_Entity(*drawing, To_Drawing(device),
-                                                      kPickAperture / view_.Scale());
+    const auto nearest =
+        cadhost::Find_Nearest_Entity(*drawing, To_Drawing(device), kPickAperture / view_.Scale());
     if (nearest) handle = *nearest;
   }
   if (handle == highlighted_) return;

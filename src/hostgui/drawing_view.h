@@ -8,6 +8,7 @@
 
 #include "cadhost/automation/automation.h"
 #include "hostgui/view_transform.h"
+#include "render/render.h"
 
 namespace vever::hostgui {
 
@@ -67,8 +68,9 @@ class DrawingView : public QWidget {
   const cadhost::Document* shown_doc_ = nullptr;
   std::size_t shown_count_ = 0;
   ViewTransform view_;
-  QPixmap cache_;
+  QPixmap cache_;  // the drawing as last painted: a highlight or the cursor repaints over it
   bool cache_valid_ = false;
+  render::RenderCache scene_;  // text layouts and boxes kept while the view zooms and pans
   bool follow_extents_ = true;
   PickMode pick_mode_ = PickMode::None;
   std::string highlighted_;

@@ -252,7 +252,12 @@ void DrawingWindow::Open_Dxf(const QString& path) {
 
 void DrawingWindow::Save_As(const QString& path) {
   if (!app_.Has_Active_Document()) return;
-  Report(tr("Cannot save %1.").arg(path), Save_Document_As(app_.ActiveDocument(), path.toStdString()));
+  const base::Status saved = Save_Document_As(app_.ActiveDocument(), path.toStdString());
+  Report(tr("Cannot save %1.").arg(path), saved);
+  // What the file lacks goes to the prompt line, where it stays until the next prompt.
+  QStringList warnings;
+  for (const std::string& warning : saved.warnings) warnings << QString::fromStdString(warning);
+  if (!warnings.isEmpty()) prompt_->setText(tr("Saved %1. %2").arg(path, warnings.join(' ')));
   Show_Document_Name();
 }
 

@@ -7,39 +7,13 @@
 #include <map>
 #include <mutex>
 
+#include "cadhost/model/text_box.h"
+
 namespace vever::render {
 namespace {
 
 constexpr const char* kSans = "Noto Sans CJK SC";
 constexpr const char* kSerif = "Noto Serif CJK SC";
-
-struct FontRule {
-  const char* key;  // part of the lower-case file or family name
-  const char* family;
-};
-
-// Song, fangsong, kai, li and xinwei are brush or serif faces; hei, yahei and the single-stroke
-// SHX fonts are closest to a sans face.
-constexpr FontRule kRules[] = {
-    {"simfang", kSerif}, {"fangsong", kSerif}, {"fs_gb2312", kSerif}, {"仿宋", kSerif},
-    {"simsun", kSerif},  {"nsimsun", kSerif},  {"song", kSerif},      {"宋体", kSerif},
-    {"simkai", kSerif},  {"kaiti", kSerif},    {"stkaiti", kSerif},   {"楷体", kSerif},
-    {"simli", kSerif},   {"stliti", kSerif},   {"隶书", kSerif},      {"stxinwei", kSerif},
-    {"新魏", kSerif},    {"simhei", kSans},    {"hei", kSans},        {"黑体", kSans},
-    {"msyh", kSans},     {"yahei", kSans},     {"雅黑", kSans},       {"txt", kSans},
-    {"romans", kSans},   {"simplex", kSans},   {"gbcbig", kSans},     {"hztxt", kSans},
-    {"arial", kSans},    {"times", kSerif},
-};
-
-std::string Lower_Base_Name(std::string_view file) {
-  const size_t slash = file.find_last_of("/\\");
-  if (slash != std::string_view::npos) file.remove_prefix(slash + 1);
-  std::string name(file);
-  for (char& c : name) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return name;
-}
 
 // Our builds of the CJK faces (made with the support library): the same glyphs without the
 // radical blocks, which share the ideographs' glyphs. A PDF maps each glyph back to the lowest
@@ -93,14 +67,11 @@ QString Installed_Family(const std::string& wanted) {
 }  // namespace
 
 std::string Family_For_Font_File(std::string_view font_file) {
-  const std::string name = Lower_Base_Name(font_file);
-  for (const FontRule& rule : kRules) {
-    if (name.find(rule.key) != std::string::npos) return rule.family;
-  }
-  return kSans;
+  return cadhost::Face_For_Font_File(font_file) == cadhost::TextFace::Serif ? kSerif : kSans;
 }
 
-FontInfo::FontInfo(const QFont& f) : font(f), metrics(f), cap_height(metrics.capHeight()) {
+FontInfo::FontInfo(const QFont& f)
+    : font(f), raw(QRawFont::fromFont(f)), metrics(f), cap_height(metrics.capHeight()) {
   if (!(cap_height > 0)) cap_height = metrics.tightBoundingRect(QStringLiteral("H")).height();
   if (!(cap_height > 0)) cap_height = 0.7 * metrics.ascent();
   if (!(cap_height > 0)) cap_height = 0.7 * kReferencePixels;
@@ -109,7 +80,7 @@ FontInfo::FontInfo(const QFont& f) : font(f), metrics(f), cap_height(metrics.cap
 const FontInfo& Font_For_File(std::string_view font_file) {
   static std::mutex mutex;
   static std::map<std::string, FontInfo> cache;
-  const std::string key = Lower_Base_Name(font_file);
+  const std::string key = cadhost::Font_File_Name(font_file);
   std::lock_guard lock(mutex);
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;

@@ -2,6 +2,7 @@
 // Installed fonts in place of the Windows and SHX fonts that text styles name.
 #include <QFont>
 #include <QFontMetricsF>
+#include <QRawFont>
 #include <string>
 #include <string_view>
 
@@ -10,11 +11,12 @@ namespace vever::render {
 // Texts are measured and drawn with fonts of this pixel size, then scaled to their height.
 constexpr double kReferencePixels = 200;
 
-// The family the mapping table picks for a style's font file ("simfang.ttf" -> a serif CJK font).
+// The family for a style's font file, by the model's face rule ("simfang.ttf" -> a serif CJK font).
 std::string Family_For_Font_File(std::string_view font_file);
 
 struct FontInfo {
   QFont font;
+  QRawFont raw;  // the glyphs of `font` itself, without fallback
   QFontMetricsF metrics;
   double cap_height;  // reference pixels from baseline to the top of capitals
   explicit FontInfo(const QFont& f);

@@ -1,5 +1,6 @@
 #pragma once
-// Small geometry helpers of the renderer: boxes, bulge arcs, loops.
+// The renderer's side of the model's geometry (cadhost/model/entity_geometry.h): Qt points and
+// rectangles for its boxes, bulge arcs and loops.
 #include <QPointF>
 #include <QRectF>
 #include <QTransform>
@@ -7,22 +8,16 @@
 #include <vector>
 
 #include "cadhost/model/drawing.h"
+#include "cadhost/model/entity_geometry.h"
 
 namespace vever::render {
 
-// An axis-parallel box that, unlike QRectF::united, keeps points and zero-height lines.
-struct Box {
-  double min_x = std::numeric_limits<double>::infinity();
-  double min_y = std::numeric_limits<double>::infinity();
-  double max_x = -std::numeric_limits<double>::infinity();
-  double max_y = -std::numeric_limits<double>::infinity();
-
-  bool Valid() const { return min_x <= max_x && min_y <= max_y; }
-  void Add(double x, double y);
+// The model's box, with Qt points and rectangles.
+struct Box : cadhost::Box {
+  Box() = default;
+  Box(const cadhost::Box& box) : cadhost::Box(box) {}  // NOLINT: the same box
+  using cadhost::Box::Add;
   void Add(QPointF p) { Add(p.x(), p.y()); }
-  void Add(const Box& other);
-  void Grow(double by);
-  bool Intersects(const Box& other) const;
   QRectF Rect() const { return QRectF(QPointF(min_x, min_y), QPointF(max_x, max_y)); }
 };
 
@@ -31,10 +26,10 @@ Box Transformed_Box(const Box& box, const QTransform& transform);
 Box Box_Of_Rect(const QRectF& rect);
 
 inline QPointF To_Q(const cadhost::Point& p) { return QPointF(p.x, p.y); }
+inline cadhost::Point From_Q(QPointF p) { return {p.x(), p.y()}; }
+inline QTransform To_Q(const cadhost::Affine& m) { return QTransform(m.a, m.b, m.c, m.d, m.e, m.f); }
 
-// Appends the points of the segment from `a` to `b` with `bulge` (tangent of a quarter of the
-// included angle, positive counter-clockwise), `a` excluded and `b` included; the chord error
-// stays below `tolerance`.
+// cadhost::Append_Bulge_Points in Qt points: `a` excluded, `b` included, chords within `tolerance`.
 void Append_Bulge_Points(QPointF a, QPointF b, double bulge, double tolerance, std::vector<QPointF>& out);
 
 // The end angle of an arc turned forward by whole turns until it lies after `start` (at or after
@@ -47,9 +42,6 @@ void Append_Arc_Points(QPointF center, double radius, double start, double end, 
 
 // A hatch loop as a closed polygon (last point not repeated).
 std::vector<QPointF> Flatten_Loop(const cadhost::HatchLoop& loop, double tolerance);
-
-// The number of chords for an arc of this radius and sweep within `tolerance`.
-int Arc_Steps(double radius, double sweep, double tolerance);
 
 // The uniform scale of a transform (square root of the area factor).
 double Scale_Of(const QTransform& transform);

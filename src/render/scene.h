@@ -16,7 +16,7 @@
 namespace vever::render {
 
 // Nested block references deeper than this are not followed (and a cycle never is).
-constexpr int kMaxBlockDepth = 32;
+using cadhost::kMaxBlockDepth;
 // The default of RenderOptions::max_drawn_entities: the depth limit does not bound breadth.
 constexpr std::uint64_t kMaxDrawnEntities = RenderOptions{}.max_drawn_entities;
 
@@ -29,10 +29,9 @@ class Scene {
   const cadhost::Linetype* Find_Linetype(std::string_view name) const;
   const cadhost::BlockDef* Find_Block(std::string_view name) const;
 
-  // The entity's box in its own coordinates; a block reference through its block's cached box.
-  // Cached by address, so the drawing must not change while the scene lives.
+  // The entity's box in its own coordinates, as the model's geometry gives it (the extents use
+  // the same). Cached by address, so the drawing must not change while the scene lives.
   const Box& Entity_Box(const cadhost::Entity& entity);
-  Box Block_Box(const cadhost::BlockDef& block);
   // Laid out once per scene: measuring a text costs more than drawing it.
   const TextLayout& Text_Layout(const cadhost::Text& text);
 
@@ -58,8 +57,7 @@ class Scene {
   const cadhost::Drawing& drawing_;
   Index<cadhost::Layer> layers_;
   Index<cadhost::Linetype> linetypes_;
-  Index<cadhost::BlockDef> blocks_;
-  std::unordered_map<const cadhost::BlockDef*, Box> block_boxes_;
+  cadhost::DrawingGeometry geometry_;
   std::unordered_map<const cadhost::Text*, TextLayout> text_layouts_;
   std::unordered_map<const cadhost::Entity*, Box> entity_boxes_;
   std::vector<const cadhost::BlockDef*> open_blocks_;
@@ -81,8 +79,5 @@ QTransform Insert_Transform(const cadhost::BlockRef& ref, const cadhost::BlockDe
 // options.max_drawn_entities.
 base::Status Render_Scene(Scene& scene, const std::vector<cadhost::Entity>& entities, QPainter& painter,
                           const QTransform& to_device, const RenderOptions& options);
-
-// Chord tolerance used for boxes of arcs, relative to their size.
-constexpr double kBoxTolerance = 1e-3;
 
 }  // namespace vever::render

@@ -2,57 +2,61 @@
 
 #include <QRawFont>
 #include <QTextLayout>
-#include <cmath>
+
+#include "cadhost/model/text_box.h"
+#include "render/geometry.h"
 
 namespace vever::render {
 namespace {
 
-using cadhost::HAlign;
-using cadhost::VAlign;
-
-// The glyphs' own outlines, not the line's ascent and descent.
-QRectF Ink_Box(const QList<QGlyphRun>& runs) {
-  QRectF ink;
-  for (const QGlyphRun& run : runs) {
-    const QRawFont font = run.rawFont();
-    const QList<quint32> indexes = run.glyphIndexes();
-    const QList<QPointF> positions = run.positions();
-    for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i) {
-      const QRectF glyph = font.boundingRect(indexes[i]).translated(positions[i]);
-      if (!glyph.isEmpty()) ink = ink.united(glyph);
-    }
-  }
-  return ink;
-}
-
-struct Anchor {
-  cadhost::Point point;
-  double rotation;
-  double height;
-  double width_factor;
+struct PlacedGlyph {
+  QRawFont font;
+  quint32 index;
+  QPointF position;
 };
 
-// Aligned and fit texts run between the two points: aligned scales the height with the width,
-// fit stretches the width only.
-Anchor Resolve_Anchor(const cadhost::Text& text, double natural_width) {
-  Anchor anchor{text.insertion, text.rotation, text.height, text.width_factor};
-  const bool two_points = (text.halign == HAlign::Aligned || text.halign == HAlign::Fit) && text.valign == VAlign::Baseline;
-  if (two_points) {
-    const double dx = text.alignment_point.x - text.insertion.x;
-    const double dy = text.alignment_point.y - text.insertion.y;
-    const double length = std::hypot(dx, dy);
-    if (length > 0 && natural_width > 0) {
-      anchor.rotation = std::atan2(dy, dx);
-      if (text.halign == HAlign::Fit) {
-        anchor.width_factor *= length / natural_width;
-      } else {
-        anchor.height *= length / natural_width;
-      }
-    }
-    return anchor;
+// The character's glyph in the style's face, or in whatever face the toolkit falls back to.
+void Place_Glyph(char32_t c, double x, const FontInfo& info, std::vector<PlacedGlyph>& out) {
+  const QString one = QString::fromUcs4(&c, 1);
+  const QList<quint32> indexes = info.raw.isValid() ? info.raw.glyphIndexesForString(one) : QList<quint32>();
+  if (indexes.size() == 1 && indexes[0] != 0) {
+    out.push_back({info.raw, indexes[0], QPointF(x, 0)});
+    return;
   }
-  if (text.halign != HAlign::Left || text.valign != VAlign::Baseline) anchor.point = text.alignment_point;
-  return anchor;
+  QTextLayout shaper(one, info.font);
+  shaper.beginLayout();
+  QTextLine line = shaper.createLine();
+  shaper.endLayout();
+  if (!line.isValid()) return;
+  line.setPosition(QPointF(0, -line.ascent()));  // baseline at y 0
+  for (const QGlyphRun& run : shaper.glyphRuns()) {
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+      out.push_back({run.rawFont(), glyphs[i], positions[i] + QPointF(x, 0)});
+    }
+  }
+}
+
+// One run per stretch of glyphs from the same face.
+QList<QGlyphRun> Runs_Of(const std::vector<PlacedGlyph>& glyphs) {
+  QList<QGlyphRun> runs;
+  for (size_t i = 0; i < glyphs.size();) {
+    size_t j = i;
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    for (; j < glyphs.size() && glyphs[j].font == glyphs[i].font; ++j) {
+      indexes.append(glyphs[j].index);
+      positions.append(glyphs[j].position);
+    }
+    QGlyphRun run;
+    run.setRawFont(glyphs[i].font);
+    run.setGlyphIndexes(indexes);
+    run.setPositions(positions);
+    runs.append(run);
+    i = j;
+  }
+  return runs;
 }
 
 }  // namespace
@@ -61,44 +65,19 @@ TextLayout Layout_Text(const cadhost::Text& text, const cadhost::Drawing& drawin
   TextLayout layout;
   const cadhost::TextStyle* style = drawing.Find_Text_Style(text.style);
   layout.font = &Font_For_File(style ? style->font_file : std::string("txt"));
-  layout.string = QString::fromUtf8(text.text);  // the reader has already turned control codes into characters
-  const QFontMetricsF& metrics = layout.font->metrics;
-  QTextLayout shaper(layout.string, layout.font->font);
-  shaper.beginLayout();
-  QTextLine line = shaper.createLine();
-  shaper.endLayout();
-  double advance = 0;
-  if (line.isValid()) {
-    line.setPosition(QPointF(0, -line.ascent()));  // baseline at y 0
-    advance = line.naturalTextWidth();
-    layout.glyphs = shaper.glyphRuns();
-  }
-  const QRectF ink = Ink_Box(layout.glyphs);
+  const cadhost::TextFrame frame = cadhost::Text_Frame(text, drawing);
+  if (frame.Empty()) return layout;
+  // The reader has already turned control codes into characters.
+  layout.string = QString::fromUcs4(frame.chars.data(), static_cast<qsizetype>(frame.chars.size()));
   const double cap = layout.font->cap_height;
-  layout.glyph_box = ink.united(QRectF(0, -cap, advance, cap));
-
-  const double natural_scale = text.height / cap;
-  const Anchor anchor = Resolve_Anchor(text, advance * natural_scale * text.width_factor);
-  const double k = anchor.height / cap;  // drawing units per reference pixel
-  const double width = advance * k * anchor.width_factor;
-
-  double ox = 0, oy = 0;
-  if (text.halign == HAlign::Center || text.halign == HAlign::Middle) ox = -width / 2;
-  if (text.halign == HAlign::Right) ox = -width;
-  if (text.halign == HAlign::Middle && text.valign == VAlign::Baseline) {
-    oy = ink.isEmpty() ? -anchor.height / 2 : (ink.top() + ink.bottom()) / 2 * k;
-  } else if (text.valign == VAlign::Bottom) {
-    oy = metrics.descent() * k;
-  } else if (text.valign == VAlign::Middle) {
-    oy = -anchor.height / 2;
-  } else if (text.valign == VAlign::Top) {
-    oy = -anchor.height;
-  }
-  // Glyph y grows downwards; drawing y grows upwards. Oblique shears about the baseline.
-  const QTransform glyph(k * anchor.width_factor, 0, -k * std::tan(text.oblique), -k, ox, oy);
-  const double c = std::cos(anchor.rotation), s = std::sin(anchor.rotation);
-  const QTransform place(c, s, -s, c, anchor.point.x, anchor.point.y);
-  layout.glyph_to_local = glyph * place;
+  std::vector<PlacedGlyph> glyphs;
+  for (size_t i = 0; i < frame.chars.size(); ++i)
+    Place_Glyph(frame.chars[i], frame.cell_x[i] * cap, *layout.font, glyphs);
+  layout.glyphs = Runs_Of(glyphs);
+  layout.glyph_box =
+      QRectF(QPointF(frame.left * cap, -frame.top * cap), QPointF(frame.right * cap, -frame.bottom * cap));
+  // Reference pixels (y down) to the model's cap-height units (y up), then to the drawing.
+  layout.glyph_to_local = QTransform::fromScale(1 / cap, -1 / cap) * To_Q(frame.to_drawing);
   return layout;
 }
 

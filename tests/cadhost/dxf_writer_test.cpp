@@ -228,8 +228,11 @@ TEST(DxfWriter, HeaderNamesUnitsCodePageAndExtents) {
   EXPECT_EQ(value_after("$MEASUREMENT"), "1");
   EXPECT_EQ(value_after("$CLAYER"), "\xB5\xD8\xB2\xE3");
   EXPECT_EQ(value_after("$TEXTSTYLE"), "FST");
-  EXPECT_EQ(value_after("$EXTMIN"), "-7");   // the arc's circle reaches x = -7
-  EXPECT_EQ(value_after("$EXTMAX", 2), "50");
+  EXPECT_EQ(value_after("$EXTMIN"), "-7");     // the arc ends at x = -7
+  EXPECT_EQ(value_after("$EXTMIN", 2), "-5");  // the arc's upper half: its circle would reach -7
+  // The closing segment's width of 1 reaches above its corner at (50, 50); the bulged segment
+  // before it tapers to nothing there.
+  EXPECT_NEAR(std::stod(value_after("$EXTMAX", 2)), 50 + 0.5 / std::sqrt(2.0), 1e-9);
 }
 
 TEST(DxfWriter, HandlesAreUniqueAndBelowTheSeed) {
@@ -285,6 +288,25 @@ TEST(DxfWriter, UnknownEntitiesAreLeftOut) {
   Drawing d;
   d.model_space.push_back(UnknownEntity{{}, "DIMENSION"});
   EXPECT_THAT(Dxf_Text(d), Not(HasSubstr("DIMENSION")));
+}
+
+TEST(DxfWriter, SavingReportsTheEntitiesLeftOut) {
+  vever::testing::TempFolder scratch("vever_dxf_unknown");
+  Drawing d;
+  d.model_space.push_back(Line{{}, {0, 0}, {1, 1}});
+  const base::Status plain = Save_Dxf(d, scratch.File("plain.dxf"));
+  ASSERT_TRUE(plain.ok) << plain.message;
+  EXPECT_TRUE(plain.warnings.empty());
+
+  d.model_space.push_back(UnknownEntity{{}, "SPLINE"});
+  d.paper_space.push_back(UnknownEntity{{}, "SPLINE"});
+  d.blocks.push_back({"B", {}, {UnknownEntity{{}, "MESH"}}});
+  const base::Status saved = Save_Dxf(d, scratch.File("other.dxf"));
+  ASSERT_TRUE(saved.ok) << saved.message;
+  ASSERT_EQ(saved.warnings.size(), 1u);
+  EXPECT_THAT(saved.warnings[0], HasSubstr("3 entities"));
+  EXPECT_THAT(saved.warnings[0], HasSubstr("1 MESH, 2 SPLINE"));
+  EXPECT_TRUE(std::filesystem::exists(scratch.File("other.dxf")));
 }
 
 TEST(DxfWriter, NonFiniteNumberIsAFailureAndKeepsTheOldFile) {

@@ -24,10 +24,17 @@ TEST(DistanceToEntityTest, MeasuresToWhatTheEntityDraws) {
   LwPolyline closed;
   closed.vertices = {Vertex{{0, 0}}, Vertex{{10, 0}}, Vertex{{10, 10}}};
   closed.closed = true;
+  // "ABC" 10 high: its box runs from the insertion point 25.95 to the right, 10.3 up and 0.3 down
+  // (the C's round foot).
   Text text;
-  text.insertion = {0, 0};
-  text.alignment_point = {20, 0};
-  text.halign = HAlign::Center;
+  text.text = "ABC";
+  text.height = 10;
+  Text turned = text;  // the same turned a quarter about its insertion point
+  turned.rotation = std::numbers::pi / 2;
+  Drawing drawing;
+  drawing.blocks.push_back({"B", {0, 0}, {Line{{}, {0, 0}, {10, 0}}}});
+  // Block B turned a quarter and doubled: its line runs from (100, 0) to (100, 20).
+  BlockRef ref{{}, "B", {100, 0}, 2, 2, 1, std::numbers::pi / 2};
   Arc quarter{{}, {0, 0}, 5, 0, std::numbers::pi / 2};
   Hatch hatch;
   hatch.loops.push_back({{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {}});
@@ -48,17 +55,26 @@ TEST(DistanceToEntityTest, MeasuresToWhatTheEntityDraws) {
       {"circle", Circle{{}, {0, 0}, 5}, {0, 7}, 2},
       {"arc inside its sweep", quarter, {0, 6}, 1},
       {"arc outside its sweep", quarter, {0, -5}, std::sqrt(50.0)},
-      {"text alignment point", text, {20, 1}, 1},
-      {"block insertion", BlockRef{{}, "B", {3, 4}}, {0, 0}, 5},
+      {"inside a text's box, far from its insertion", text, {22, 8}, 0},
+      {"above a text's box", text, {5, 12.3}, 2},
+      {"inside a turned text's box", turned, {-8, 20}, 0},
+      {"beside a turned text's box", turned, {3, 20}, 2.7},
+      {"on a block's contents, far from its insertion", ref, {100, 18}, 0},
+      {"beside a block's contents", ref, {101, 15}, 1},
+      {"a block that does not exist", BlockRef{{}, "none", {3, 4}}, {3, 4}, INFINITY},
       {"hatch boundary", hatch, {5, 9}, 1},
       {"point", PointEntity{{}, {1, 1}}, {1, 2}, 1},
   };
   for (const auto& c : cases) {
-    const auto distance = Distance_To_Entity(c.entity, c.at);
+    const auto distance = Distance_To_Entity(drawing, c.entity, c.at);
+    if (std::isinf(c.distance)) {
+      EXPECT_FALSE(distance) << c.name;
+      continue;
+    }
     ASSERT_TRUE(distance) << c.name;
     EXPECT_NEAR(*distance, c.distance, 1e-9) << c.name;
   }
-  EXPECT_FALSE(Distance_To_Entity(UnknownEntity{{}, "MESH"}, {0, 0}));
+  EXPECT_FALSE(Distance_To_Entity(drawing, UnknownEntity{{}, "MESH"}, {0, 0}));
 }
 
 TEST(FindNearestEntityTest, TakesTheNearestWithinToleranceAndTheLastDrawnOnATie) {
@@ -69,10 +85,25 @@ TEST(FindNearestEntityTest, TakesTheNearestWithinToleranceAndTheLastDrawnOnATie)
   Add(d, Circle{{}, {50, 50}, 1}, "D");
 
   EXPECT_EQ(Find_Nearest_Entity(d, {5, 0.2}, 2), "A");
-  EXPECT_EQ(Find_Nearest_Entity(d, {5, 0.5}, 2), "B");   // A and B equally near: B drawn later
-  EXPECT_EQ(Find_Nearest_Entity(d, {5, -3}, 2), "C");    // exactly at the tolerance
+  EXPECT_EQ(Find_Nearest_Entity(d, {5, 0.5}, 2), "B");  // A and B equally near: B drawn later
+  EXPECT_EQ(Find_Nearest_Entity(d, {5, -3}, 2), "C");   // exactly at the tolerance
   EXPECT_EQ(Find_Nearest_Entity(d, {5, -3.01}, 2), std::nullopt);
   EXPECT_EQ(Find_Nearest_Entity(Drawing{}, {0, 0}, 2), std::nullopt);
+}
+
+TEST(FindNearestEntityTest, PicksTextsAndBlockReferencesWhereTheyAreDrawn) {
+  Drawing d;
+  d.blocks.push_back({"MARK", {0, 0}, {Circle{{}, {0, 0}, 1}, Line{{}, {0, 0}, {40, 0}}}});
+  Text label;
+  label.text = "钻孔编号 ZK1";
+  label.insertion = {0, 0};
+  label.height = 5;
+  Add(d, label, "T");
+  Add(d, BlockRef{{}, "MARK", {0, 100}}, "M");
+
+  EXPECT_EQ(Find_Nearest_Entity(d, {30, 3}, 2), "T");      // 30 from the insertion, inside the box
+  EXPECT_EQ(Find_Nearest_Entity(d, {38, 100.5}, 2), "M");  // on the block's line, 38 from its insertion
+  EXPECT_EQ(Find_Nearest_Entity(d, {20, 50}, 2), std::nullopt);
 }
 
 class UtilityPickTest : public testing::CadFixture {

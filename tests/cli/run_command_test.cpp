@@ -265,6 +265,18 @@ TEST_F(RunCommandTest, PlotStyleColoursTheExportsOnly) {
   }
 }
 
+TEST_F(RunCommandTest, SavingADrawingOfAnotherProgramNamesWhatItLeavesOut) {
+  // A line and three entities of types this program reads but does not keep.
+  std::ofstream(File("other.dxf")) << "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n0\n20\n0\n11\n5\n21\n5\n"
+                                      "0\nSPLINE\n8\n0\n0\nELLIPSE\n8\n0\n0\nSPLINE\n8\n0\n"
+                                      "0\nENDSEC\n0\nEOF\n";
+  const Outcome run = Run({"--in", File("other.dxf"), "--out", File("out.dxf")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("out.dxf"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("3 entities"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("1 ELLIPSE, 2 SPLINE"), std::string::npos) << run.err;
+}
+
 TEST_F(RunCommandTest, OutputsThatCannotBeWritten) {
   cadhost::Application app;
   ASSERT_TRUE(cadhost::Save_Dxf(app.Documents().Add("acad.dwt").Data(), File("in.dxf")));

@@ -8,8 +8,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <filesystem>
 #include <functional>
 
+#include "common/temp_folder.h"
 #include "hostgui/drawing_view.h"
 #include "hostgui_fixture.h"
 #include "vever_version.h"
@@ -125,6 +127,39 @@ TEST_F(DrawingWindowTest, WheelZoomsAboutTheCursorAndMiddleButtonPans) {
   EXPECT_NEAR(View().View().Scale(), scale * 1.25, 1e-9);
   View().Zoom_To_Extents();
   EXPECT_NEAR(View().To_Device({450, 450}).x(), View().width() / 2.0, 1.0);
+}
+
+// The view keeps text layouts and boxes between paints; a refresh shows entities changed in place.
+TEST_F(DrawingWindowTest, RefreshShowsEntitiesChangedInPlace) {
+  auto ink_in = [&](double min_x, double min_y, double max_x, double max_y) {
+    const QImage image = View().grab().toImage();
+    const QRect area = QRect(Device(min_x, max_y), Device(max_x, min_y)).normalized();
+    int ink = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      for (int x = area.left(); x <= area.right(); ++x) ink += qGray(image.pixel(x, y)) > 128 ? 1 : 0;
+    }
+    return ink;
+  };
+  cadhost::Drawing& data = lines.app.ActiveDocument().Data();
+  cadhost::Text text;
+  text.text = "工";
+  text.insertion = {10, 20};
+  text.height = 8;
+  data.model_space.push_back(text);
+  window->Refresh();
+  EXPECT_EQ(ink_in(40, 20, 80, 28), 0);
+  std::get<cadhost::Text>(data.model_space.back()).text = "工程地质剖面图";
+  window->Refresh();
+  EXPECT_GT(ink_in(40, 20, 80, 28), 0);
+}
+
+TEST_F(DrawingWindowTest, SaveShowsTheEntitiesLeftOut) {
+  const vever::testing::TempFolder scratch("vever-window-save");
+  lines.app.ActiveDocument().Data().model_space.push_back(cadhost::UnknownEntity{{}, "SPLINE"});
+  window->Save_As(QString::fromStdString(scratch.File("out.dxf")));
+  EXPECT_TRUE(std::filesystem::exists(scratch.File("out.dxf")));
+  EXPECT_TRUE(window->Prompt().contains("1 entity")) << window->Prompt().toStdString();
+  EXPECT_TRUE(window->Prompt().contains("1 SPLINE")) << window->Prompt().toStdString();
 }
 
 TEST_F(DrawingWindowTest, CaptionIsTheApplicationsAndNewAddsADrawing) {

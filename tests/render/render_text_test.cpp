@@ -1,6 +1,7 @@
 // Text size, alignment, rotation and fonts, checked on rendered pixels.
 #include <cmath>
 
+#include "cadhost/model/entity_geometry.h"
 #include "render/font_map.h"
 #include "render/text_layout.h"
 #include "render_fixture.h"
@@ -167,16 +168,78 @@ TEST(RenderText, ExtentsCoverTheText) {
   EXPECT_NEAR(e.max_y, 55, 0.3);
 }
 
+// The model's box of a text, which picks and the DXF extents use, holds every inked pixel of the
+// text as the renderer draws it, and is not much larger.
+TEST(RenderText, InkLiesInsideTheModelsBox) {
+  Drawing base;
+  TextStyle fangsong;
+  fangsong.name = "FST";
+  fangsong.font_file = "simfang.ttf";
+  base.text_styles.push_back(fangsong);
+  struct Case {
+    const char* text;
+    HAlign h;
+    VAlign v;
+    double rotation_degrees;
+    const char* style;
+  };
+  const Case cases[] = {
+      {"龙溪水库工程", HAlign::Left, VAlign::Baseline, 0, "Standard"},
+      {"龙溪水库工程", HAlign::Center, VAlign::Middle, 0, "FST"},
+      {"ZK1 depth 12.5m", HAlign::Left, VAlign::Baseline, 0, "Standard"},
+      {"Wig jpqy_ f", HAlign::Right, VAlign::Top, 0, "FST"},
+      {"中风化 ZK2 (12.5m)", HAlign::Middle, VAlign::Baseline, 0, "Standard"},
+      {"强风化下限 γ°±", HAlign::Left, VAlign::Bottom, 30, "FST"},
+      {"第四系 Q4", HAlign::Right, VAlign::Baseline, -60, "Standard"},
+      {"剖面 1-1'", HAlign::Center, VAlign::Top, 90, "FST"},
+      {"比例 1:500", HAlign::Aligned, VAlign::Baseline, 0, "Standard"},
+      {"高程(m)", HAlign::Fit, VAlign::Baseline, 0, "FST"},
+  };
+  const View view;
+  const QImage blank = Render(Drawing{}, view);
+  for (const Case& c : cases) {
+    Text text = Make_Text(c.text, {30, 50}, c.h, c.v);
+    text.alignment_point = c.h == HAlign::Aligned || c.h == HAlign::Fit ? Point{70, 50} : Point{50, 50};
+    text.rotation = c.rotation_degrees * M_PI / 180;
+    text.style = c.style;
+    text.width_factor = 0.8;
+    text.oblique = c.rotation_degrees == 30 ? 0.26 : 0;
+    Drawing d = base;
+    d.model_space = {text};
+    const QImage image = Render(d, view);
+    ASSERT_NE(image, blank) << c.text;
+    cadhost::DrawingGeometry geometry(d);
+    int outside = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        if (!testing::Is_Ink(image.pixel(x, y))) continue;
+        const QPointF p = view.To_Drawing(x, y);
+        // A pixel's centre may lie up to a pixel outside where antialiasing reaches it.
+        if (*geometry.Distance_To(text, {p.x(), p.y()}) > 1.0 / view.px_per_unit) ++outside;
+      }
+    }
+    EXPECT_EQ(outside, 0) << c.text;
+    if (c.rotation_degrees != 0) continue;
+    const Box model = geometry.Entity_Box(text), ink = Ink_Box(image, view);
+    // The cells keep the side bearings of the glyphs, up to a fifth of the height.
+    const double slack = 0.25 * text.height;
+    EXPECT_NEAR(model.min_x, ink.min_x, slack) << c.text;
+    EXPECT_NEAR(model.max_x, ink.max_x, slack) << c.text;
+    EXPECT_NEAR(model.min_y, ink.min_y, slack) << c.text;
+    EXPECT_NEAR(model.max_y, ink.max_y, slack) << c.text;
+  }
+}
+
 TEST(FontMapping, StyleFontFilesToInstalledFamilies) {
   struct Case {
     const char* file;
     const char* family;
   };
   const Case cases[] = {
-      {"simfang.ttf", "Noto Serif CJK SC"}, {"C:\\Windows\\Fonts\\SIMSUN.TTC", "Noto Serif CJK SC"},
-      {"simkai.ttf", "Noto Serif CJK SC"},  {"simli.ttf", "Noto Serif CJK SC"},
+      {"simfang.ttf", "Noto Serif CJK SC"},  {"C:\\Windows\\Fonts\\SIMSUN.TTC", "Noto Serif CJK SC"},
+      {"simkai.ttf", "Noto Serif CJK SC"},   {"simli.ttf", "Noto Serif CJK SC"},
       {"stxinwei.ttf", "Noto Serif CJK SC"}, {"simhei.ttf", "Noto Sans CJK SC"},
-      {"txt", "Noto Sans CJK SC"},          {"romans.shx", "Noto Sans CJK SC"},
+      {"txt", "Noto Sans CJK SC"},           {"romans.shx", "Noto Sans CJK SC"},
       {"unknown.ttf", "Noto Sans CJK SC"},
   };
   for (const Case& c : cases) EXPECT_EQ(Family_For_Font_File(c.file), c.family) << c.file;

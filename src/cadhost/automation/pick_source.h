@@ -9,8 +9,8 @@
 namespace vever::cadhost {
 
 struct EntityPick {
-  std::string handle;              // the picked entity of model space; empty: nothing was there
-  Point point;                     // where the user picked
+  std::string handle;  // the picked entity of model space; empty: nothing was there
+  Point point;         // where the user picked
 };
 
 // Who answers picks: the drawing window, the command line's scripted queue, or a test.
@@ -27,8 +27,9 @@ class PickSource {
 // nullopt when there is none. Used by scripted picks.
 std::optional<std::string> Find_Nearest_Entity(const Drawing& drawing, Point point, double tolerance);
 
-// Distance from the point to what the entity draws; nullopt for entities without geometry.
-std::optional<double> Distance_To_Entity(const Entity& entity, Point point);
+// Distance from the point to what the entity draws (0 inside a text's box, a block reference's
+// distance to its contents); nullopt for entities without geometry.
+std::optional<double> Distance_To_Entity(const Drawing& drawing, const Entity& entity, Point point);
 
 // Picks answered from a queue: the command line's --pick and the tests. A point pick takes the
 // next point; an entity pick takes the entity nearest to the next point within 2 drawing units
@@ -45,8 +46,8 @@ class ScriptedPickSource : public PickSource {
   std::optional<EntityPick> Pick_Entity(const std::string& prompt, const Drawing& drawing) override;
   void Bring_To_Front(const std::string& caption) override { front_captions.push_back(caption); }
 
-  std::vector<std::string> prompts;          // every prompt asked, in order
-  std::vector<std::string> front_captions;   // every window brought to the front
+  std::vector<std::string> prompts;         // every prompt asked, in order
+  std::vector<std::string> front_captions;  // every window brought to the front
 
  private:
   std::optional<std::optional<Point>> Next();

@@ -136,7 +136,7 @@ void Write_Dxf_Entity(DxfTagWriter& tags, const Entity& entity, std::uint64_t ha
         if constexpr (std::is_same_v<T, Solid>) Write_Solid(tags, e, handle, owner);
         if constexpr (std::is_same_v<T, PointEntity>) Write_Point(tags, e, handle, owner);
         // An UnknownEntity holds only its type and common properties, not its data, so there is
-        // nothing faithful to write: it is left out.
+        // nothing faithful to write: it is left out, and the writer's result says so.
       },
       entity);
 }

@@ -11,66 +11,44 @@
 #include "cadhost/dxf/dxf_table_writer.h"
 #include "cadhost/dxf/dxf_tag_writer.h"
 #include "cadhost/dxf/dxf_write_plan.h"
+#include "cadhost/model/entity_geometry.h"
 
 namespace vever::cadhost {
 
 namespace {
 
-struct Extents {
-  double min_x = INFINITY, min_y = INFINITY, max_x = -INFINITY, max_y = -INFINITY;
-  void Add(Point p) {
-    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
-    min_x = std::min(min_x, p.x);
-    min_y = std::min(min_y, p.y);
-    max_x = std::max(max_x, p.x);
-    max_y = std::max(max_y, p.y);
-  }
-  void Add_Circle(Point c, double r) {
-    Add({c.x - r, c.y - r});
-    Add({c.x + r, c.y + r});
-  }
-  bool Empty() const { return min_x > max_x; }
-};
-
-struct ExtentsOf {
-  Extents& box;
-  void operator()(const Text& e) {
-    box.Add(e.insertion);
-    if (e.halign != HAlign::Left || e.valign != VAlign::Baseline) box.Add(e.alignment_point);
-  }
-  void operator()(const LwPolyline& e) {
-    for (auto& v : e.vertices) box.Add(v.p);
-  }
-  void operator()(const Polyline2d& e) {
-    for (auto& v : e.vertices) box.Add(v.p);
-  }
-  void operator()(const Hatch& e) {
-    for (auto& loop : e.loops) {
-      for (auto& p : loop.points) box.Add(p);
-    }
-  }
-  void operator()(const BlockRef& e) { box.Add(e.insertion); }
-  void operator()(const Line& e) {
-    box.Add(e.start);
-    box.Add(e.end);
-  }
-  void operator()(const Circle& e) { box.Add_Circle(e.center, e.radius); }
-  void operator()(const Arc& e) { box.Add_Circle(e.center, e.radius); }
-  void operator()(const Solid& e) {
-    for (auto& p : e.corners) box.Add(p);
-  }
-  void operator()(const PointEntity& e) { box.Add(e.location); }
-  void operator()(const UnknownEntity&) {}
-};
-
 // The view of the active viewport: the drawing's extents with a margin, or an A3 sheet when empty.
-DxfView View_Of(const Extents& extents) {
+DxfView View_Of(const Box& extents) {
   DxfView view;
-  if (!extents.Empty()) {
+  if (extents.Valid()) {
     view.center = {(extents.min_x + extents.max_x) / 2, (extents.min_y + extents.max_y) / 2};
     view.height = std::max({extents.max_y - extents.min_y, (extents.max_x - extents.min_x) / 1.6, 1.0}) * 1.1;
   }
   return view;
+}
+
+// An UnknownEntity holds only its type and common properties, so there is nothing faithful to
+// write: the save leaves it out and says so, by count and type ("2 SPLINE, 1 MESH").
+std::optional<std::string> Unsaved_Entities_Warning(const Drawing& drawing) {
+  std::map<std::string, int> counts;
+  int total = 0;
+  auto count = [&](const std::vector<Entity>& entities) {
+    for (const Entity& entity : entities) {
+      if (const auto* unknown = std::get_if<UnknownEntity>(&entity)) {
+        ++counts[unknown->type.empty() ? "?" : unknown->type];
+        ++total;
+      }
+    }
+  };
+  count(drawing.model_space);
+  count(drawing.paper_space);
+  for (const BlockDef& block : drawing.blocks) count(block.entities);
+  if (total == 0) return std::nullopt;
+  std::string list;
+  for (const auto& [type, n] : counts) list += (list.empty() ? "" : ", ") + std::to_string(n) + " " + type;
+  return std::to_string(total) + (total == 1 ? " entity" : " entities") +
+         " of a type this program does not keep could not be saved and " + (total == 1 ? "was" : "were") +
+         " left out: " + list + ".";
 }
 
 // The file in section order. HEADER, CLASSES, BLOCKS and ENTITIES are written here; TABLES and
@@ -98,14 +76,14 @@ class DocumentWriter {
   DxfTagWriter tags_;
   HandlePlan handles_;
   DxfWritePlan plan_;
-  Extents extents_;
+  Box extents_;  // what the entities draw, as the renderer draws them
   std::uint64_t seed_ = 0;
 };
 
 void DocumentWriter::Plan() {
   plan_ = Plan_Dxf_Write(drawing_, handles_);
   seed_ = plan_.seed;
-  for (auto& entity : drawing_.model_space) std::visit(ExtentsOf{extents_}, entity);
+  extents_ = Model_Space_Extents(drawing_);
 }
 
 base::Status DocumentWriter::Write() {
@@ -124,7 +102,9 @@ base::Status DocumentWriter::Write() {
   if (tags_.Saw_Non_Finite()) {
     return base::Status::Failure("The drawing holds a coordinate or size that is not a finite number.");
   }
-  return base::Status::Success();
+  base::Status status = base::Status::Success();
+  if (auto warning = Unsaved_Entities_Warning(drawing_)) status.warnings.push_back(std::move(*warning));
+  return status;
 }
 
 void DocumentWriter::Write_Header() {
@@ -142,7 +122,7 @@ void DocumentWriter::Write_Header() {
   var("$INSBASE");
   tags_.Xyz(10, {});
   Point low{1e20, 1e20}, high{-1e20, -1e20};
-  if (!extents_.Empty()) {
+  if (extents_.Valid()) {
     low = {extents_.min_x, extents_.min_y};
     high = {extents_.max_x, extents_.max_y};
   }
@@ -261,7 +241,10 @@ base::Status Save_Dxf(const Drawing& drawing, const std::string& path, const Dxf
   // A failed write is told by the system's reason, not by the stream going bad.
   if (!file.Ok()) return base::Status::Failure(file.Error());
   if (!written) return written;
-  return file.Commit();
+  base::Status committed = file.Commit();
+  // What the drawing could not keep is still worth telling after a good save.
+  if (committed) committed.warnings = written.warnings;
+  return committed;
 }
 
 }  // namespace vever::cadhost

@@ -19,9 +19,10 @@ struct DxfWriteOptions {
   std::string comment = Program_Comment();
 };
 
-// AC1015 (R2000) DXF of the drawing.
+// AC1015 (R2000) DXF of the drawing. Entities of types read but not kept (UnknownEntity) are
+// left out, and the result's warnings say how many of which types.
 base::Status Write_Dxf(const Drawing& drawing, std::ostream& out, const DxfWriteOptions& options = {});
-// Atomic save to a file.
+// Atomic save to a file; the warnings of Write_Dxf pass through.
 base::Status Save_Dxf(const Drawing& drawing, const std::string& path, const DxfWriteOptions& options = {});
 
 }  // namespace vever::cadhost
