@@ -77,12 +77,13 @@ std::string Format_Summary_Json(const std::vector<ProfileResult>& results) {
   return out;
 }
 
-base::Status Write_Summaries(const std::string& out, const std::vector<ProfileResult>& results) {
+base::Status Write_Summaries(const std::string& out, const std::string& name,
+                             const std::vector<ProfileResult>& results) {
   std::error_code error;
   std::filesystem::create_directories(out, error);
-  if (base::Status csv = base::Write_File_Atomic(out + "/summary.csv", Format_Summary_Csv(results)); !csv)
+  if (base::Status csv = base::Write_File_Atomic(out + "/" + name + ".csv", Format_Summary_Csv(results)); !csv)
     return csv;
-  return base::Write_File_Atomic(out + "/summary.json", Format_Summary_Json(results));
+  return base::Write_File_Atomic(out + "/" + name + ".json", Format_Summary_Json(results));
 }
 
 }  // namespace vever::batch

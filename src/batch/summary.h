@@ -14,6 +14,8 @@ std::string Format_Summary_Csv(const std::vector<ProfileResult>& results);
 //  "drawn":N,"failed":N,"skipped":N,"cancelled":N}
 std::string Format_Summary_Json(const std::vector<ProfileResult>& results);
 
-base::Status Write_Summaries(const std::string& out, const std::vector<ProfileResult>& results);
+// `name`.csv and `name`.json in the output folder.
+base::Status Write_Summaries(const std::string& out, const std::string& name,
+                             const std::vector<ProfileResult>& results);
 
 }  // namespace vever::batch

@@ -45,7 +45,7 @@ void Print_Batch_Usage(std::ostream& out) {
          "                   is the place of the files below --out, without extension\n"
          "  --out DIR        DXF, PNG and PDF of each profile, in the folders the .PM files have below\n"
          "                   FOLDER (or the manifest's folder), a .log beside those that failed, and\n"
-         "                   summary.csv and summary.json\n"
+         "                   summary.csv and summary.json (summary-I-of-N.* for a shard)\n"
          "  --recipe FILE    the commands of each drawing (default: the support library's\n"
          "                   recipes/default.recipe; see vever run --help)\n"
          "  --jobs N         profiles drawn at once (default: the number of processors)\n"
@@ -194,7 +194,12 @@ int Run_Batch_Command(const Args& args, std::ostream& out, std::ostream& err, co
   const std::vector<batch::ProfileResult> results = batch::Run_Batch(profiles, settings, progress);
   progress.Finish();
   int status = 0;
-  if (const base::Status written = batch::Write_Summaries(settings.out, results); !written) {
+  // Shards of one collection share the output folder; each keeps its own record.
+  const std::string summary =
+      parsed.shard_count == 1
+          ? std::string("summary")
+          : "summary-" + std::to_string(parsed.shard_index) + "-of-" + std::to_string(parsed.shard_count);
+  if (const base::Status written = batch::Write_Summaries(settings.out, summary, results); !written) {
     err << "vever batch: " << written.message << '\n';
     status = 1;
   }
@@ -207,7 +212,7 @@ int Run_Batch_Command(const Args& args, std::ostream& out, std::ostream& err, co
   std::size_t counts[4] = {};
   for (const batch::ProfileResult& result : results) ++counts[static_cast<int>(result.outcome)];
   out << counts[0] << " drawn, " << counts[2] << " current, " << counts[1] << " failed; summary in "
-      << (fs::path(settings.out) / "summary.csv").string() << '\n';
+      << (fs::path(settings.out) / (summary + ".csv")).string() << '\n';
   return counts[1] > 0 || counts[3] > 0 ? 1 : status;
 }
 
