@@ -81,7 +81,8 @@ base::Status Write_Summaries(const std::string& out, const std::string& name,
                              const std::vector<ProfileResult>& results) {
   std::error_code error;
   std::filesystem::create_directories(out, error);
-  if (base::Status csv = base::Write_File_Atomic(out + "/" + name + ".csv", Format_Summary_Csv(results)); !csv)
+  if (base::Status csv = base::Write_File_Atomic(out + "/" + name + ".csv", Format_Summary_Csv(results));
+      !csv)
     return csv;
   return base::Write_File_Atomic(out + "/" + name + ".json", Format_Summary_Json(results));
 }

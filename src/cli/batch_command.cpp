@@ -195,10 +195,9 @@ int Run_Batch_Command(const Args& args, std::ostream& out, std::ostream& err, co
   progress.Finish();
   int status = 0;
   // Shards of one collection share the output folder; each keeps its own record.
-  const std::string summary =
-      parsed.shard_count == 1
-          ? std::string("summary")
-          : "summary-" + std::to_string(parsed.shard_index) + "-of-" + std::to_string(parsed.shard_count);
+  const std::string summary = parsed.shard_count == 1 ? std::string("summary")
+                                                      : "summary-" + std::to_string(parsed.shard_index) +
+                                                            "-of-" + std::to_string(parsed.shard_count);
   if (const base::Status written = batch::Write_Summaries(settings.out, summary, results); !written) {
     err << "vever batch: " << written.message << '\n';
     status = 1;

@@ -28,7 +28,8 @@ class BatchTest : public ::testing::Test {
       const std::string name = entry.path().filename().string();
       fs::copy_file(entry.path(), root / "profile" / (stem + name.substr(name.find('.'))));
     }
-    fs::copy(std::string(VEVER_SOURCE_DIR) + "/examples/boreholes", root / "boreholes", fs::copy_options::recursive);
+    fs::copy(std::string(VEVER_SOURCE_DIR) + "/examples/boreholes", root / "boreholes",
+             fs::copy_options::recursive);
     return (root / "profile" / (stem + ".PM")).string();
   }
 
@@ -50,8 +51,10 @@ class BatchTest : public ::testing::Test {
     while (std::getline(in, line)) {
       std::string profile = line.substr(0, line.find(','));
       if (line.starts_with('"')) profile = line.substr(1, line.find('"', 1) - 1);
-      const std::string rest = line.substr(line.find(',', profile.size() + (line.starts_with('"') ? 2 : 0)) + 1);
-      statuses[fs::path(profile).lexically_relative(scratch_.Path()).string()] = rest.substr(0, rest.find(','));
+      const std::string rest =
+          line.substr(line.find(',', profile.size() + (line.starts_with('"') ? 2 : 0)) + 1);
+      statuses[fs::path(profile).lexically_relative(scratch_.Path()).string()] =
+          rest.substr(0, rest.find(','));
     }
     return statuses;
   }
@@ -110,7 +113,8 @@ TEST_F(BatchTest, TwoShardsDrawTheWholeSetOnce) {
   EXPECT_EQ(all.size(), 2u);
   for (const auto& [profile, status] : other) EXPECT_TRUE(all.emplace(profile, status).second) << profile;
   EXPECT_EQ(all.size(), 3u);
-  for (const char* output : {"a/profile/ZB1-1", "b/profile/ZB1-1", "c/profile/ZB1-1"}) EXPECT_TRUE(Drawn(output));
+  for (const char* output : {"a/profile/ZB1-1", "b/profile/ZB1-1", "c/profile/ZB1-1"})
+    EXPECT_TRUE(Drawn(output));
 }
 
 TEST(ShardTest, EveryProfileInExactlyOneShard) {
@@ -132,7 +136,8 @@ TEST_F(BatchTest, ManifestPathsAreRelativeToTheManifest) {
                  "profile,boreholes,title,number,output\n"
                  "one/profile/ZB1-1.PM,one/boreholes,一号勘探线剖面,图-07,sheets/first\n"
                  "two/profile/ZB1-1.PM,two/boreholes,,,\n");
-  ASSERT_EQ(Batch({scratch_.File("set/manifest.csv"), "--book", scratch_.File("out/book.pdf")}), 0) << err_.str();
+  ASSERT_EQ(Batch({scratch_.File("set/manifest.csv"), "--book", scratch_.File("out/book.pdf")}), 0)
+      << err_.str();
   EXPECT_TRUE(Drawn("sheets/first"));
   EXPECT_TRUE(Drawn("two/profile/ZB1-1"));
   const auto read = cadhost::Read_Dxf_File(Out() + "/sheets/first.dxf");
@@ -152,7 +157,8 @@ TEST_F(BatchTest, HostileNamesArePassedThroughUnchanged) {
   fs::current_path(scratch_.Path());
   ASSERT_EQ(Batch({scratch_.File("col"), "--recipe", scratch_.File("quick.recipe")}), 0) << err_.str();
   EXPECT_TRUE(Drawn("a b;$(x)/profile/" + stem));
-  EXPECT_EQ(Summary(), (std::map<std::string, std::string>{{"col/a b;$(x)/profile/" + stem + ".PM", "drawn"}}));
+  EXPECT_EQ(Summary(),
+            (std::map<std::string, std::string>{{"col/a b;$(x)/profile/" + stem + ".PM", "drawn"}}));
   EXPECT_FALSE(fs::exists(scratch_.File("pwned")));
   EXPECT_FALSE(fs::exists(scratch_.File("pwned2")));
   fs::current_path(VEVER_SOURCE_DIR);

@@ -21,8 +21,8 @@ TEST(RecipeTest, LinesBecomeRunArguments) {
       "--pick 560,420\n--answer\n--answer 'two words'\n--yes\ntitle-init",
       "r.recipe");
   ASSERT_EQ(recipe.error, "");
-  EXPECT_EQ(recipe.args, (Args{"draw", "--set", "Check1(3)=1", "--set", "Text7(0)=龙溪 水库", "--pick", "560,420",
-                               "--answer", "", "--answer", "two words", "--yes", "title-init"}));
+  EXPECT_EQ(recipe.args, (Args{"draw", "--set", "Check1(3)=1", "--set", "Text7(0)=龙溪 水库", "--pick",
+                               "560,420", "--answer", "", "--answer", "two words", "--yes", "title-init"}));
 }
 
 TEST(RecipeTest, UnusableLinesNameFileAndLine) {
@@ -45,14 +45,16 @@ TEST(RecipeTest, UnusableLinesNameFileAndLine) {
 }
 
 // The main job's arguments, after the data set.
-const Args kMainJob{"--set", "Check1(3)=1", "--set", "chk_zk(11)=0", "draw", "legend-init", "--pick", "560,420",
-                    "legend-draw", "--set", "Combox.index=2", "title-init", "--set", "Text7(0)=龙溪水库工程",
-                    "frame", "--pick", "260,530", "title"};
+const Args kMainJob{"--set",          "Check1(3)=1", "--set",   "chk_zk(11)=0",          "draw",
+                    "legend-init",    "--pick",      "560,420", "legend-draw",           "--set",
+                    "Combox.index=2", "title-init",  "--set",   "Text7(0)=龙溪水库工程", "frame",
+                    "--pick",         "260,530",     "title"};
 
-std::string Drawn_Model(const vever::testing::TempFolder& scratch, const std::string& name, const Args& steps) {
+std::string Drawn_Model(const vever::testing::TempFolder& scratch, const std::string& name,
+                        const Args& steps) {
   const std::string examples = vever::testing::Copy_Examples(scratch, name);
-  Args args{"--settings", scratch.File("settings.ini"), "--support", VEVER_SUPPORT_BUILD_DIR,
-            "--profile", examples + "/profile/ZB1-1.PM", "--boreholes", examples + "/boreholes"};
+  Args args{"--settings", scratch.File("settings.ini"),   "--support",   VEVER_SUPPORT_BUILD_DIR,
+            "--profile",  examples + "/profile/ZB1-1.PM", "--boreholes", examples + "/boreholes"};
   args.insert(args.end(), steps.begin(), steps.end());
   args.insert(args.end(), {"--out", scratch.File(name + ".dxf")});
   std::ostringstream out, err;
@@ -64,8 +66,8 @@ std::string Drawn_Model(const vever::testing::TempFolder& scratch, const std::st
 TEST(RecipeTest, BundledRecipeDrawsWhatTheMainJobDraws) {
   vever::testing::TempFolder scratch("vever_recipe");
   const std::string by_arguments = Drawn_Model(scratch, "arguments", kMainJob);
-  const std::string by_recipe =
-      Drawn_Model(scratch, "recipe", {"--recipe", std::string(VEVER_SOURCE_DIR) + "/support/recipes/default.recipe"});
+  const std::string by_recipe = Drawn_Model(
+      scratch, "recipe", {"--recipe", std::string(VEVER_SOURCE_DIR) + "/support/recipes/default.recipe"});
   EXPECT_GT(by_arguments.size(), 10000u);
   EXPECT_EQ(by_recipe, by_arguments) << vever::testing::First_Differences(by_arguments, by_recipe);
 }
