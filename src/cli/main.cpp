@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
   if (command == "export-book") return Run_Export_Book_Command(args);
   if (command == "book-template") return Run_Book_Template_Command(args);
   if (command == "check") return Run_Check_Command(args);
+  if (command == "batch") return Run_Batch_Command(args);
   // After the subcommands, so a file named like one does not hide it.
   if (Is_Window_Argument(command)) {
     const ParsedWindow window = Parse_Window_Arguments(Args(argv + 1, argv + argc));

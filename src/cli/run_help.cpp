@@ -36,6 +36,10 @@ with the list of them; TAB/CAPTION picks the one on that tab or window (常规�
   --pick cancel          one cancelled pick; picks beyond the queue are cancelled too
   --answer TEXT          one input-box answer; without one an input box takes its proposed text
   --yes, --no            one Yes/No answer; without one a Yes/No box answers No
+  --recipe FILE          the commands and the --set, --pick, --answer, --yes and --no options
+                         of a recipe file (one a line, # comments, UTF-8), taking effect where
+                         --recipe stands; the bundled support/recipes/default.recipe draws the
+                         profile, legend, sheet frame and title as the example does
 
 Drawing:
   --in DRAWING.dxf       open the drawing as the active drawing before the first command

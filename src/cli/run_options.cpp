@@ -4,6 +4,7 @@
 #include <map>
 
 #include "base/numbers.h"
+#include "batch/recipe.h"
 
 namespace vever::cli {
 
@@ -137,7 +138,9 @@ bool Apply_Option(RunOptions& options, const std::string& option, const std::str
 
 }  // namespace
 
-ParsedRun Parse_Run_Arguments(const Args& args) {
+ParsedRun Parse_Run_Arguments(const Args& given) {
+  // A recipe's lines take its place, so they take effect where --recipe stands.
+  Args args = given;
   RunOptions options;
   std::string error;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -164,6 +167,14 @@ ParsedRun Parse_Run_Arguments(const Args& args) {
       options.strict = true;
     } else if (arg == "--yes" || arg == "--no") {
       options.steps.push_back(Make_Step(arg == "--yes" ? RunStep::Kind::Yes : RunStep::Kind::No));
+    } else if (arg == "--recipe") {
+      if (!has_value) {
+        if (i + 1 >= args.size()) return {std::nullopt, arg + " needs a value"};
+        value = args[++i];
+      }
+      batch::Recipe recipe = batch::Read_Recipe(value);
+      if (!recipe.error.empty()) return {std::nullopt, "--recipe " + recipe.error};
+      args.insert(args.begin() + static_cast<std::ptrdiff_t>(i + 1), recipe.args.begin(), recipe.args.end());
     } else if (Takes_Value(arg)) {
       if (!has_value) {
         if (i + 1 >= args.size()) return {std::nullopt, arg + " needs a value"};

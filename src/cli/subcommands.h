@@ -14,6 +14,7 @@ int Run_Import_Command(const Args& args);       // vever import BOOK --boreholes
 int Run_Export_Book_Command(const Args& args);  // vever export-book --profile PM --boreholes DIR BOOK.xlsx
 int Run_Book_Template_Command(const Args& args);  // vever book-template BOOK.xlsx
 int Run_Check_Command(const Args& args);      // vever check --profile PM --boreholes DIR [--json]
+int Run_Batch_Command(const Args& args);      // vever batch (FOLDER | MANIFEST.csv) --out DIR [options]
 void Print_Usage();
 
 }  // namespace vever::cli

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
@@ -14,6 +15,7 @@
 #include <filesystem>
 
 #include "context/main_window_state.h"
+#include "entry/batch_dialog.h"
 #include "entry/control_binding.h"
 #include "entry/file_browser.h"
 #include "entry/main_window_tabs.h"
@@ -99,8 +101,17 @@ QWidget* MainWindow::Build_Status_Bar() {
   // The marquee's text is longer than the panel; the panel clips it instead of growing.
   panel2_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   panel2_->setTextFormat(Qt::PlainText);
+  auto* batch = new QPushButton(QString::fromUtf8("批量出图..."), bar);
+  batch->setObjectName("BatchButton");
+  connect(batch, &QPushButton::clicked, this, [this] {
+    auto* dialog = findChild<BatchDialog*>();
+    if (!dialog) dialog = new BatchDialog(this);
+    dialog->show();
+    dialog->raise();
+  });
   layout->addWidget(panel1_);
   layout->addWidget(panel2_, 1);
+  layout->addWidget(batch);
   return bar;
 }
 
