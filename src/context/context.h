@@ -65,6 +65,9 @@ class Context {
   std::string tq_path_override;
   // The installed support library, searched after the syspath folder (support_paths.h).
   std::string support_library;
+  // The title-block boxes were filled by 初始化图签 and may since have been edited: the automatic
+  // layout keeps them instead of filling them from the profile again.
+  bool title_boxes_initialised = false;
 };
 
 // While alive, the diagnostics recorded count per command (see Context::Record_Diagnostic).

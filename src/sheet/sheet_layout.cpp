@@ -74,7 +74,7 @@ Box Place_Legend(context::Context& ctx, const Box& profile) {
 }
 
 Box Place_Title(context::Context& ctx, const Box& below) {
-  Refresh_Title_Boxes(ctx);
+  if (!ctx.title_boxes_initialised) Refresh_Title_Boxes(ctx);
   return Draw_And_Move(
              ctx,
              [&] {

@@ -42,6 +42,7 @@ void Click_Command16(context::Context& ctx) {
     // Validation messages have been shown; the boxes take whatever lines were read.
     data::Read_Profile_File(ctx);
     Fill_Title_Boxes(ctx, ScaleJoin::Tight);
+    ctx.title_boxes_initialised = true;
   }
   const cadhost::Point corner = Propose_Sheet_Corner(ctx);
   ctx.controls.Set_Text("Text8", base::Format_General(corner.x));

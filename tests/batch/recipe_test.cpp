@@ -45,10 +45,9 @@ TEST(RecipeTest, UnusableLinesNameFileAndLine) {
 }
 
 // The main job's arguments, after the data set.
-const Args kMainJob{"--set",          "Check1(3)=1", "--set",   "chk_zk(11)=0",          "draw",
-                    "legend-init",    "--pick",      "560,420", "legend-draw",           "--set",
-                    "Combox.index=2", "title-init",  "--set",   "Text7(0)=龙溪水库工程", "frame",
-                    "--pick",         "260,530",     "title"};
+const Args kMainJob{"--set", "Check1(3)=1", "--set",       "chk_tc=1", "--set",      "chk_pb(0)=1",
+                    "--set", "chk_pb(1)=1", "draw",        "legend-init", "title-init", "--set",
+                    "Text7(0)=龙溪水库工程", "layout"};
 
 std::string Drawn_Model(const vever::testing::TempFolder& scratch, const std::string& name,
                         const Args& steps) {

@@ -29,7 +29,7 @@ std::string Main_Job_Arguments(bool tidy) {
              "--profile examples/profile/ZB1-1.PM --boreholes examples/boreholes"
              " --set 'Check1(3)=1' --set 'chk_tc=1'") +
          (tidy ? " --set 'chk_pb(0)=1' --set 'chk_pb(1)=1'" : "") +
-         " draw legend-init --set 'Text7(0)=龙溪水库工程' layout";
+         " draw legend-init title-init --set 'Text7(0)=龙溪水库工程' layout";
 }
 
 std::string Golden_Text(const std::string& dxf_file) {
