@@ -3,8 +3,9 @@
 # what the program does. A block fenced as ```sh is run; ```text blocks (installing, starting the
 # window, output) are not. A line <!-- exit N --> just before a block says the block ends with
 # exit status N (0 otherwise). Each page runs its blocks in order, as sh -eu scripts, in a fresh
-# copy of examples/ laid out as the guide's example folder, with `vever` the given program and
-# the settings store inside the copy.
+# copy of examples/ laid out as the guide's example folder, with `vever` the given program, the
+# settings store inside the copy and HOME beside it, holding the copy of the support library
+# (~/我的支持库) that the guide has users make.
 #   docs/run_examples.sh [VEVER]     (default: build/src/cli/vever)
 set -eu
 docs="$(cd "$(dirname "$0")" && pwd)"
@@ -15,6 +16,13 @@ import os, re, shutil, subprocess, sys, tempfile, unicodedata
 
 docs, vever = sys.argv[1], sys.argv[2]
 examples = os.path.join(os.path.dirname(docs), "examples")
+# The program's own support library: the build tree's, or the one installed beside it.
+program_folder = os.path.dirname(os.path.realpath(vever))
+libraries = (os.path.join(program_folder, "..", "..", "support", "library"),
+             os.path.join(program_folder, "..", "share", "vever", "support"))
+library = next((folder for folder in libraries if os.path.isdir(folder)), None)
+if library is None:
+    sys.exit(f"no support library beside {vever}")
 pages = sorted(f for f in os.listdir(docs) if f.endswith(".md"))
 failures = []
 
@@ -48,7 +56,8 @@ def Run_Page(page):
         bin_dir = os.path.join(scratch, "bin")
         os.mkdir(bin_dir)
         os.symlink(vever, os.path.join(bin_dir, "vever"))
-        env = dict(os.environ, PATH=bin_dir + os.pathsep + os.environ.get("PATH", ""),
+        shutil.copytree(library, os.path.join(scratch, "我的支持库"))
+        env = dict(os.environ, HOME=scratch, PATH=bin_dir + os.pathsep + os.environ.get("PATH", ""),
                    VEVER_SETTINGS=os.path.join(scratch, "settings.ini"),
                    XDG_CONFIG_HOME=os.path.join(scratch, "config"), QT_QPA_PLATFORM="offscreen")
         for line, expected, script in blocks:
