@@ -32,6 +32,18 @@ std::string Choose_Support_Library(const std::string& build_library, const std::
 // so no build or install path is compiled in.
 std::string Default_Support_Library(const std::string& program_folder);
 
+// The entry page of the user's guide installed beside the program:
+// <program_folder>/../share/doc/vever/README.md.
+std::string Installed_Guide(const std::string& program_folder);
+
+// The guide of the source tree whose build tree `program_folder` lies in (<source>/docs/README.md,
+// the source folder as the build tree's cache names it); empty outside a build tree.
+std::string Build_Guide(const std::string& program_folder);
+
+// The installed guide when it exists; else the source tree's when it exists; else the installed
+// path, which Help then names as missing.
+std::string Default_Guide(const std::string& program_folder);
+
 struct SupportChoice {
   std::string library;                // the bundled support library
   std::optional<std::string> folder;  // syspath and tqpath for this run only (--support DIR)

@@ -40,6 +40,7 @@ Component::Component(ComponentOptions options)
   commands::Set_Up_Process(ctx_, host_, {options_.support_library, std::nullopt});
   // The process component outlives the event loop; its widgets must not outlive the application.
   host_.diagnostics = [this] { return Diagnostic_Lines(ctx_); };
+  host_.guide = options_.guide;
   if (QCoreApplication* app = QCoreApplication::instance())
     QObject::connect(app, &QCoreApplication::aboutToQuit, &quit_guard_, [this] { Close_Windows(); });
 }
@@ -56,6 +57,7 @@ ComponentOptions Component::Default_Options() {
   options.settings_path = base::SettingsStore::Default_Path();
   options.component_folder = Library_Folder();
   options.support_library = commands::Default_Support_Library(options.component_folder);
+  options.guide = commands::Default_Guide(options.component_folder);
   return options;
 }
 

@@ -18,6 +18,7 @@ struct ComponentOptions {
   std::string settings_path;       // the per-user store
   std::string component_folder;    // what settings naming the component's folder default to
   std::string support_library;     // the bundled support library
+  std::string guide;               // the entry page of the user's guide (Help > 用户指南)
 };
 
 class Component {
@@ -28,8 +29,8 @@ class Component {
   Component& operator=(const Component&) = delete;
 
   // The options of the installed component: the user's settings store, the folder of the VEVER
-  // library file, and the support library of the build tree while working in it, else the one
-  // installed beside the library.
+  // library file, and the support library and user's guide of the build tree while working in it,
+  // else the ones installed beside the library.
   static ComponentOptions Default_Options();
   // The component of this process, made on first use with Default_Options(); needs a
   // QApplication.

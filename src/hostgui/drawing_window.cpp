@@ -3,6 +3,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -10,8 +11,10 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QStatusBar>
+#include <QUrl>
 #include <QVBoxLayout>
 
+#include "base/file_lookup.h"
 #include "cadhost/model/cad_error.h"
 #include "hostgui/drawing_view.h"
 #include "vever_version.h"
@@ -73,6 +76,7 @@ DrawingWindow::DrawingWindow(cadhost::Application& app, QWidget* parent)
   connect(view_, &DrawingView::Cursor_Moved, this, [this](double x, double y) {
     coordinates_->setText(QString("%1, %2").arg(x, 0, 'f', 3).arg(y, 0, 'f', 3));
   });
+  open_document = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
   Build_Menus();
   view_->Set_Application(&app_);
   resize(1000, 700);
@@ -106,7 +110,23 @@ void DrawingWindow::Build_Menus() {
   window_menu_ = menuBar()->addMenu(tr("&Window"));
   connect(window_menu_, &QMenu::aboutToShow, this, &DrawingWindow::Fill_Window_Menu);
   QMenu* help = menuBar()->addMenu(tr("&Help"));
+  help->addAction(QString::fromUtf8("用户指南"), QKeySequence::HelpContents, this, &DrawingWindow::Open_Guide)
+      ->setObjectName("Guide");
   help->addAction(tr("&About Vever"), this, &DrawingWindow::Show_About)->setObjectName("About");
+}
+
+void DrawingWindow::Open_Guide() {
+  const QString path = QString::fromStdString(guide);
+  QString trouble;
+  if (guide.empty() || !base::File_Exists(guide)) {
+    trouble = tr("The user's guide is not installed: %1").arg(path);
+  } else if (!open_document(path)) {
+    trouble = tr("No program on this desktop opens %1").arg(path);
+  }
+  if (trouble.isEmpty()) return;
+  QMessageBox box(QMessageBox::Warning, QString::fromUtf8("用户指南"), trouble, QMessageBox::Ok, this);
+  box.setObjectName("GuideBox");
+  box.exec();
 }
 
 void DrawingWindow::Show_About() {

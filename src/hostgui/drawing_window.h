@@ -34,6 +34,10 @@ class DrawingWindow : public QMainWindow, public cadhost::PickSource {
   bool Picking() const { return pick_loop_ != nullptr; }
   // What View > Diagnostics lists: why steps of the last commands drew nothing.
   std::function<std::vector<std::string>()> diagnostics;
+  // The entry page of the user's guide, which Help > 用户指南 opens.
+  std::string guide;
+  // Opens a file with the desktop's handler; false when none took it (tests record instead).
+  std::function<bool(const QString& path)> open_document;
 
   // Waits in a nested event loop for a left click on the canvas; Esc, a right click or closing the
   // window cancels. A pick asked while another is running is cancelled.
@@ -61,6 +65,7 @@ class DrawingWindow : public QMainWindow, public cadhost::PickSource {
   void Add_Plot_Style_Menu(QMenu& file);
   void Show_Diagnostics();
   void Show_About();
+  void Open_Guide();
   void Fill_Window_Menu();
   void Save();
   void Ask_Open();

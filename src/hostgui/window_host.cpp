@@ -24,6 +24,7 @@ cadhost::Application& WindowHost::Start() {
   if (!window_) {
     window_ = new DrawingWindow(*app_);
     window_->diagnostics = [this] { return diagnostics ? diagnostics() : std::vector<std::string>{}; };
+    window_->guide = guide;
     app_->Set_Pick_Source(window_);
   }
   window_->Refresh();

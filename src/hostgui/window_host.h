@@ -33,6 +33,8 @@ class WindowHost : public cadhost::CadHost {
   void Close_Window();
   // Handed to the window: the diagnostics of the commands run so far.
   std::function<std::vector<std::string>()> diagnostics;
+  // Handed to the window: the entry page of the user's guide.
+  std::string guide;
 
  private:
   std::unique_ptr<cadhost::Application> app_;

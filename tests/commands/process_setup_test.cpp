@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-
 #include <string>
 #include <vector>
 
@@ -47,6 +46,29 @@ TEST(ProcessSetUp, BuildTreeLibraryIsFoundFromTheProgramsFolder) {
   EXPECT_EQ(Build_Support_Library(build.File("src/cli")), library);
   EXPECT_EQ(Build_Support_Library(build.File("tests")), library);
   EXPECT_EQ(Build_Support_Library("/usr/bin"), "");
+}
+
+TEST(ProcessSetUp, GuideIsTheInstalledOneElseTheSourceTreesOfTheBuild) {
+  vever::testing::TempFolder tree("vever_guide");
+  std::filesystem::create_directories(tree.File("source/docs"));
+  std::filesystem::create_directories(tree.File("source/build/src/cli"));
+  {
+    std::ofstream(tree.File("source/build/CMakeCache.txt"))
+        << "X:BOOL=ON\r\nCMAKE_HOME_DIRECTORY:INTERNAL=" << tree.File("source") << "\r\n";
+  }
+  const std::string program = tree.File("source/build/src/cli");
+  const std::string source_guide =
+      (std::filesystem::path(tree.File("source")) / "docs" / "README.md").string();
+  EXPECT_EQ(Build_Guide(program), source_guide);
+  EXPECT_EQ(Build_Guide("/usr/bin"), "");
+  EXPECT_EQ(Installed_Guide("/usr/bin"), "/usr/share/doc/vever/README.md");
+  // Missing everywhere: the installed path, which Help names.
+  EXPECT_EQ(Default_Guide(program), Installed_Guide(program));
+  { std::ofstream(source_guide) << "# guide\n"; }
+  EXPECT_EQ(Default_Guide(program), source_guide);
+  std::filesystem::create_directories(tree.File("source/build/share/doc/vever"));
+  { std::ofstream(tree.File("source/build/share/doc/vever/README.md")) << "# guide\n"; }
+  EXPECT_EQ(Default_Guide(tree.File("source/build/src")), Installed_Guide(tree.File("source/build/src")));
 }
 
 class PrepareContextTest : public ::testing::Test {

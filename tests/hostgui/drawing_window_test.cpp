@@ -207,5 +207,37 @@ TEST_F(DrawingWindowTest, ExportsInThePlotStyleChosenInTheFileMenu) {
       << "the yellow band";
 }
 
+TEST_F(DrawingWindowTest, HelpGuideOpensTheGuideOrSaysWhyNot) {
+  auto* guide = window->findChild<QAction*>("Guide");
+  ASSERT_NE(guide, nullptr);
+  EXPECT_EQ(guide->text(), QString::fromUtf8("用户指南"));
+  QStringList opened;
+  bool handler_takes_it = true;
+  window->open_document = [&](const QString& path) {
+    opened << path;
+    return handler_takes_it;
+  };
+  auto Shown_Box = [&] {
+    QString shown;
+    QTimer::singleShot(0, window.get(), [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      shown = box->text();
+      box->done(QMessageBox::Ok);
+    });
+    guide->trigger();
+    return shown;
+  };
+  const std::string page = std::string(VEVER_SOURCE_DIR) + "/CMakeLists.txt";
+  window->guide = page;
+  guide->trigger();
+  EXPECT_EQ(opened, QStringList{QString::fromStdString(page)});
+  handler_takes_it = false;
+  EXPECT_TRUE(Shown_Box().contains(QString::fromStdString(page)));
+  window->guide = "/nowhere/docs/README.md";
+  EXPECT_EQ(Shown_Box(), "The user's guide is not installed: /nowhere/docs/README.md");
+  EXPECT_EQ(opened.size(), 2);
+}
+
 }  // namespace
 }  // namespace vever::hostgui
