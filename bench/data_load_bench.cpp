@@ -2,6 +2,7 @@
 // 2 000 holes with 50 layers each and every per-hole file; one variant leaves half of the
 // per-hole file kinds out, so every miss goes through the case-insensitive lookup.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -9,8 +10,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "base/settings_store.h"
 #include "base/ui.h"
@@ -28,8 +27,8 @@ constexpr int kLayers = 50;
 
 struct DataSet {
   std::filesystem::path folder;
-  std::vector<std::string> load_files;   // what Load_Borehole_Set reads
-  std::vector<std::string> all_files;    // every file of the data set
+  std::vector<std::string> load_files;  // what Load_Borehole_Set reads
+  std::vector<std::string> all_files;   // every file of the data set
   ~DataSet() {
     std::error_code ignored;
     if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
@@ -54,25 +53,35 @@ void Write(DataSet& set, const std::string& name, const std::string& text, bool 
 void Write_Hole(DataSet& set, int i, bool sparse) {
   const std::string name = "ZK" + std::to_string(1000 + i);
   const auto depth = [](int k) { return std::to_string(k + 1) + ".5"; };
-  Write(set, name + ".ZK", Lines(7, [i](int k) {
-          const char* lines[] = {"ZK,2", "75.5,x", "", "", "5,x", "", ""};
-          return k == 2 ? std::to_string(100 + i % 50) + ".25" : std::string(lines[k]);
-        }), true);
-  Write(set, name + ".-c", Lines(kLayers, [&](int k) { return depth(k) + ",qb0" + std::to_string(k % 9); }), true);
-  Write(set, name + ".-m", Lines(3 * kLayers, [&](int k) {
-          return k % 3 == 2 ? std::to_string(k % 200) + ".5" : depth(k / 3);
-        }), true);
+  Write(set, name + ".ZK",
+        Lines(7,
+              [i](int k) {
+                const char* lines[] = {"ZK,2", "75.5,x", "", "", "5,x", "", ""};
+                return k == 2 ? std::to_string(100 + i % 50) + ".25" : std::string(lines[k]);
+              }),
+        true);
+  Write(set, name + ".-c", Lines(kLayers, [&](int k) { return depth(k) + ",qb0" + std::to_string(k % 9); }),
+        true);
+  Write(set, name + ".-m",
+        Lines(3 * kLayers, [&](int k) { return k % 3 == 2 ? std::to_string(k % 200) + ".5" : depth(k / 3); }),
+        true);
   const bool last = i == kHoles - 1;
-  Write(set, name + ".-o", Lines(3 * kLayers, [&](int k) {
-          if (k % 3 != 2) return depth(k / 3);
-          return "S" + std::to_string(k / 3) + "," + (last && k < 6 ? (k < 3 ? "1" : "2") : "A");
-        }), true);
+  Write(set, name + ".-o",
+        Lines(3 * kLayers,
+              [&](int k) {
+                if (k % 3 != 2) return depth(k / 3);
+                return "S" + std::to_string(k / 3) + "," + (last && k < 6 ? (k < 3 ? "1" : "2") : "A");
+              }),
+        true);
   Write(set, name + ".-q", Lines(3 * kLayers, [&](int k) { return k % 3 == 2 ? "12" : depth(k / 3); }), true);
   Write(set, name + ".-l", "3.5,2023年5月\r\n", true);
   if (sparse) return;
-  Write(set, name + ".-b", Lines(kLayers, [&](int k) { return depth(k) + ",Q" + std::to_string(k % 4); }), true);
-  Write(set, name + ".-g", Lines(kLayers, [&](int k) { return depth(k) + "," + std::to_string(k % 6); }), true);
-  Write(set, name + ".-n", Lines(3 * kLayers, [&](int k) { return k % 3 == 2 ? "2.5E-5" : depth(k / 3); }), false);
+  Write(set, name + ".-b", Lines(kLayers, [&](int k) { return depth(k) + ",Q" + std::to_string(k % 4); }),
+        true);
+  Write(set, name + ".-g", Lines(kLayers, [&](int k) { return depth(k) + "," + std::to_string(k % 6); }),
+        true);
+  Write(set, name + ".-n", Lines(3 * kLayers, [&](int k) { return k % 3 == 2 ? "2.5E-5" : depth(k / 3); }),
+        false);
   Write(set, name + ".-e", "T,T\r\n" + Lines(kLayers, [&](int k) { return depth(k) + ",0.9"; }), false);
   Write(set, name + ".-f", "0,0\r\n" + Lines(kLayers, [&](int k) { return depth(k) + ",80"; }), false);
 }
@@ -83,9 +92,10 @@ DataSet Make_Data_Set(bool sparse) {
                ("vever_bench_data_" + std::to_string(::getpid()) + (sparse ? "_sparse" : "_full"));
   std::filesystem::remove_all(set.folder);
   std::filesystem::create_directories(set.folder);
-  Write(set, "pm.-k", Lines(3 * kHoles, [](int k) {
-          return k % 3 == 0 ? "ZK" + std::to_string(1000 + k / 3) : std::to_string(k * 5);
-        }), true);
+  Write(set, "pm.-k",
+        Lines(3 * kHoles,
+              [](int k) { return k % 3 == 0 ? "ZK" + std::to_string(1000 + k / 3) : std::to_string(k * 5); }),
+        true);
   for (int i = 0; i < kHoles; ++i) Write_Hole(set, i, sparse);
   return set;
 }
@@ -125,7 +135,8 @@ struct Session {
 void Read_Drawing_Files(context::Context& ctx) {
   for (int i = 0; i < ctx.boreholes.Hole_Count(); ++i) {
     benchmark::DoNotOptimize(data::Read_Intervals(data::Hole_File(ctx, i, ".-c")));
-    benchmark::DoNotOptimize(data::Read_Intervals(data::Hole_File(ctx, i, ".-g"), {.skip_incomplete = false}));
+    benchmark::DoNotOptimize(
+        data::Read_Intervals(data::Hole_File(ctx, i, ".-g"), {.skip_incomplete = false}));
     for (const char* ext : {".-m", ".-n", ".-q", ".-o"}) {
       benchmark::DoNotOptimize(data::Read_Three_Line_Records(data::Hole_File(ctx, i, ext)));
     }
@@ -177,7 +188,8 @@ void BM_Load_Sparse_Borehole_Set(benchmark::State& state) {
   for (auto _ : state) {
     if (!data::Load_Borehole_Set(session.ctx)) state.SkipWithError("load failed");
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(Read_Bytes(Sparse_Set().load_files)) * state.iterations());
+  state.SetBytesProcessed(static_cast<std::int64_t>(Read_Bytes(Sparse_Set().load_files)) *
+                          state.iterations());
 }
 
 BENCHMARK(BM_Raw_Bytes_Of_Load)->Unit(benchmark::kMillisecond);

@@ -34,7 +34,10 @@ Drawing Make_Drawing() {
   for (int i = 0; i < kEntities; ++i) {
     const double x = (i % 1000) * 12.5, y = (i / 1000) * 7.25;
     switch (i % 10) {
-      case 0: case 1: case 2: case 3: {
+      case 0:
+      case 1:
+      case 2:
+      case 3: {
         Text t;
         t.props.handle = d.New_Handle();
         t.props.layer = "钻孔";
@@ -47,11 +50,14 @@ Drawing Make_Drawing() {
         d.model_space.push_back(std::move(t));
         break;
       }
-      case 4: case 5: case 6: {
+      case 4:
+      case 5:
+      case 6: {
         LwPolyline p;
         p.props.handle = d.New_Handle();
         p.props.layer = "地层线";
-        for (int k = 0; k < 5; ++k) p.vertices.push_back({{x + k * 2.5, y + std::sin(k + i) * 3}, 0.2, 0.4, 0});
+        for (int k = 0; k < 5; ++k)
+          p.vertices.push_back({{x + k * 2.5, y + std::sin(k + i) * 3}, 0.2, 0.4, 0});
         d.model_space.push_back(std::move(p));
         break;
       }
@@ -62,7 +68,8 @@ Drawing Make_Drawing() {
         h.pattern_scale = 2;
         h.loops.push_back({{{x, y}, {x + 10, y}, {x + 10, y + 5}, {x, y + 5}}, {}});
         h.pattern_lines.push_back({M_PI / 4, {0, 0}, {-2.8284271247461903, 2.8284271247461903}, {}});
-        h.pattern_lines.push_back({M_PI * 3 / 4, {0, 0}, {-2.8284271247461903, -2.8284271247461903}, {2, -1}});
+        h.pattern_lines.push_back(
+            {M_PI * 3 / 4, {0, 0}, {-2.8284271247461903, -2.8284271247461903}, {2, -1}});
         d.model_space.push_back(std::move(h));
         break;
       }
@@ -85,8 +92,9 @@ const Drawing& The_Drawing() {
 }
 
 std::string Out_Path(const char* name) {
-  return (std::filesystem::temp_directory_path() / (std::string("vever_bench_") + name + "_" +
-                                                    std::to_string(::getpid()) + ".dxf")).string();
+  return (std::filesystem::temp_directory_path() /
+          (std::string("vever_bench_") + name + "_" + std::to_string(::getpid()) + ".dxf"))
+      .string();
 }
 
 std::uintmax_t dxf_bytes = 0;
@@ -145,9 +153,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::Finalize();
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
-    std::printf("DXF write %.0f ms, plain write %.0f ms of %.1f MB: ratio %.2f; peak memory %.0f MB\n", dxf_ms_,
-                plain_ms_, static_cast<double>(dxf_bytes) / 1e6, plain_ms_ > 0 ? dxf_ms_ / plain_ms_ : 0.0,
-                static_cast<double>(usage.ru_maxrss) / 1024.0);
+    std::printf("DXF write %.0f ms, plain write %.0f ms of %.1f MB: ratio %.2f; peak memory %.0f MB\n",
+                dxf_ms_, plain_ms_, static_cast<double>(dxf_bytes) / 1e6,
+                plain_ms_ > 0 ? dxf_ms_ / plain_ms_ : 0.0, static_cast<double>(usage.ru_maxrss) / 1024.0);
   }
 
  private:

@@ -13,8 +13,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "cadhost/model/drawing.h"
 #include "cadhost/dxf/dxf_writer.h"
+#include "cadhost/model/drawing.h"
 
 namespace vever::bench {
 

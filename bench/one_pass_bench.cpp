@@ -4,19 +4,17 @@
 // the same program, so the figures show where the time goes. peak_rss_MB is the process's peak
 // so far: the 500-hole run comes first.
 #include <benchmark/benchmark.h>
-
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
-#include <stdexcept>
 #include <sstream>
+#include <stdexcept>
 #include <string>
-
-#include <unistd.h>
 
 #include "base/settings_store.h"
 #include "base/ui.h"
@@ -57,7 +55,7 @@ struct Session {
     ctx.tq_path_override = (p.folder / "sys" / "tq").string() + "/";
     draw::Open_Cad_Session(ctx.session, ui);
     ctx.session.acad_app->Preferences().support_paths = {(p.folder / "sys" / "pat").string(),
-                                                        (p.folder / "sys" / "lin").string()};
+                                                         (p.folder / "sys" / "lin").string()};
   }
 };
 

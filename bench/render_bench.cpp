@@ -38,7 +38,9 @@ Hatch Cell_Hatch(double x, double y, int i) {
 
 void Add_Cell(Drawing& d, double x, double y, int i) {
   switch (i % 4) {
-    case 0: d.model_space.push_back(Cell_Hatch(x, y, i)); break;
+    case 0:
+      d.model_space.push_back(Cell_Hatch(x, y, i));
+      break;
     case 1: {
       LwPolyline p;
       p.props.color = 256;

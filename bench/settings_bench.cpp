@@ -28,7 +28,8 @@ class StoreFixture {
     store.Set_Value("pmpath", "pmname", "ZB1-1.PM");
     store.Set_Value("YXMX", "gchname", "某水库大坝工程");
     store.Set_Value("YXMX", "TH", "地-01");
-    for (int i = 0; i < 40; ++i) store.Set_Value("other" + std::to_string(i % 4), "key" + std::to_string(i), "value");
+    for (int i = 0; i < 40; ++i)
+      store.Set_Value("other" + std::to_string(i % 4), "key" + std::to_string(i), "value");
     store.Set_Value("PMpath", "PM_Refresh", "0");
   }
   ~StoreFixture() { std::filesystem::remove_all(folder_); }

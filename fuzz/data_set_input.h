@@ -48,7 +48,8 @@ inline std::string Safe_Name(std::string_view raw) {
 inline void Add_Controls(std::string_view bytes, DataSetInput& input) {
   for (const std::string& line : base::Split_Lines(bytes)) {
     const auto equals = line.find('=');
-    if (equals != std::string::npos) input.controls.emplace_back(line.substr(0, equals), line.substr(equals + 1));
+    if (equals != std::string::npos)
+      input.controls.emplace_back(line.substr(0, equals), line.substr(equals + 1));
   }
 }
 
@@ -64,8 +65,10 @@ inline DataSetInput Split_Data_Set(std::string_view bytes) {
     if (safe.empty() || (slot.size() >= 64 && !slot.count(safe))) return;
     DataSetFile file{safe.rfind("P.", 0) == 0 ? "profile" : "zk", safe, std::string(body)};
     auto [at, added] = slot.try_emplace(safe, input.files.size());
-    if (added) input.files.push_back(std::move(file));
-    else input.files[at->second] = std::move(file);
+    if (added)
+      input.files.push_back(std::move(file));
+    else
+      input.files[at->second] = std::move(file);
   };
   std::size_t at = 0;
   while (at <= bytes.size()) {
@@ -103,8 +106,10 @@ inline void Apply_Controls(const DataSetInput& input, context::Context& ctx) {
   for (const auto& [name, value] : input.controls) {
     if (!ctx.controls.Has(name) || name == "txt_zppath" || name == "txt_zkpath") continue;
     context::Control& control = ctx.controls.At(name);
-    if (control.kind == context::ControlKind::CheckBox) control.value = value == "1";
-    else if (control.kind == context::ControlKind::TextBox && value.size() <= 64) control.text = value;
+    if (control.kind == context::ControlKind::CheckBox)
+      control.value = value == "1";
+    else if (control.kind == context::ControlKind::TextBox && value.size() <= 64)
+      control.text = value;
   }
 }
 

@@ -42,9 +42,9 @@ inline const std::filesystem::path& Scratch_Folder() {
   }();
   // Removed when the run ends normally; a crashed run leaves it for a look.
   static const bool cleanup = std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(Scratch_Folder(), ignored);
-  }) == 0;
+                                std::error_code ignored;
+                                std::filesystem::remove_all(Scratch_Folder(), ignored);
+                              }) == 0;
   (void)cleanup;
   return folder;
 }

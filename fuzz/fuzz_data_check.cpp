@@ -14,7 +14,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vever;
   if (size > 65536) return 0;
-  const fuzzing::DataSetInput input = fuzzing::Split_Data_Set(std::string_view(reinterpret_cast<const char*>(data), size));
+  const fuzzing::DataSetInput input =
+      fuzzing::Split_Data_Set(std::string_view(reinterpret_cast<const char*>(data), size));
   static fuzzing::Session session;  // only for the support path; the check reads no context
   fuzzing::Write_Data_Set(input, session.ctx);
 
@@ -25,13 +26,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const check::Report report = check::Check_Data_Set(options);
 
   std::map<std::string, std::size_t> lines;  // "profile/P.PM" -> line count
-  for (const auto& file : input.files) lines[file.folder + "/" + file.name] = base::Decode_Lines(file.bytes).size();
+  for (const auto& file : input.files)
+    lines[file.folder + "/" + file.name] = base::Decode_Lines(file.bytes).size();
   for (const base::Finding& finding : report.findings) {
     FUZZ_CHECK(!finding.file.empty() && !finding.code.empty() && !finding.message.empty());
     FUZZ_CHECK(finding.line >= 0);
     const auto known = lines.find(finding.file);
     // A short header or .PM is named at the line its value belongs on.
-    if (known != lines.end()) FUZZ_CHECK(static_cast<std::size_t>(finding.line) <= std::max<std::size_t>(known->second, 12));
+    if (known != lines.end())
+      FUZZ_CHECK(static_cast<std::size_t>(finding.line) <= std::max<std::size_t>(known->second, 12));
   }
   return 0;
 }

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace vever;
   static const std::filesystem::path png = fuzzing::Scratch_Folder() / "export.png";
   static const std::filesystem::path svg = fuzzing::Scratch_Folder() / "export.svg";
-  const cadhost::DxfReadResult read = cadhost::Read_Dxf(std::string_view(reinterpret_cast<const char*>(data), size));
+  const cadhost::DxfReadResult read =
+      cadhost::Read_Dxf(std::string_view(reinterpret_cast<const char*>(data), size));
   if (!read.drawing) return 0;
   const render::Extents extents = render::Drawing_Extents(*read.drawing);
   FUZZ_CHECK(!extents.valid || (extents.min_x <= extents.max_x && extents.min_y <= extents.max_y));

@@ -23,7 +23,8 @@ void Check_Catalogue(const std::string& text) {
   const legend::StratumCatalogue catalogue = legend::Parse_Stratum_Catalogue(text, findings);
   const std::size_t lines = base::Split_Lines(text).size();
   for (const auto& finding : findings) {
-    FUZZ_CHECK(finding.line >= 1 && static_cast<std::size_t>(finding.line) <= lines && !finding.message.empty());
+    FUZZ_CHECK(finding.line >= 1 && static_cast<std::size_t>(finding.line) <= lines &&
+               !finding.message.empty());
   }
   for (const char* code : {"Q$4^al", "Q4al", "K2", "Pt1", "T$2^", "γ"}) legend::Stratum_Name(catalogue, code);
   for (const auto& [key, name] : catalogue.systems) legend::Stratum_Name(catalogue, key + "$1^el");
@@ -43,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   context::Context& ctx = session.ctx;
   const std::filesystem::path folder = fuzzing::Fresh_Folder("legend");
   ctx.pm_base = (folder / "P").string();
-  for (const char* extension : {".-TL", ".-j", ".-G"}) fuzzing::Write_File(folder / ("P" + std::string(extension)), bytes);
+  for (const char* extension : {".-TL", ".-j", ".-G"})
+    fuzzing::Write_File(folder / ("P" + std::string(extension)), bytes);
   legend::Read_Crossing_Label(ctx);
   legend::Read_Direction_Label(ctx);
 

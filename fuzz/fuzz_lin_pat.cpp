@@ -18,13 +18,15 @@ void Check(bool condition) {
 
 template <typename Issues>
 void Check_Issues(const Issues& issues, std::size_t line_count) {
-  for (const auto& issue : issues) Check(issue.line >= 1 && static_cast<std::size_t>(issue.line) <= line_count);
+  for (const auto& issue : issues)
+    Check(issue.line >= 1 && static_cast<std::size_t>(issue.line) <= line_count);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string text = vever::base::Decode_Text(std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::string text =
+      vever::base::Decode_Text(std::string_view(reinterpret_cast<const char*>(data), size));
   const std::size_t line_count = vever::base::Split_Lines(text).size() + 1;
 
   const auto lin = vever::cadhost::Parse_Lin(text);

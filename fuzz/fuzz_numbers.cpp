@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int places = size ? data[0] % 8 : 2;
   const double rounded = Round_Half_Away(lenient, places);
   if (!std::isfinite(rounded)) std::abort();
-  if (std::fabs(rounded - lenient) > 0.5 * std::pow(10.0, -places) * (1 + 1e-9) + std::fabs(lenient) * 1e-14) std::abort();
+  if (std::fabs(rounded - lenient) > 0.5 * std::pow(10.0, -places) * (1 + 1e-9) + std::fabs(lenient) * 1e-14)
+    std::abort();
   const double even = Round_Half_Even(lenient);
   if (std::fabs(even - lenient) > 0.5) std::abort();
 

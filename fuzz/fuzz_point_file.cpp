@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t lines = base::Decode_Lines(bytes).size();
   FUZZ_CHECK(file.points.size() <= lines);
   for (const auto& finding : file.findings) {
-    FUZZ_CHECK(finding.file == "P.-d0" && finding.line >= 1 && static_cast<std::size_t>(finding.line) <= lines);
+    FUZZ_CHECK(finding.file == "P.-d0" && finding.line >= 1 &&
+               static_cast<std::size_t>(finding.line) <= lines);
   }
   std::string written;
   for (const data::ProfilePoint& point : file.points) {
@@ -31,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < file.points.size(); ++i) {
     const auto near = [](double a, double b) { return std::fabs(a - b) <= std::fabs(a) * 1e-14; };
     FUZZ_CHECK(near(again.points[i].distance, file.points[i].distance) &&
-                   near(again.points[i].elevation, file.points[i].elevation));
+               near(again.points[i].elevation, file.points[i].elevation));
   }
   return 0;
 }

@@ -14,7 +14,8 @@ namespace {
 const std::string& Store_Path() {
   static const std::string path = [] {
     // In memory when possible: every write is flushed to disk otherwise.
-    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+    const std::filesystem::path base =
+        std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
     std::string folder = (base / "vever-fuzz-XXXXXX").string();
     if (!mkdtemp(folder.data())) std::abort();
     return folder + "/tbrxpath.ini";
@@ -29,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   if (!Write_File_Atomic(Store_Path(), bytes)) std::abort();
   SettingsStore store(Store_Path());
-  static const char* const kKeys[][2] = {{"pmpath", "pmName"}, {"YXMX", "TH"}, {"yxmx", "gchname"},
-                                         {"PMpath", "PM_Refresh"}, {"a", "b"}};
+  static const char* const kKeys[][2] = {
+      {"pmpath", "pmName"}, {"YXMX", "TH"}, {"yxmx", "gchname"}, {"PMpath", "PM_Refresh"}, {"a", "b"}};
   std::string before[5];
   for (int i = 0; i < 5; ++i) before[i] = store.Get_Value(kKeys[i][0], kKeys[i][1]);
   if (!store.Set_Value("fuzz", "written", "1")) std::abort();

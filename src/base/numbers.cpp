@@ -54,7 +54,8 @@ Decimal To_Decimal(double value) {
   if (value == 0 || !std::isfinite(value)) return d;
   d.negative = value < 0;
   char text[40];
-  const auto result = std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific, 14);
+  const auto result =
+      std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific, 14);
   const std::string_view s(text, static_cast<std::size_t>(result.ptr - text));
   const auto e = s.find('e');
   d.digits.reserve(15);
@@ -79,7 +80,8 @@ Decimal Round_Decimal(Decimal d, int places) {
   d.digits.resize(static_cast<std::size_t>(keep));
   if (up) {
     long i = keep - 1;
-    while (i >= 0 && d.digits[static_cast<std::size_t>(i)] == '9') d.digits[static_cast<std::size_t>(i--)] = '0';
+    while (i >= 0 && d.digits[static_cast<std::size_t>(i)] == '9')
+      d.digits[static_cast<std::size_t>(i--)] = '0';
     if (i >= 0) {
       ++d.digits[static_cast<std::size_t>(i)];
     } else {
@@ -124,7 +126,8 @@ std::string Text_Of(const Decimal& d) {
   } else if (d.point >= n) {
     out += d.digits + std::string(static_cast<std::size_t>(d.point - n), '0');
   } else {
-    out += d.digits.substr(0, static_cast<std::size_t>(d.point)) + "." + d.digits.substr(static_cast<std::size_t>(d.point));
+    out += d.digits.substr(0, static_cast<std::size_t>(d.point)) + "." +
+           d.digits.substr(static_cast<std::size_t>(d.point));
   }
   return out;
 }

@@ -39,7 +39,8 @@ void RecordingUi::Bring_To_Front(const std::string& caption) {
   events_.push_back({Event::Kind::Front, caption, {}, MessageIcon::None});
 }
 
-void RecordingUi::Show_Findings(const std::string& root, const Findings& findings, const std::string& summary) {
+void RecordingUi::Show_Findings(const std::string& root, const Findings& findings,
+                                const std::string& summary) {
   events_.push_back({Event::Kind::Findings, summary, root, MessageIcon::None});
   shown_findings_ = findings;
 }

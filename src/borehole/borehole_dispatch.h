@@ -15,8 +15,8 @@ void Draw_Borehole(context::Context& ctx, int hole);
 bool Box_Set(const context::Context& ctx, std::string_view control);
 
 // draw::Add_Text for the texts of a column, on the layer of column texts when layers go by kind.
-std::optional<cadhost::TextObject> Add_Column_Text(context::Context& ctx, const char* step, const std::string& text,
-                                                   cadhost::Point at, double height, draw::TextLook look = {},
-                                                   const std::string& file = {});
+std::optional<cadhost::TextObject> Add_Column_Text(context::Context& ctx, const char* step,
+                                                   const std::string& text, cadhost::Point at, double height,
+                                                   draw::TextLook look = {}, const std::string& file = {});
 
 }  // namespace vever::borehole

@@ -75,10 +75,10 @@ void Draw_Edge_Fill(context::Context& ctx, double x0, double y0, int hole, bool 
                                              Band_Outline(xa, xb, y_top, at->Y(layer.bottom)), outline, file);
     if (boundary) {
       const std::string pattern = draw::Litho_Pattern(ctx, layer.code, hole, file);
-      draw::Add_Pattern_Hatch(ctx, "edge band hatch", *boundary,
-                              {pattern, data::Hole_Color(ctx, layer.code),
-                               draw::Layer_For(ctx, draw::LayerKind::Borehole, "3")},
-                              file);
+      draw::Add_Pattern_Hatch(
+          ctx, "edge band hatch", *boundary,
+          {pattern, data::Hole_Color(ctx, layer.code), draw::Layer_For(ctx, draw::LayerKind::Borehole, "3")},
+          file);
     }
     draw::PolylineLook edge;
     edge.layer = draw::Layer_For(ctx, draw::LayerKind::Borehole, "0");

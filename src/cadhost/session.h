@@ -47,7 +47,6 @@ void Load_Linetype(CadSession& session, const std::string& name, const std::stri
 void Add_Styled_Text(CadSession& session, Point point, const std::string& text, double height,
                      double width_factor, const std::string& style);
 void Add_Center_Text(CadSession& session, Point point, const std::string& text);
-void Add_Fit_Text(CadSession& session, Point point, const std::string& text, std::int16_t p,
-                  std::int16_t q);
+void Add_Fit_Text(CadSession& session, Point point, const std::string& text, std::int16_t p, std::int16_t q);
 
 }  // namespace vever::cadhost

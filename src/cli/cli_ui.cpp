@@ -63,7 +63,8 @@ bool CliUi::Ask_Yes_No(const std::string& text, base::MessageIcon) {
   return yes;
 }
 
-void CliUi::Show_Findings(const std::string& root, const base::Findings& findings, const std::string& summary) {
+void CliUi::Show_Findings(const std::string& root, const base::Findings& findings,
+                          const std::string& summary) {
   for (const auto& finding : findings)
     err_ << Terminal_Text(check::Format_Finding_Line(root, finding)) << '\n';
   err_ << summary << '\n';

@@ -18,8 +18,7 @@ class CliUi : public base::Ui {
   // Message boxes shown so far (for --strict).
   int Messages_Shown() const { return messages_shown_; }
 
-  void Show_Message(const std::string& text, base::MessageIcon icon,
-                    const std::string& title) override;
+  void Show_Message(const std::string& text, base::MessageIcon icon, const std::string& title) override;
   // The next scripted answer, else the proposed one.
   base::InputAnswer Ask_Input(const std::string& prompt, const std::string& title,
                               const std::string& proposed) override;
@@ -28,7 +27,8 @@ class CliUi : public base::Ui {
   void Set_Focus(const std::string&) override {}
   void Bring_To_Front(const std::string&) override {}
   // One line per finding in the form of `vever check`, then the summary.
-  void Show_Findings(const std::string& root, const base::Findings& findings, const std::string& summary) override;
+  void Show_Findings(const std::string& root, const base::Findings& findings,
+                     const std::string& summary) override;
 
  private:
   std::ostream& err_;

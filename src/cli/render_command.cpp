@@ -43,7 +43,10 @@ std::optional<std::string> Parse(const Args& args, RenderArgs& parsed) {
       parsed.help = true;
       return std::nullopt;
     }
-    std::string* target = arg == "--png" ? &parsed.png : arg == "--svg" ? &parsed.svg : arg == "--pdf" ? &parsed.pdf : nullptr;
+    std::string* target = arg == "--png"   ? &parsed.png
+                          : arg == "--svg" ? &parsed.svg
+                          : arg == "--pdf" ? &parsed.pdf
+                                           : nullptr;
     if (target || arg == "--dpi" || arg == "--plot-style") {
       if (i + 1 >= args.size() || args[i + 1].empty()) return arg + " needs a value";
       const std::string& value = args[++i];
@@ -58,7 +61,8 @@ std::optional<std::string> Parse(const Args& args, RenderArgs& parsed) {
         continue;
       }
       const std::optional<double> dpi = base::Strict_Number(value);
-      if (!dpi || !(*dpi >= 1 && *dpi <= 10000)) return "--dpi needs a number from 1 to 10000, not '" + value + "'";
+      if (!dpi || !(*dpi >= 1 && *dpi <= 10000))
+        return "--dpi needs a number from 1 to 10000, not '" + value + "'";
       parsed.options.dpi = *dpi;
       continue;
     }
@@ -67,7 +71,8 @@ std::optional<std::string> Parse(const Args& args, RenderArgs& parsed) {
     parsed.input = arg;
   }
   if (parsed.input.empty()) return "no drawing given";
-  if (parsed.png.empty() && parsed.svg.empty() && parsed.pdf.empty()) return "nothing to write: give --png, --svg or --pdf";
+  if (parsed.png.empty() && parsed.svg.empty() && parsed.pdf.empty())
+    return "nothing to write: give --png, --svg or --pdf";
   return std::nullopt;
 }
 
@@ -85,9 +90,10 @@ int Run_Render_Command(const Args& args) {
     std::fprintf(stderr, "vever render: cannot read %s: %s\n", parsed.input.c_str(), read.error.c_str());
     return 2;
   }
-  const std::pair<const std::string*, render::ExportFormat> outputs[] = {{&parsed.png, render::ExportFormat::Png},
-                                                                         {&parsed.svg, render::ExportFormat::Svg},
-                                                                         {&parsed.pdf, render::ExportFormat::Pdf}};
+  const std::pair<const std::string*, render::ExportFormat> outputs[] = {
+      {&parsed.png, render::ExportFormat::Png},
+      {&parsed.svg, render::ExportFormat::Svg},
+      {&parsed.pdf, render::ExportFormat::Pdf}};
   int status = 0;
   for (const auto& [path, format] : outputs) {
     if (path->empty()) continue;

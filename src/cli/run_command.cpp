@@ -80,8 +80,8 @@ std::string Check_Arguments(const RunOptions& options, const context::CommandReg
 
 class Runner {
  public:
-  Runner(const RunOptions& options, context::Context& ctx, CliUi& ui,
-         cadhost::ScriptedPickSource& picks, std::ostream& err)
+  Runner(const RunOptions& options, context::Context& ctx, CliUi& ui, cadhost::ScriptedPickSource& picks,
+         std::ostream& err)
       : options_(options), ctx_(ctx), ui_(ui), picks_(picks), err_(err) {}
 
   // 0 when every step ran; otherwise the exit status, the reason already printed.
@@ -97,18 +97,29 @@ class Runner {
   int Run_Step(const RunStep& step) {
     Status status;
     switch (step.kind) {
-      case RunStep::Kind::Command: return Run_Command(step.name);
+      case RunStep::Kind::Command:
+        return Run_Command(step.name);
       case RunStep::Kind::SetValue:
         status = context::Set_Control_Value(ctx_, step.name, step.value);
         break;
       case RunStep::Kind::SelectItem:
         status = context::Select_Control_Item(ctx_, step.name, step.index);
         break;
-      case RunStep::Kind::Pick: picks_.Queue_Point(step.point); break;
-      case RunStep::Kind::CancelPick: picks_.Queue_Cancel(); break;
-      case RunStep::Kind::Answer: ui_.Queue_Answer(step.value); break;
-      case RunStep::Kind::Yes: ui_.Queue_Yes_No(true); break;
-      case RunStep::Kind::No: ui_.Queue_Yes_No(false); break;
+      case RunStep::Kind::Pick:
+        picks_.Queue_Point(step.point);
+        break;
+      case RunStep::Kind::CancelPick:
+        picks_.Queue_Cancel();
+        break;
+      case RunStep::Kind::Answer:
+        ui_.Queue_Answer(step.value);
+        break;
+      case RunStep::Kind::Yes:
+        ui_.Queue_Yes_No(true);
+        break;
+      case RunStep::Kind::No:
+        ui_.Queue_Yes_No(false);
+        break;
     }
     return status ? 0 : Usage_Error(err_, status.message);
   }
@@ -177,9 +188,9 @@ int Write_Outputs(const RunOptions& options, cadhost::HeadlessHost& host, std::o
     const std::string& path = *output.path;
     if (!app || !app->Has_Active_Document()) return Usage_Error(err, "no drawing is open to write " + path);
     const cadhost::Drawing& drawing = app->ActiveDocument().Data();
-    const Status status =
-        output.format ? render::Export_Drawing(drawing, path, *output.format, export_options)
-                      : cadhost::Save_Dxf(drawing, path);
+    const Status status = output.format
+                              ? render::Export_Drawing(drawing, path, *output.format, export_options)
+                              : cadhost::Save_Dxf(drawing, path);
     if (!status) return Usage_Error(err, "cannot write " + path + ": " + status.message);
     for (const std::string& warning : status.warnings) {
       err << "vever run: " << path << ": " << warning << '\n';

@@ -92,8 +92,7 @@ void Print_Run_Help(const context::CommandRegistry& registry, std::ostream& out)
   }
   for (const auto& command : registry.All())
     out << "  " << Padded(command.control, control_width + 2)
-        << Padded(command.alias.empty() ? "-" : command.alias, alias_width + 2) << command.summary
-        << '\n';
+        << Padded(command.alias.empty() ? "-" : command.alias, alias_width + 2) << command.summary << '\n';
 }
 
 }  // namespace vever::cli

@@ -95,8 +95,8 @@ const std::map<std::string, FileOption, std::less<>>& File_Options() {
 }
 
 bool Takes_Value(std::string_view option) {
-  return File_Options().contains(option) || option == "--set" || option == "--pick" ||
-         option == "--answer" || option == "--show" || option == "--plot-style";
+  return File_Options().contains(option) || option == "--set" || option == "--pick" || option == "--answer" ||
+         option == "--show" || option == "--plot-style";
 }
 
 // Applies one option with its value; false with `error` set when the value is unusable.

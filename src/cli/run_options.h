@@ -14,16 +14,16 @@ namespace vever::cli {
 struct RunStep {
   enum class Kind { Command, SetValue, SelectItem, Pick, CancelPick, Answer, Yes, No };
   Kind kind = Kind::Command;
-  std::string name;                // command or control
-  std::string value;               // --set value, --answer text
-  int index = -1;                  // --set CONTROL.index=N
-  cadhost::Point point;            // --pick X,Y
+  std::string name;      // command or control
+  std::string value;     // --set value, --answer text
+  int index = -1;        // --set CONTROL.index=N
+  cadhost::Point point;  // --pick X,Y
 };
 
 struct ShowRequest {
-  std::string control;             // a control name once the run has resolved captions
-  std::string given;               // as the user wrote it, printed back
-  bool index = false;              // CONTROL.index
+  std::string control;  // a control name once the run has resolved captions
+  std::string given;    // as the user wrote it, printed back
+  bool index = false;   // CONTROL.index
 };
 
 struct RunOptions {
@@ -45,7 +45,7 @@ struct RunOptions {
 
 struct ParsedRun {
   std::optional<RunOptions> options;
-  std::string error;               // why the arguments are unusable
+  std::string error;  // why the arguments are unusable
 };
 
 ParsedRun Parse_Run_Arguments(const Args& args);

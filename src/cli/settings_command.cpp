@@ -55,7 +55,8 @@ int Run_Settings_Command(const Args& args) {
   const std::string& verb = words[0];
   const std::size_t wanted = verb == "get" ? 3 : verb == "set" ? 4 : 0;
   if (wanted == 0) return Usage_Error("unknown action '" + verb + "'");
-  if (words.size() != wanted) return Usage_Error("'" + verb + "' takes " + std::to_string(wanted - 1) + " arguments");
+  if (words.size() != wanted)
+    return Usage_Error("'" + verb + "' takes " + std::to_string(wanted - 1) + " arguments");
 
   base::SettingsStore store(file ? *file : base::SettingsStore::Default_Path());
   if (verb == "get") {

@@ -6,8 +6,7 @@
 
 namespace vever::context {
 
-void CommandRegistry::Add(std::string control, std::string alias, std::string summary,
-                          CommandHandler run) {
+void CommandRegistry::Add(std::string control, std::string alias, std::string summary, CommandHandler run) {
   if (Find(control) || (!alias.empty() && Find(alias)))
     throw std::logic_error("command registered twice: " + control + " " + alias);
   auto counted = [run = std::move(run)](Context& ctx) {
@@ -25,8 +24,7 @@ void CommandRegistry::Add_Click(std::string control, std::string alias, std::str
 
 const CommandInfo* CommandRegistry::Find(std::string_view control_or_alias) const {
   for (const auto& command : commands_)
-    if (command.control == control_or_alias ||
-        (!command.alias.empty() && command.alias == control_or_alias))
+    if (command.control == control_or_alias || (!command.alias.empty() && command.alias == control_or_alias))
       return &command;
   return nullptr;
 }

@@ -18,9 +18,9 @@ using CommandHandler = std::function<void(Context&)>;
 using ChangeHandler = std::function<void(Context&, int index)>;
 
 struct CommandInfo {
-  std::string control;             // "Command1", "zp_zkf(1)", "WriteDc.Command1", "UpDown2.up"
-  std::string alias;               // "draw"; may be empty
-  std::string summary;             // one line for --help
+  std::string control;  // "Command1", "zp_zkf(1)", "WriteDc.Command1", "UpDown2.up"
+  std::string alias;    // "draw"; may be empty
+  std::string summary;  // one line for --help
   CommandHandler run;
 };
 

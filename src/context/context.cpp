@@ -27,7 +27,8 @@ void Context::Record_Diagnostic(std::string step, std::string reason, std::strin
   diagnostics.push_back({std::move(step), std::move(reason), std::move(file)});
 }
 
-CommandDiagnostics::CommandDiagnostics(Context& ctx) : ctx_(ctx), outer_start_(ctx.command_diagnostics_start) {
+CommandDiagnostics::CommandDiagnostics(Context& ctx)
+    : ctx_(ctx), outer_start_(ctx.command_diagnostics_start) {
   ctx_.command_diagnostics_start = ctx_.diagnostics.size();
 }
 

@@ -19,8 +19,8 @@ class CommandRegistry;
 struct Diagnostic {
   std::string step;
   std::string reason;
-  std::string file;                // of the first occurrence
-  int count = 1;                   // occurrences within one command
+  std::string file;  // of the first occurrence
+  int count = 1;     // occurrences within one command
   bool operator==(const Diagnostic&) const = default;
 };
 
@@ -33,7 +33,7 @@ class Context {
   base::Ui& ui;
   base::SettingsStore& settings;
 
-  ControlState controls;           // frm_KR_pmt and WriteDc, as the windows open
+  ControlState controls;  // frm_KR_pmt and WriteDc, as the windows open
 
   // The commands and change handlers the window or the command line runs; clicks and choices
   // made through control_input.h run the handlers found here. May stay null (no handlers).

@@ -14,13 +14,11 @@ const Control* Find_Control(const Context& ctx, std::string_view name) {
   return ctx.controls.Has(name) ? &ctx.controls.At(name) : nullptr;
 }
 
-Status Unknown(std::string_view name) {
-  return Status::Failure("no control named " + std::string(name));
-}
+Status Unknown(std::string_view name) { return Status::Failure("no control named " + std::string(name)); }
 
 Status Cannot_Take(std::string_view name, std::string_view value, std::string_view why) {
-  return Status::Failure(std::string(name) + " cannot take the value '" + std::string(value) +
-                         "' (" + std::string(why) + ")");
+  return Status::Failure(std::string(name) + " cannot take the value '" + std::string(value) + "' (" +
+                         std::string(why) + ")");
 }
 
 void Run_Change(Context& ctx, std::string_view name) {
@@ -28,8 +26,8 @@ void Run_Change(Context& ctx, std::string_view name) {
 }
 
 bool Has_Items(ControlKind kind) {
-  return kind == ControlKind::ComboBox || kind == ControlKind::ListBox ||
-         kind == ControlKind::FileList || kind == ControlKind::Tab;
+  return kind == ControlKind::ComboBox || kind == ControlKind::ListBox || kind == ControlKind::FileList ||
+         kind == ControlKind::Tab;
 }
 
 void Set_Combo_Text(Control& combo, std::string_view value) {
@@ -52,8 +50,7 @@ Status Set_Check(Context& ctx, std::string_view name, std::string_view value) {
 }
 
 Status Choose_Option(Context& ctx, std::string_view name, std::string_view value) {
-  if (value != "1")
-    return Cannot_Take(name, value, "an option is chosen with 1; choose another to clear it");
+  if (value != "1") return Cannot_Take(name, value, "an option is chosen with 1; choose another to clear it");
   ctx.controls.Choose_Option(name);
   Run_Change(ctx, name);
   return Status::Success();
@@ -77,8 +74,8 @@ Status Set_Control_Value(Context& ctx, std::string_view name, std::string_view v
     case ControlKind::OptionButton:
       return Choose_Option(ctx, name, value);
     default:
-      return Cannot_Take(name, value, Has_Items(control->kind) ? "choose an item with .index"
-                                                               : "it holds no value");
+      return Cannot_Take(name, value,
+                         Has_Items(control->kind) ? "choose an item with .index" : "it holds no value");
   }
 }
 
@@ -88,8 +85,7 @@ Status Select_Control_Item(Context& ctx, std::string_view name, int index) {
   const std::string shown = std::to_string(index);
   if (!Has_Items(control->kind)) return Cannot_Take(name, shown, "it has no list");
   if (index < -1 || index >= static_cast<int>(control->items.size()))
-    return Cannot_Take(name, shown,
-                       "its list has " + std::to_string(control->items.size()) + " items");
+    return Cannot_Take(name, shown, "its list has " + std::to_string(control->items.size()) + " items");
   if (control->kind == ControlKind::Tab) {
     ctx.controls.At(name).list_index = index;
   } else {

@@ -49,8 +49,7 @@ void ControlState::Select_Item(std::string_view name, int index) {
 
 void ControlState::Choose_Option(std::string_view name) {
   Control& chosen = At(name);
-  for (const auto& member : Members(Split_Control_Name(name).array))
-    At(member).value = false;
+  for (const auto& member : Members(Split_Control_Name(name).array)) At(member).value = false;
   chosen.value = true;
 }
 

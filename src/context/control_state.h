@@ -10,14 +10,28 @@
 namespace vever::context {
 
 enum class ControlKind {
-  Label, TextBox, MultiLineText, ComboBox, CheckBox, OptionButton, CommandButton, Frame,
-  UpDown, ListBox, DriveList, FolderList, FileList, Tab, StatusBar, Timer
+  Label,
+  TextBox,
+  MultiLineText,
+  ComboBox,
+  CheckBox,
+  OptionButton,
+  CommandButton,
+  Frame,
+  UpDown,
+  ListBox,
+  DriveList,
+  FolderList,
+  FileList,
+  Tab,
+  StatusBar,
+  Timer
 };
 
 struct Control {
-  std::string name;                // window name: "txt_zppath", "chk_zk(8)", "WriteDc.Combo3"
+  std::string name;  // window name: "txt_zppath", "chk_zk(8)", "WriteDc.Combo3"
   ControlKind kind = ControlKind::Label;
-  int tab = -1;                    // tab of zptab(0), -1 outside the tabs
+  int tab = -1;  // tab of zptab(0), -1 outside the tabs
   std::string caption;
   std::string text;                // text boxes and combo lists
   std::vector<std::string> items;  // combo and list items; the tab captions of zptab(0)
@@ -26,8 +40,8 @@ struct Control {
   bool value = false;              // check box set / option chosen
   bool enabled = true;
   bool visible = true;
-  int up_down_value = 0;           // step buttons
-  std::string pattern;             // file lists: the file name pattern ("*.PM")
+  int up_down_value = 0;  // step buttons
+  std::string pattern;    // file lists: the file name pattern ("*.PM")
 };
 
 // "chk_zk(8)" -> {"chk_zk", 8}; "WriteDc.Combo3" -> {"WriteDc.Combo3", -1}.
@@ -43,7 +57,7 @@ class ControlState {
   Control& At(std::string_view name);
   const Control& At(std::string_view name) const;
   bool Has(std::string_view name) const;
-  void Add(Control control);       // a name already present is a logic_error
+  void Add(Control control);  // a name already present is a logic_error
   const std::vector<std::string>& Names() const { return order_; }
 
   std::string Text(std::string_view name) const { return At(name).text; }

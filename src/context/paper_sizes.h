@@ -8,8 +8,8 @@
 namespace vever::context {
 
 struct PaperSize {
-  std::string_view item;           // the list text
-  int height = 0;                  // mm; 0 for a heading
+  std::string_view item;  // the list text
+  int height = 0;         // mm; 0 for a heading
   int width = 0;
   bool Is_Heading() const { return height == 0; }
 };

@@ -18,8 +18,8 @@ struct ProfileState {
   std::int32_t chainage_start = 0;
   // 0 until a .PM names a direction: a profile without one gets no chainage labels.
   std::int16_t chainage_dir = 0;
-  double bottom = 0;               // value of line 9, the elevation drawn at origin_y
-  bool valid = false;              // the last read passed every check
+  double bottom = 0;   // value of line 9, the elevation drawn at origin_y
+  bool valid = false;  // the last read passed every check
 };
 
 using PmLines = std::array<std::string, 16>;
@@ -51,7 +51,7 @@ struct HoleLegendItems {
 struct BoreholeSet {
   std::vector<std::string> hole_names;
   // Held as the general number form of their value ("123.4"); empty for a hole without .ZK.
-  std::vector<std::string> hole_x;   // distance / h_scale, drawing units right of origin_x
+  std::vector<std::string> hole_x;  // distance / h_scale, drawing units right of origin_x
   std::vector<std::string> hole_type;
   std::vector<std::string> hole_depth;
   std::vector<std::string> hole_top;

@@ -43,16 +43,21 @@ std::string Title_Width_Step(double value, StepDirection direction) {
   return base::Format_Pattern(lowered, "0.00");
 }
 
-std::string Stepped_Text(const ControlState& controls, int number, double value,
-                         StepDirection direction) {
+std::string Stepped_Text(const ControlState& controls, int number, double value, StepDirection direction) {
   const bool up = direction == StepDirection::Up;
   switch (number) {
-    case 1: return Paper_Width_Step(controls, value, direction);
-    case 2: return Bounded_Step(value, 1, 1, direction);
-    case 3: return Bounded_Step(value, 10, 20, direction);
-    case 4: return Bounded_Step(value, 1, 1, direction);
-    case 5: return base::Format_Pattern(up ? value + 0.1 : value - 0.1, "0.0");
-    case 6: return Title_Width_Step(value, direction);
+    case 1:
+      return Paper_Width_Step(controls, value, direction);
+    case 2:
+      return Bounded_Step(value, 1, 1, direction);
+    case 3:
+      return Bounded_Step(value, 10, 20, direction);
+    case 4:
+      return Bounded_Step(value, 1, 1, direction);
+    case 5:
+      return base::Format_Pattern(up ? value + 0.1 : value - 0.1, "0.0");
+    case 6:
+      return Title_Width_Step(value, direction);
   }
   throw std::logic_error("no step button UpDown" + std::to_string(number));
 }

@@ -10,9 +10,9 @@ namespace vever::context {
 enum class StepDirection { Up, Down };
 
 struct StepButton {
-  std::string_view name;           // "UpDown2"
-  std::string_view box;            // the text box it steps
-  std::string_view summary;        // what it steps, and by how much
+  std::string_view name;     // "UpDown2"
+  std::string_view box;      // the text box it steps
+  std::string_view summary;  // what it steps, and by how much
 };
 
 // UpDown1 .. UpDown6 in order.

@@ -14,14 +14,12 @@ void Register_Step_Buttons(CommandRegistry& registry) {
   const auto& buttons = Step_Buttons();
   for (int number = 1; number <= static_cast<int>(buttons.size()); ++number) {
     const std::string name(buttons[number - 1].name);
-    const std::string what = std::string(buttons[number - 1].box) + ": " +
-                             std::string(buttons[number - 1].summary);
-    registry.Add(name + ".up", "", "up, " + what, [number](Context& ctx) {
-      Press_Step_Button(ctx.controls, number, StepDirection::Up);
-    });
-    registry.Add(name + ".down", "", "down, " + what, [number](Context& ctx) {
-      Press_Step_Button(ctx.controls, number, StepDirection::Down);
-    });
+    const std::string what =
+        std::string(buttons[number - 1].box) + ": " + std::string(buttons[number - 1].summary);
+    registry.Add(name + ".up", "", "up, " + what,
+                 [number](Context& ctx) { Press_Step_Button(ctx.controls, number, StepDirection::Up); });
+    registry.Add(name + ".down", "", "down, " + what,
+                 [number](Context& ctx) { Press_Step_Button(ctx.controls, number, StepDirection::Down); });
   }
 }
 

@@ -107,9 +107,7 @@ HoleList Parse_Hole_List(std::string_view bytes, const std::string& file) {
   return list;
 }
 
-std::optional<HoleList> Read_Hole_List(const std::string& path) {
-  return Read_Parsed(path, Parse_Hole_List);
-}
+std::optional<HoleList> Read_Hole_List(const std::string& path) { return Read_Parsed(path, Parse_Hole_List); }
 
 HoleHeader Parse_Hole_Header(std::string_view bytes, const std::string& file) {
   const auto lines = base::Decode_Lines(bytes);

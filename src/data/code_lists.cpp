@@ -122,8 +122,7 @@ int Lugeon_Class(std::string_view text) {
 }
 
 std::string Lugeon_Label(std::string_view text) {
-  static const char* const kLabels[] = {"q≤0.1Lu", "0.1Lu＜q≤1Lu", "1Lu＜q≤10Lu", "10Lu＜q≤100Lu",
-                                        "q>100Lu"};
+  static const char* const kLabels[] = {"q≤0.1Lu", "0.1Lu＜q≤1Lu", "1Lu＜q≤10Lu", "10Lu＜q≤100Lu", "q>100Lu"};
   return kLabels[Lugeon_Class(text) - 1];
 }
 

@@ -153,9 +153,7 @@ PmFile Parse_Pm_File(std::string_view bytes, const std::string& file) {
   return result;
 }
 
-std::optional<PmFile> Read_Pm_File(const std::string& path) {
-  return Read_Parsed(path, Parse_Pm_File);
-}
+std::optional<PmFile> Read_Pm_File(const std::string& path) { return Read_Parsed(path, Parse_Pm_File); }
 
 const char* Profile_Check_Message(const context::PmLines& pm, bool cpt_scale_needed) {
   if (pm[kVScaleSlot].empty() || pm[kHScaleSlot].empty()) return kScaleMissing;

@@ -182,8 +182,6 @@ RunFile Parse_Run_File(std::string_view bytes, const std::string& file) {
   return result;
 }
 
-std::optional<RunFile> Read_Run_File(const std::string& path) {
-  return Read_Parsed(path, Parse_Run_File);
-}
+std::optional<RunFile> Read_Run_File(const std::string& path) { return Read_Parsed(path, Parse_Run_File); }
 
 }  // namespace vever::data

@@ -28,8 +28,7 @@ std::string Library_Folder() {
 
 std::vector<std::string> Diagnostic_Lines(const context::Context& ctx) {
   std::vector<std::string> lines;
-  for (const context::Diagnostic& d : ctx.diagnostics)
-    lines.push_back(commands::Diagnostic_Line(d));
+  for (const context::Diagnostic& d : ctx.diagnostics) lines.push_back(commands::Diagnostic_Line(d));
   return lines;
 }
 
@@ -87,7 +86,8 @@ void Component::Show_Main_Window() {
     window_ = new MainWindow(ctx_);
     ui_.Set_Parent(window_);
     QObject::connect(window_, &MainWindow::Command_Finished, window_, [this] { host_.Refresh(); });
-    QObject::connect(window_->Write_Dc(), &WriteDcWindow::Command_Finished, window_, [this] { host_.Refresh(); });
+    QObject::connect(window_->Write_Dc(), &WriteDcWindow::Command_Finished, window_,
+                     [this] { host_.Refresh(); });
     window_->Start_Up(options_.component_folder);
   }
   window_->show();

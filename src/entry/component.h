@@ -15,10 +15,10 @@
 namespace vever::entry {
 
 struct ComponentOptions {
-  std::string settings_path;       // the per-user store
-  std::string component_folder;    // what settings naming the component's folder default to
-  std::string support_library;     // the bundled support library
-  std::string guide;               // the entry page of the user's guide (Help > 用户指南)
+  std::string settings_path;     // the per-user store
+  std::string component_folder;  // what settings naming the component's folder default to
+  std::string support_library;   // the bundled support library
+  std::string guide;             // the entry page of the user's guide (Help > 用户指南)
 };
 
 class Component {
@@ -58,7 +58,7 @@ class Component {
   hostgui::WindowHost host_;
   context::Context ctx_;
   QPointer<MainWindow> window_;
-  QObject quit_guard_;             // ends the quit connection with the component
+  QObject quit_guard_;  // ends the quit connection with the component
 };
 
 }  // namespace vever::entry

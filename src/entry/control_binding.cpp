@@ -215,7 +215,8 @@ void ControlBinding::Show_Control(const Bound& bound) {
   } else if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
     for (int i = 0; i < tabs->count() && i < static_cast<int>(control.items.size()); ++i)
       tabs->setTabText(i, Q(control.items[i]));
-    if (control.list_index >= 0 && control.list_index < tabs->count()) tabs->setCurrentIndex(control.list_index);
+    if (control.list_index >= 0 && control.list_index < tabs->count())
+      tabs->setCurrentIndex(control.list_index);
   }
 }
 

@@ -96,8 +96,9 @@ std::string Drive_Of(const std::string& path, const std::vector<std::string>& ro
   const std::string folder = Clean_Folder(path);
   std::string best;
   for (const std::string& root : roots) {
-    const bool inside = folder == root || root == "/" ||
-                        (folder.rfind(root, 0) == 0 && folder.size() > root.size() && folder[root.size()] == '/');
+    const bool inside =
+        folder == root || root == "/" ||
+        (folder.rfind(root, 0) == 0 && folder.size() > root.size() && folder[root.size()] == '/');
     if (inside && root.size() > best.size()) best = root;
   }
   return best;
@@ -128,7 +129,10 @@ int Stored_File_Index(const std::vector<std::string>& files, const std::string& 
 }
 
 FileBrowser::FileBrowser(context::Context& ctx, QWidget* parent)
-    : QObject(parent), ctx_(ctx), drive_(new QComboBox(parent)), folder_(new QListWidget(parent)),
+    : QObject(parent),
+      ctx_(ctx),
+      drive_(new QComboBox(parent)),
+      folder_(new QListWidget(parent)),
       file_(new QListWidget(parent)) {
   drive_->setObjectName("Drive1");
   folder_->setObjectName("Dir1");
@@ -146,9 +150,8 @@ FileBrowser::FileBrowser(context::Context& ctx, QWidget* parent)
   connect(drive_, &QComboBox::activated, this,
           [this](int index) { Set_Folder(drive_->itemData(index).toString().toStdString()); });
   connect(drive_, &QComboBox::activated, this, [this] { ctx_.controls.Set_Text("Drive1", Drive()); });
-  connect(folder_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-    Set_Folder(item->data(kPathRole).toString().toStdString());
-  });
+  connect(folder_, &QListWidget::itemActivated, this,
+          [this](QListWidgetItem* item) { Set_Folder(item->data(kPathRole).toString().toStdString()); });
   connect(file_, &QListWidget::itemClicked, this, [this] { File_Clicked(); });
   connect(file_, &QListWidget::currentRowChanged, this, [this](int row) {
     ctx_.controls.At("File1").list_index = row;

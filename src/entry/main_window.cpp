@@ -121,7 +121,8 @@ void MainWindow::Watch_Title_Block_Boxes() {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut && watched->objectName().startsWith("Text7(")) Save_Title_Block_Texts();
+  if (event->type() == QEvent::FocusOut && watched->objectName().startsWith("Text7("))
+    Save_Title_Block_Texts();
   return QWidget::eventFilter(watched, event);
 }
 

@@ -22,7 +22,7 @@ namespace vever::entry {
 
 namespace {
 
-constexpr int kBoxWidth = 90;      // short number boxes
+constexpr int kBoxWidth = 90;  // short number boxes
 constexpr int kButtonHeight = 30;
 
 // Label, box and, when named, step buttons on one row of a grid.
@@ -90,8 +90,9 @@ QWidget* Build_File_Tab(ControlBinding& bind, FileBrowser& browser, QWidget* par
 
   QGroupBox* frame = bind.Frame("Frame1(1)", tab);
   auto* lists = new QGridLayout(frame);
-  for (QWidget* list : {static_cast<QWidget*>(browser.Drive_List()), static_cast<QWidget*>(browser.Folder_List()),
-                        static_cast<QWidget*>(browser.File_List())})
+  for (QWidget* list :
+       {static_cast<QWidget*>(browser.Drive_List()), static_cast<QWidget*>(browser.Folder_List()),
+        static_cast<QWidget*>(browser.File_List())})
     list->setParent(frame);
   lists->addWidget(browser.Drive_List(), 0, 0);
   lists->addWidget(browser.Folder_List(), 1, 0);
@@ -136,10 +137,11 @@ QWidget* Build_General_Tab(ControlBinding& bind, QWidget* parent) {
   }
   layout->addWidget(bar, 1, 0);
 
-  QGroupBox* lines = Check_Frame(bind, "Frame2", all,
-                                 {"Check2(7)", "Check2(6)", "Check2(8)", "Check2(9)", "chk_pb(1)", "Check2(5)",
-                                  "Check2(0)", "Check2(4)", "Check2(1)", "Check2(2)", "Check2(3)", "chk_tc"},
-                                 2);
+  QGroupBox* lines =
+      Check_Frame(bind, "Frame2", all,
+                  {"Check2(7)", "Check2(6)", "Check2(8)", "Check2(9)", "chk_pb(1)", "Check2(5)", "Check2(0)",
+                   "Check2(4)", "Check2(1)", "Check2(2)", "Check2(3)", "chk_tc"},
+                  2);
   layout->addWidget(lines, 0, 1, 2, 1);
   layout->setRowStretch(1, 1);
   layout->setColumnStretch(0, 1);
@@ -162,11 +164,11 @@ QWidget* Build_Borehole_Tab(ControlBinding& bind, QWidget* parent) {
   holes_layout->addStretch(1);
   layout->addWidget(holes);
 
-  QGroupBox* items = Check_Frame(bind, "Frame9", tab,
-                                 {"chk_zk(0)", "chk_zk(8)", "chk_zk(10)", "chk_zk(11)", "chk_zk(4)",
-                                  "chk_zk(15)", "chk_zk(3)", "chk_zk(1)", "chk_zk(2)", "chk_zk(6)",
-                                  "chk_zk(12)", "chk_zk(13)", "chk_zk(14)", "chk_zk(7)"},
-                                 3);
+  QGroupBox* items = Check_Frame(
+      bind, "Frame9", tab,
+      {"chk_zk(0)", "chk_zk(8)", "chk_zk(10)", "chk_zk(11)", "chk_zk(4)", "chk_zk(15)", "chk_zk(3)",
+       "chk_zk(1)", "chk_zk(2)", "chk_zk(6)", "chk_zk(12)", "chk_zk(13)", "chk_zk(14)", "chk_zk(7)"},
+      3);
   auto* grid = static_cast<QGridLayout*>(items->layout());
   QComboBox* style = bind.Combo("Combo6", items);
   style->setFixedWidth(kBoxWidth);
@@ -204,9 +206,9 @@ QWidget* Build_Sheet_Tab(ControlBinding& bind, QWidget* parent) {
 
   QGroupBox* title = bind.Frame("Frame14", tab);
   auto* title_grid = new QGridLayout(title);
-  const std::pair<const char*, const char*> rows[] = {
-      {"Label1(10)", "Text7(0)"}, {"Label1(5)", "Text7(1)"}, {"Label1(12)", "Text7(2)"},
-      {"Label1(13)", "Text7(3)"}, {"Label1(14)", "Text7(4)"}, {"Label1(6)", "Text7(5)"}};
+  const std::pair<const char*, const char*> rows[] = {{"Label1(10)", "Text7(0)"}, {"Label1(5)", "Text7(1)"},
+                                                      {"Label1(12)", "Text7(2)"}, {"Label1(13)", "Text7(3)"},
+                                                      {"Label1(14)", "Text7(4)"}, {"Label1(6)", "Text7(5)"}};
   int row = 0;
   for (const auto& [label, box] : rows) Add_Field(bind, title_grid, row++, label, box, {}, false);
   Add_Combo_Field(bind, title_grid, row++, "Label1(11)", "Combo1");

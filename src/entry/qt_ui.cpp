@@ -10,11 +10,16 @@ namespace {
 
 QMessageBox::Icon Box_Icon(base::MessageIcon icon) {
   switch (icon) {
-    case base::MessageIcon::None: return QMessageBox::NoIcon;
-    case base::MessageIcon::Information: return QMessageBox::Information;
-    case base::MessageIcon::Question: return QMessageBox::Question;
-    case base::MessageIcon::Exclamation: return QMessageBox::Warning;
-    case base::MessageIcon::Critical: return QMessageBox::Critical;
+    case base::MessageIcon::None:
+      return QMessageBox::NoIcon;
+    case base::MessageIcon::Information:
+      return QMessageBox::Information;
+    case base::MessageIcon::Question:
+      return QMessageBox::Question;
+    case base::MessageIcon::Exclamation:
+      return QMessageBox::Warning;
+    case base::MessageIcon::Critical:
+      return QMessageBox::Critical;
   }
   return QMessageBox::NoIcon;
 }
@@ -39,8 +44,7 @@ QString Box_Title(const std::string& title) {
 void QtUi::Set_Modal_Answerer(ModalAnswerer answerer) { Answerer() = std::move(answerer); }
 
 void QtUi::Show_Message(const std::string& text, base::MessageIcon icon, const std::string& title) {
-  QMessageBox box(Box_Icon(icon), Box_Title(title), QString::fromStdString(text), QMessageBox::Ok,
-                  parent_);
+  QMessageBox box(Box_Icon(icon), Box_Title(title), QString::fromStdString(text), QMessageBox::Ok, parent_);
   box.setObjectName("MessageBox");
   Run_Modal(box);
 }
@@ -80,7 +84,8 @@ void QtUi::Bring_To_Front(const std::string& caption) {
   }
 }
 
-void QtUi::Show_Findings(const std::string& root, const base::Findings& findings, const std::string& summary) {
+void QtUi::Show_Findings(const std::string& root, const base::Findings& findings,
+                         const std::string& summary) {
   if (!findings_ || findings_->parent() != parent_) {
     delete findings_.data();
     findings_ = new FindingsWindow(parent_);

@@ -32,7 +32,8 @@ class QtUi : public base::Ui {
   // Shows, restores and raises the top-level window with that caption.
   void Bring_To_Front(const std::string& caption) override;
   // The list window of the data check, made beside the main window on first use and raised.
-  void Show_Findings(const std::string& root, const base::Findings& findings, const std::string& summary) override;
+  void Show_Findings(const std::string& root, const base::Findings& findings,
+                     const std::string& summary) override;
 
  private:
   QPointer<QWidget> parent_;

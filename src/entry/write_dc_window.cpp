@@ -26,7 +26,8 @@ void Add_Row(ControlBinding& bind, QGridLayout* grid, QWidget* parent, int row, 
   grid->addWidget(field, row, 1);
 }
 
-QWidget* Box_With_Steps(ControlBinding& bind, QWidget* parent, const std::string& box, const std::string& steps) {
+QWidget* Box_With_Steps(ControlBinding& bind, QWidget* parent, const std::string& box,
+                        const std::string& steps) {
   auto* field = new QWidget(parent);
   auto* layout = new QHBoxLayout(field);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -59,8 +60,10 @@ WriteDcWindow::WriteDcWindow(context::Context& ctx, QWidget* parent) : QWidget(p
 
   QGroupBox* font = bind.Frame("WriteDc.Frame2", this);
   auto* font_grid = new QGridLayout(font);
-  Add_Row(bind, font_grid, font, 0, "WriteDc.Label1(3)", Box_With_Steps(bind, font, "WriteDc.Text1(0)", "WriteDc.UpDown1(0)"));
-  Add_Row(bind, font_grid, font, 1, "WriteDc.Label1(4)", Box_With_Steps(bind, font, "WriteDc.Text1(1)", "WriteDc.UpDown1(1)"));
+  Add_Row(bind, font_grid, font, 0, "WriteDc.Label1(3)",
+          Box_With_Steps(bind, font, "WriteDc.Text1(0)", "WriteDc.UpDown1(0)"));
+  Add_Row(bind, font_grid, font, 1, "WriteDc.Label1(4)",
+          Box_With_Steps(bind, font, "WriteDc.Text1(1)", "WriteDc.UpDown1(1)"));
   layout->addWidget(font);
 
   QPushButton* draw = bind.Button("WriteDc.Command1", this);
@@ -82,7 +85,8 @@ void WriteDcWindow::Show_Window() {
   show();
   if (!centred_) {
     centred_ = true;
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+      move(screen->availableGeometry().center() - rect().center());
   }
   raise();
   activateWindow();

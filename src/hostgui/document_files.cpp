@@ -9,9 +9,7 @@ namespace vever::hostgui {
 
 namespace {
 
-std::string File_Name_Of(const std::string& path) {
-  return std::filesystem::path(path).filename().string();
-}
+std::string File_Name_Of(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 bool Ends_With_Dxf(const std::string& path) {
   const std::string extension = std::filesystem::path(path).extension().string();

@@ -34,9 +34,12 @@ QString Dxf_Filter() { return "DXF (*.dxf *.DXF)"; }
 
 QString Extension_Of(ExportFormat format) {
   switch (format) {
-    case ExportFormat::Png: return "png";
-    case ExportFormat::Svg: return "svg";
-    case ExportFormat::Pdf: return "pdf";
+    case ExportFormat::Png:
+      return "png";
+    case ExportFormat::Svg:
+      return "svg";
+    case ExportFormat::Pdf:
+      return "pdf";
   }
   return {};
 }
@@ -52,8 +55,7 @@ QString Suggested_Name(cadhost::Application& app, const QString& extension) {
 
 }  // namespace
 
-DrawingWindow::DrawingWindow(cadhost::Application& app, QWidget* parent)
-    : QMainWindow(parent), app_(app) {
+DrawingWindow::DrawingWindow(cadhost::Application& app, QWidget* parent) : QMainWindow(parent), app_(app) {
   setObjectName("DrawingWindow");
   view_ = new DrawingView(this);
   auto* central = new QWidget(this);
@@ -92,21 +94,26 @@ void DrawingWindow::Build_Menus() {
   QMenu* file = menuBar()->addMenu(tr("&File"));
   file->setObjectName("FileMenu");
   file->addAction(tr("&New"), QKeySequence::New, this, &DrawingWindow::New_Drawing)->setObjectName("New");
-  file->addAction(tr("&Open DXF..."), QKeySequence::Open, this, &DrawingWindow::Ask_Open)->setObjectName("Open");
+  file->addAction(tr("&Open DXF..."), QKeySequence::Open, this, &DrawingWindow::Ask_Open)
+      ->setObjectName("Open");
   file->addAction(tr("&Save"), QKeySequence::Save, this, &DrawingWindow::Save)->setObjectName("Save");
   file->addAction(tr("Save &As DXF..."), QKeySequence::SaveAs, this, &DrawingWindow::Ask_Save_As)
       ->setObjectName("SaveAs");
   file->addSeparator();
-  file->addAction(tr("Export &PNG..."), this, [this] { Ask_Export(ExportFormat::Png); })->setObjectName("ExportPng");
-  file->addAction(tr("Export S&VG..."), this, [this] { Ask_Export(ExportFormat::Svg); })->setObjectName("ExportSvg");
-  file->addAction(tr("Export P&DF..."), this, [this] { Ask_Export(ExportFormat::Pdf); })->setObjectName("ExportPdf");
+  file->addAction(tr("Export &PNG..."), this, [this] { Ask_Export(ExportFormat::Png); })
+      ->setObjectName("ExportPng");
+  file->addAction(tr("Export S&VG..."), this, [this] { Ask_Export(ExportFormat::Svg); })
+      ->setObjectName("ExportSvg");
+  file->addAction(tr("Export P&DF..."), this, [this] { Ask_Export(ExportFormat::Pdf); })
+      ->setObjectName("ExportPdf");
   Add_Plot_Style_Menu(*file);
   file->addSeparator();
   file->addAction(tr("&Close"), QKeySequence::Close, this, &QWidget::close);
   QMenu* view = menuBar()->addMenu(tr("&View"));
   view->addAction(tr("Zoom &Extents"), QKeySequence(Qt::Key_Home), view_, &DrawingView::Zoom_To_Extents)
       ->setObjectName("ZoomExtents");
-  view->addAction(tr("&Diagnostics..."), this, &DrawingWindow::Show_Diagnostics)->setObjectName("Diagnostics");
+  view->addAction(tr("&Diagnostics..."), this, &DrawingWindow::Show_Diagnostics)
+      ->setObjectName("Diagnostics");
   window_menu_ = menuBar()->addMenu(tr("&Window"));
   connect(window_menu_, &QMenu::aboutToShow, this, &DrawingWindow::Fill_Window_Menu);
   QMenu* help = menuBar()->addMenu(tr("&Help"));
@@ -157,7 +164,8 @@ void DrawingWindow::Show_Diagnostics() {
   QString text;
   for (const std::string& line : lines) text += QString::fromStdString(line) + "\n";
   if (text.isEmpty()) text = tr("No step has failed.");
-  QMessageBox box(QMessageBox::NoIcon, tr("Diagnostics"), tr("Steps that drew nothing:"), QMessageBox::Close, this);
+  QMessageBox box(QMessageBox::NoIcon, tr("Diagnostics"), tr("Steps that drew nothing:"), QMessageBox::Close,
+                  this);
   box.setDetailedText(text);
   if (lines.empty()) box.setText(text);
   box.exec();
@@ -326,7 +334,8 @@ void DrawingWindow::Ask_Open() {
 
 void DrawingWindow::Ask_Save_As() {
   if (!app_.Has_Active_Document()) return;
-  QString path = QFileDialog::getSaveFileName(this, tr("Save As DXF"), Suggested_Name(app_, "dxf"), Dxf_Filter());
+  QString path =
+      QFileDialog::getSaveFileName(this, tr("Save As DXF"), Suggested_Name(app_, "dxf"), Dxf_Filter());
   if (path.isEmpty()) return;
   if (!path.endsWith(".dxf", Qt::CaseInsensitive)) path += ".dxf";
   Save_As(path);

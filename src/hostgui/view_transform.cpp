@@ -35,8 +35,7 @@ void ViewTransform::Zoom_To_Extents(const render::Extents& extents, QSizeF viewp
   const double height = extents.max_y - extents.min_y;
   const double usable_w = std::max(1.0, viewport.width() * (1 - 2 * kMargin));
   const double usable_h = std::max(1.0, viewport.height() * (1 - 2 * kMargin));
-  double scale = std::min(width > 0 ? usable_w / width : INFINITY,
-                          height > 0 ? usable_h / height : INFINITY);
+  double scale = std::min(width > 0 ? usable_w / width : INFINITY, height > 0 ? usable_h / height : INFINITY);
   if (!std::isfinite(scale)) scale = 1.0;
   scale_ = std::clamp(scale, kMinScale, kMaxScale);
 }

@@ -22,7 +22,7 @@ class ViewTransform {
   void Zoom_About(QPointF device, double factor, QSizeF viewport);
   void Pan(QPointF device_delta);
 
-  double Scale() const { return scale_; }     // pixels per drawing unit
+  double Scale() const { return scale_; }  // pixels per drawing unit
   cadhost::Point Center() const { return center_; }
 
  private:

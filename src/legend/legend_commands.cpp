@@ -96,9 +96,10 @@ void Draw_Legend_At_Boxes(context::Context& ctx) {
 }
 
 void Register_Legend_Commands(context::CommandRegistry& registry) {
-  registry.Add("Command8", "legend-init", "图例初始化: build the legend list from the data (or open the saved one)",
-               Click_Command8);
-  registry.Add("Command5", "legend-save", "存    盘: save the legend list beside the profile", Click_Command5);
+  registry.Add("Command8", "legend-init",
+               "图例初始化: build the legend list from the data (or open the saved one)", Click_Command8);
+  registry.Add("Command5", "legend-save", "存    盘: save the legend list beside the profile",
+               Click_Command5);
   registry.Add("Command6", "legend-draw", "绘    制: draw the legend list in columns", Click_Command6);
 }
 

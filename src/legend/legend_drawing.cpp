@@ -12,10 +12,10 @@
 #include "context/guarded_step.h"
 #include "data/code_lists.h"
 #include "draw/code_markup.h"
+#include "draw/drawing_layers.h"
 #include "draw/guarded_entities.h"
 #include "draw/litho_pattern.h"
 #include "draw/plain_entities.h"
-#include "draw/drawing_layers.h"
 
 namespace vever::legend {
 
@@ -64,9 +64,9 @@ void Insert_Block_At(context::Context& ctx, double x, double y, const std::strin
 
 std::string Symbol_File(const std::string& kind, const std::string& code) {
   static const std::map<std::string, std::string, std::less<>> files{
-      {"QF", "QF"},       {"QYYZY", "QYYZY"}, {"QYRDY", "QYRDY"}, {"QYA1", "QYA1"},   {"QYB1", "QYB1"},
-      {"QYD1", "QYD1"},   {"QYE1", "QYE1"},   {"SW", "DXSW"},     {"ZK1", "ZK1"},     {"ZK2", "ZK2"},
-      {"ZK6", "ZK6"},     {"ZK", "ZK"},       {"BG", "BG"},       {"PMFX", "PMFX"},   {"XJPM", "XJPM"},
+      {"QF", "QF"},       {"QYYZY", "QYYZY"}, {"QYRDY", "QYRDY"}, {"QYA1", "QYA1"}, {"QYB1", "QYB1"},
+      {"QYD1", "QYD1"},   {"QYE1", "QYE1"},   {"SW", "DXSW"},     {"ZK1", "ZK1"},   {"ZK2", "ZK2"},
+      {"ZK6", "ZK6"},     {"ZK", "ZK"},       {"BG", "BG"},       {"PMFX", "PMFX"}, {"XJPM", "XJPM"},
       {"DCFJX", "DCFJX"}, {"KSGC", "ZK_KSGC"}};
   if (kind == "FH" || kind == "TSL" || kind == "TSL1") return kind + code + ".dwg";
   const auto found = files.find(kind);
@@ -104,8 +104,10 @@ long long Legend_Rows(long long n, double ncols) {
   if (n <= 0) return 0;
   // More columns than entries leave one row; this also keeps a huge count out of integer range.
   long long columns = 1;
-  if (ncols >= static_cast<double>(n)) columns = n;
-  else if (ncols >= 1) columns = static_cast<long long>(ncols);
+  if (ncols >= static_cast<double>(n))
+    columns = n;
+  else if (ncols >= 1)
+    columns = static_cast<long long>(ncols);
   return (n + columns - 1) / columns;
 }
 
@@ -183,7 +185,8 @@ void Draw_Stratum_Cell(context::Context& ctx, double x, double y, const std::str
   Text_At(ctx, parts.code_sub, {x + 9.5, y + 2.55}, 2, 0.8);
   Text_At(ctx, name, {x + 22.25, y + 3.5}, 3.5, 0.8);
   const std::string box = ctx.Tq_Path() + "tlk.dwg";
-  context::Run_Step(ctx, "legend cell box", [&] { Insert_Block_At(ctx, x, y, box, 10); }, box);
+  context::Run_Step(
+      ctx, "legend cell box", [&] { Insert_Block_At(ctx, x, y, box, 10); }, box);
 }
 
 void Draw_Hatch_Cell(context::Context& ctx, double x, double y, const std::string& text) {
@@ -202,7 +205,8 @@ void Draw_Hatch_Cell(context::Context& ctx, double x, double y, const std::strin
 void Draw_Other_Block(context::Context& ctx, double x, double y, const std::string& text) {
   const auto [block, description] = Cut(text);
   const std::string path = ctx.Tq_Path() + block + ".dwg";
-  const bool inserted = context::Run_Step(ctx, "legend block", [&] { Insert_Block_At(ctx, x, y, path, 1); }, path);
+  const bool inserted = context::Run_Step(
+      ctx, "legend block", [&] { Insert_Block_At(ctx, x, y, path, 1); }, path);
   if (!inserted) Draw_Stratum_Cell(ctx, x, y, kDefaultStratumCell);
 }
 

@@ -10,9 +10,9 @@
 namespace vever::legend {
 
 struct LegendLayout {
-  double x0 = 0;                   // reference point of the first cell
+  double x0 = 0;  // reference point of the first cell
   double y0 = 0;
-  double ncols = 1;                // whole number, at least 1
+  double ncols = 1;  // whole number, at least 1
   double colw = 60;
   double rowsp = 10;
 };

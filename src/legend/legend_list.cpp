@@ -61,18 +61,23 @@ void Add_Code_Lines(context::Context& ctx, ListWriter& out) {
     const StratumCatalogue catalogue = Load_Stratum_Catalogue(ctx);
     for (const std::string& code : strata) out.Add("DC," + code + "," + Stratum_Name(catalogue, code));
   }
-  for (const std::string& code : Entries(set.litho_codes)) out.Add("TC," + code + "," + Litho_Name(ctx, code));
+  for (const std::string& code : Entries(set.litho_codes))
+    out.Add("TC," + code + "," + Litho_Name(ctx, code));
   for (const std::string& code : Entries(set.weather_codes)) {
     if (code == "0") continue;
-    if (base::To_Upper_Ascii(code) == "F") out.Add("QF," + code + ",第四系与基岩分界线");
-    else out.Add("FH," + code + "," + Weathering_Limit_Name(code));
+    if (base::To_Upper_Ascii(code) == "F")
+      out.Add("QF," + code + ",第四系与基岩分界线");
+    else
+      out.Add("FH," + code + "," + Weathering_Limit_Name(code));
   }
-  for (const std::string& c : Entries(set.lugeon_classes)) out.Add("TSL," + c + "," + Permeability_Limit_Name(c));
+  for (const std::string& c : Entries(set.lugeon_classes))
+    out.Add("TSL," + c + "," + Permeability_Limit_Name(c));
   // The label stands at the index of its class in the list as loaded.
   for (std::size_t i = 0; i < set.lugeon_classes.size(); ++i) {
     const std::string& c = set.lugeon_classes[i];
     if (c.empty()) continue;
-    out.Add([&] { return "TSL1," + c + "," + set.lugeon_labels.at(i) + "(" + Permeability_Zone_Name(c) + ")"; });
+    out.Add(
+        [&] { return "TSL1," + c + "," + set.lugeon_labels.at(i) + "(" + Permeability_Zone_Name(c) + ")"; });
   }
 }
 
@@ -84,9 +89,10 @@ void Add_Point_Symbol_Lines(const context::HoleLegendItems& items, ListWriter& o
     const char* code;
     const std::string& label;
   };
-  const Sample samples[] = {{items.yzy_found, "YZY", items.yzy_label}, {items.rdy_found, "RDY", items.rdy_label},
-                            {items.qya_found, "A1", items.qya_label},  {items.qyb_found, "B1", items.qyb_label},
-                            {items.qyd_found, "D1", items.qyd_label},  {items.qye_found, "E1", items.qye_label}};
+  const Sample samples[] = {
+      {items.yzy_found, "YZY", items.yzy_label}, {items.rdy_found, "RDY", items.rdy_label},
+      {items.qya_found, "A1", items.qya_label},  {items.qyb_found, "B1", items.qyb_label},
+      {items.qyd_found, "D1", items.qyd_label},  {items.qye_found, "E1", items.qye_label}};
   for (const Sample& sample : samples) {
     if (sample.found) out.Add("QY," + std::string(sample.code) + "," + sample.label);
   }
@@ -99,8 +105,10 @@ void Add_Hole_Lines(context::Context& ctx, ListWriter& out) {
   const std::string name = First(set.hole_names);
   const std::string top = First(set.hole_top), depth = First(set.hole_depth);
   if (!name.empty()) out.Add("ZKBH," + base::To_Upper_Ascii(name) + "," + top + "," + depth);
-  if (!First(set.weather_codes).empty()) out.Add("ZK,2,钻孔（机钻钻孔类型）");
-  else out.Add("ZK,1,钻孔（土钻钻孔类型）");
+  if (!First(set.weather_codes).empty())
+    out.Add("ZK,2,钻孔（机钻钻孔类型）");
+  else
+    out.Add("ZK,1,钻孔（土钻钻孔类型）");
   for (const std::string& type : set.hole_type) {
     if (type != "6") continue;
     out.Add("ZK,6,静力触探钻孔");
@@ -151,7 +159,8 @@ void Build_Legend_List(context::Context& ctx) {
   }
   Add_Hole_Lines(ctx, out);
   if (const MarkLabel crossing = Read_Crossing_Label(ctx); crossing.found) out.Add("XJPM," + crossing.label);
-  if (const MarkLabel direction = Read_Direction_Label(ctx); direction.found) out.Add("PMFX," + direction.label);
+  if (const MarkLabel direction = Read_Direction_Label(ctx); direction.found)
+    out.Add("PMFX," + direction.label);
   out.Add("DCFJX,地层分界线");
 }
 

@@ -9,12 +9,12 @@
 #include "context/guarded_step.h"
 #include "data/borehole_set.h"
 #include "data/record_readers.h"
+#include "draw/drawing_layers.h"
 #include "draw/guarded_entities.h"
 #include "draw/hole_coordinates.h"
 #include "draw/plain_entities.h"
 #include "profile/explanation_bar.h"
 #include "profile/profile_geometry.h"
-#include "draw/drawing_layers.h"
 
 namespace vever::profile {
 
@@ -34,7 +34,7 @@ cadhost::PolylineObject Add_Line(context::Context& ctx, cadhost::Point a, cadhos
 
 struct CurvePass {
   const char* extension;
-  double factor;                   // drawing units per unit of the reading
+  double factor;  // drawing units per unit of the reading
   bool friction;
 };
 
@@ -60,12 +60,16 @@ std::vector<double> Draw_Curve(context::Context& ctx, const draw::HoleCoordinate
   cadhost::Load_Linetype(ctx.session, "DASHED", "acad.lin");
   if (!added) return widths;
   if (!pass.friction) {
-    context::Run_Step(ctx, "cone penetration curve", [&] { curve.color(1); }, file);
+    context::Run_Step(
+        ctx, "cone penetration curve", [&] { curve.color(1); }, file);
     return widths;
   }
-  context::Run_Step(ctx, "cone penetration curve", [&] { curve.color(3); }, file);
-  context::Run_Step(ctx, "cone penetration curve", [&] { curve.Linetype("DASHED"); }, file);
-  context::Run_Step(ctx, "cone penetration curve", [&] { curve.LinetypeScale(0.5); }, file);
+  context::Run_Step(
+      ctx, "cone penetration curve", [&] { curve.color(3); }, file);
+  context::Run_Step(
+      ctx, "cone penetration curve", [&] { curve.Linetype("DASHED"); }, file);
+  context::Run_Step(
+      ctx, "cone penetration curve", [&] { curve.LinetypeScale(0.5); }, file);
   return widths;
 }
 
@@ -92,9 +96,7 @@ double Round_Up_Maximum(const std::vector<double>& values) {
   return (std::floor(m / 100) + 1) * 100;
 }
 
-double Get_Cpt_Row_Offset(const context::Context& ctx) {
-  return Explanation_Bar_Rows(ctx.controls).cpt_top;
-}
+double Get_Cpt_Row_Offset(const context::Context& ctx) { return Explanation_Bar_Rows(ctx.controls).cpt_top; }
 
 void Draw_Cpt_Curves(context::Context& ctx, double x, double y, int hole) {
   const auto& set = ctx.boreholes;
@@ -141,8 +143,9 @@ void Draw_Cpt_Scale_Bar(context::Context& ctx, double x1, double y, double top, 
     Add_Line(ctx, {b, y + top - 0.5}, {b + 10, y + top - 0.5}).color(1);
   });
   cadhost::PolylineObject friction_key;
-  if (context::Run_Step(ctx, "cone penetration scale key",
-                        [&] { friction_key = Add_Line(ctx, {b, lower}, {b + 10, lower}); })) {
+  if (context::Run_Step(ctx, "cone penetration scale key", [&] {
+        friction_key = Add_Line(ctx, {b, lower}, {b + 10, lower});
+      })) {
     cadhost::Load_Linetype(ctx.session, "DASHED", "acad.lin");
     context::Run_Step(ctx, "cone penetration scale key", [&] { friction_key.color(3); });
     context::Run_Step(ctx, "cone penetration scale key", [&] { friction_key.Linetype("DASHED"); });
@@ -150,8 +153,9 @@ void Draw_Cpt_Scale_Bar(context::Context& ctx, double x1, double y, double top, 
   double v = 0;
   double last_tick = 0;
   for (int tick = 0; v <= width; v = 10.0 * ++tick) {
-    context::Run_Step(ctx, "cone penetration scale tick",
-                      [&] { Add_Line(ctx, {b + v, axis + 0.5}, {b + v, axis - 0.5}); });
+    context::Run_Step(ctx, "cone penetration scale tick", [&] {
+      Add_Line(ctx, {b + v, axis + 0.5}, {b + v, axis - 0.5});
+    });
     Add_Scale_Text(ctx, Scale_Reading(v / s), {b + v, upper}, true);
     Add_Scale_Text(ctx, Scale_Reading(v * 10 / s), {b + v, lower}, true);
     last_tick = v;

@@ -7,9 +7,9 @@
 #include "base/numbers.h"
 #include "context/guarded_step.h"
 #include "data/borehole_set.h"
+#include "draw/drawing_layers.h"
 #include "draw/plain_entities.h"
 #include "profile/profile_geometry.h"
-#include "draw/drawing_layers.h"
 
 namespace vever::profile {
 
@@ -63,8 +63,7 @@ void Write_Distance_Labels(context::Context& ctx, double x, double y, long long 
 
 double Chainage_At(const context::Context& ctx, double units) {
   const context::ProfileState& p = ctx.profile;
-  return p.chainage_dir == -1 ? p.chainage_start - units * p.h_scale
-                              : p.chainage_start + units * p.h_scale;
+  return p.chainage_dir == -1 ? p.chainage_start - units * p.h_scale : p.chainage_start + units * p.h_scale;
 }
 
 void Write_Chainage_Labels(context::Context& ctx, double x, double y, long long last, int step) {
@@ -91,8 +90,8 @@ void Draw_Bar_Row(context::Context& ctx, double x, double y, double top, double 
   const double right = x + ctx.profile.plot_length;
   const double upper = y + top, lower = y + top - height;
   context::Run_Step(ctx, "Draw_Bar_Row: frame", [&] {
-    draw::Add_Polyline_Or_Throw(ctx,
-                                {x + kBarLeft, upper, x + kBarLeft, lower, right, lower, right, upper, x + kBarLeft, upper});
+    draw::Add_Polyline_Or_Throw(
+        ctx, {x + kBarLeft, upper, x + kBarLeft, lower, right, lower, right, upper, x + kBarLeft, upper});
   });
   context::Run_Step(ctx, "Draw_Bar_Row: divider", [&] {
     draw::Add_Polyline_Or_Throw(ctx, {x, upper, x, lower});

@@ -26,8 +26,8 @@ void Write_Borehole_Row_Texts(context::Context& ctx, double x, double y, int row
 // bars of CPT holes never run across the hole names and elevations.
 struct BarRows {
   int borehole_rows = 4;
-  double cpt_top = 0;              // 0 when there is no scale-bar row
-  double bottom = -30;             // lower edge of the lowest row
+  double cpt_top = 0;   // 0 when there is no scale-bar row
+  double bottom = -30;  // lower edge of the lowest row
 };
 inline constexpr double kBarLeft = -23;  // left edge of the rows' title cells, relative to origin_x
 inline constexpr double kCptRowHeight = 8;

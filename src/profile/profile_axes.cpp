@@ -40,8 +40,7 @@ void Draw_Elevation_Ruler(context::Context& ctx, const std::array<double, 4>& po
   context::Run_Step(ctx, "Draw_Elevation_Ruler: outline", [&] {
     draw::Add_Polyline_Or_Throw(ctx, {xr, yb, xr, yt, xr - 1, yt, xr - 1, yb, xr, yb});
   });
-  std::optional<long long> whole_height =
-      Loop_Extent(ctx, ctx.profile.plot_height, "Draw_Elevation_Ruler");
+  std::optional<long long> whole_height = Loop_Extent(ctx, ctx.profile.plot_height, "Draw_Elevation_Ruler");
   if (!whole_height) return;
   Draw_Ruler_Stretches(ctx, xr, *whole_height);
   const double label_x = side == kLeftRuler ? xr - 2 : xr + 2;
@@ -70,10 +69,14 @@ void Write_Elevation_Label(context::Context& ctx, cadhost::Point point, long lon
 
 const char* Caption_Block_File(int combo_index) {
   switch (combo_index) {
-    case 1: return "KR_GC_W.dwg";
-    case 2: return "KR_GC_Z.dwg";
-    case 3: return "KR_GC_H.dwg";
-    default: return "KR_GC_G.dwg";
+    case 1:
+      return "KR_GC_W.dwg";
+    case 2:
+      return "KR_GC_Z.dwg";
+    case 3:
+      return "KR_GC_H.dwg";
+    default:
+      return "KR_GC_G.dwg";
   }
 }
 

@@ -17,8 +17,7 @@ namespace vever::profile {
 
 namespace {
 
-constexpr std::array<const char*, 5> kWeatheringLinetypes = {"Qfjx", "Qufhx", "Qfhx", "Rfhx",
-                                                             "Wfhx"};
+constexpr std::array<const char*, 5> kWeatheringLinetypes = {"Qfjx", "Qufhx", "Qfhx", "Rfhx", "Wfhx"};
 
 void Draw_Numbered_Lines(context::Context& ctx, const char* extension, int count, int kind) {
   for (int n = 0; n < count; ++n) {
@@ -50,16 +49,13 @@ void Activate_Continuous(context::Context& ctx) {
 
 void Draw_Terrain_Lines(context::Context& ctx) { Draw_Numbered_Lines(ctx, ".-d", 10, kTerrainLine); }
 
-void Draw_Weathering_Lines(context::Context& ctx) {
-  Draw_Numbered_Lines(ctx, ".-f", 5, kWeatheringLine);
-}
+void Draw_Weathering_Lines(context::Context& ctx) { Draw_Numbered_Lines(ctx, ".-f", 5, kWeatheringLine); }
 
 const char* Weathering_Linetype(int n) {
   return n >= 0 && n < static_cast<int>(kWeatheringLinetypes.size()) ? kWeatheringLinetypes[n] : "";
 }
 
-void Draw_Profile_Line(context::Context& ctx, double x, double y, const std::string& path, int n,
-                       int kind) {
+void Draw_Profile_Line(context::Context& ctx, double x, double y, const std::string& path, int n, int kind) {
   std::optional<std::vector<data::ProfilePoint>> points = Read_Point_File(ctx, path);
   if (!points) return;
   cadhost::PolylineObject line;
@@ -67,24 +63,30 @@ void Draw_Profile_Line(context::Context& ctx, double x, double y, const std::str
       ctx, "Draw_Profile_Line",
       [&] { line = draw::Add_Polyline_Or_Throw(ctx, Point_Vertices(ctx, x, y, *points)); }, path);
   if (drawn) {
-    context::Run_Step(ctx, "Draw_Profile_Line: colour", [&] { line.color(n); }, path);
+    context::Run_Step(
+        ctx, "Draw_Profile_Line: colour", [&] { line.color(n); }, path);
     const std::string layer = draw::Layer_For(
         ctx, kind == kTerrainLine ? draw::LayerKind::GroundLine : draw::LayerKind::WeatheringLine);
-    if (!layer.empty()) context::Run_Step(ctx, "Draw_Profile_Line: layer", [&] { line.Layer(layer); }, path);
-    context::Run_Step(ctx, "Draw_Profile_Line: linetype", [&] {
-      if (kind == kTerrainLine) {
-        line.Linetype("CONTINUOUS");
-      } else {
-        cadhost::Load_Linetype(ctx.session, Weathering_Linetype(n), "revuruv.lin");
-        line.Linetype(Weathering_Linetype(n));
-      }
-    }, path);
+    if (!layer.empty())
+      context::Run_Step(
+          ctx, "Draw_Profile_Line: layer", [&] { line.Layer(layer); }, path);
+    context::Run_Step(
+        ctx, "Draw_Profile_Line: linetype",
+        [&] {
+          if (kind == kTerrainLine) {
+            line.Linetype("CONTINUOUS");
+          } else {
+            cadhost::Load_Linetype(ctx.session, Weathering_Linetype(n), "revuruv.lin");
+            line.Linetype(Weathering_Linetype(n));
+          }
+        },
+        path);
   }
   Activate_Continuous(ctx);
   if (drawn && kind == kTerrainLine && n == 0) {
     for (size_t i = 0; i < points->size(); ++i) {
-      context::Run_Step(ctx, "Draw_Profile_Line: width",
-                        [&] { line.SetWidth(static_cast<int>(i), 0.3, 0.3); }, path);
+      context::Run_Step(
+          ctx, "Draw_Profile_Line: width", [&] { line.SetWidth(static_cast<int>(i), 0.3, 0.3); }, path);
     }
   }
 }

@@ -15,8 +15,7 @@ void Draw_Terrain_Lines(context::Context& ctx);
 // pm_base.-f0 ... pm_base.-f4, each with its own linetype.
 void Draw_Weathering_Lines(context::Context& ctx);
 // One line from one point file; n chooses colour (and linetype for weathering lines).
-void Draw_Profile_Line(context::Context& ctx, double x, double y, const std::string& path, int n,
-                       int kind);
+void Draw_Profile_Line(context::Context& ctx, double x, double y, const std::string& path, int n, int kind);
 
 // Linetype of weathering line n (0 to 4) in revuruv.lin.
 const char* Weathering_Linetype(int n);

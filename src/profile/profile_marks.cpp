@@ -105,25 +105,37 @@ void Draw_Intersecting_Profiles(context::Context& ctx, double x, double y) {
   const std::string path = data::Sibling_File(ctx, ".-j");
   for (const data::FieldLine& record : Read_Records(path)) {
     double px = 0, yt = 0;
-    bool placed = context::Run_Step(ctx, "Draw_Intersecting_Profiles", [&] {
-      px = draw::Distance_X(ctx, x, base::Lenient_Number(record.field1));
-      yt = draw::Top_Edge_Y(ctx, y);
-    }, path);
+    bool placed = context::Run_Step(
+        ctx, "Draw_Intersecting_Profiles",
+        [&] {
+          px = draw::Distance_X(ctx, x, base::Lenient_Number(record.field1));
+          yt = draw::Top_Edge_Y(ctx, y);
+        },
+        path);
     if (!placed) continue;
-    context::Run_Step(ctx, "Draw_Intersecting_Profiles: bar", [&] {
-      draw::Add_Polyline_Or_Throw(ctx, {px - 7.5, yt - 4, px + 7.5, yt - 4});
-    }, path);
-    context::Run_Step(ctx, "Draw_Intersecting_Profiles: stem", [&] {
-      draw::Add_Polyline_Or_Throw(ctx, {px, yt - 4, px, yt - 14});
-    }, path);
-    context::Run_Step(ctx, "Draw_Intersecting_Profiles: name", [&] {
-      const std::string& s = record.field2;
-      cadhost::Point at{px, yt - 3.5};
-      cadhost::TextObject name = draw::Model_Space(ctx).AddText("交" + s + "-" + s + "′", at, 3.5);
-      name.Layer("0");
-      name.HorizontalAlignment(1);
-      name.TextAlignmentPoint(at);
-    }, path);
+    context::Run_Step(
+        ctx, "Draw_Intersecting_Profiles: bar",
+        [&] {
+          draw::Add_Polyline_Or_Throw(ctx, {px - 7.5, yt - 4, px + 7.5, yt - 4});
+        },
+        path);
+    context::Run_Step(
+        ctx, "Draw_Intersecting_Profiles: stem",
+        [&] {
+          draw::Add_Polyline_Or_Throw(ctx, {px, yt - 4, px, yt - 14});
+        },
+        path);
+    context::Run_Step(
+        ctx, "Draw_Intersecting_Profiles: name",
+        [&] {
+          const std::string& s = record.field2;
+          cadhost::Point at{px, yt - 3.5};
+          cadhost::TextObject name = draw::Model_Space(ctx).AddText("交" + s + "-" + s + "′", at, 3.5);
+          name.Layer("0");
+          name.HorizontalAlignment(1);
+          name.TextAlignmentPoint(at);
+        },
+        path);
   }
 }
 
@@ -132,25 +144,38 @@ void Draw_Profile_Direction(context::Context& ctx, double x, double y) {
   // A line without a distance or an azimuth would put a meaningless arrow at the profile start.
   for (const data::FieldLine& record : Read_Records(path)) {
     double px = 0, yt = 0;
-    bool placed = context::Run_Step(ctx, "Draw_Profile_Direction", [&] {
-      px = draw::Distance_X(ctx, x, base::Lenient_Number(record.field1));
-      yt = draw::Top_Edge_Y(ctx, y);
-    }, path);
+    bool placed = context::Run_Step(
+        ctx, "Draw_Profile_Direction",
+        [&] {
+          px = draw::Distance_X(ctx, x, base::Lenient_Number(record.field1));
+          yt = draw::Top_Edge_Y(ctx, y);
+        },
+        path);
     if (!placed) continue;
-    context::Run_Step(ctx, "Draw_Profile_Direction: mark", [&] {
-      Set_Layer_Zero(draw::Add_Polyline_Or_Throw(ctx, {px, yt + 4, px, yt - 4}));
-    }, path);
-    context::Run_Step(ctx, "Draw_Profile_Direction: arrow", [&] {
-      Set_Layer_Zero(draw::Add_Polyline_Or_Throw(ctx, {px, yt, px + 22, yt, px + 20, yt + 1.5}));
-    }, path);
-    context::Run_Step(ctx, "Draw_Profile_Direction: bearing", [&] {
-      cadhost::Point at{px + 10, yt + 1};
-      cadhost::TextObject bearing = draw::Model_Space(ctx).AddText(Format_Bearing(record.field2), at, 3.2);
-      bearing.Layer("0");
-      bearing.HorizontalAlignment(1);
-      bearing.TextAlignmentPoint(at);
-      bearing.ObliqueAngle(kBearingOblique);
-    }, path);
+    context::Run_Step(
+        ctx, "Draw_Profile_Direction: mark",
+        [&] {
+          Set_Layer_Zero(draw::Add_Polyline_Or_Throw(ctx, {px, yt + 4, px, yt - 4}));
+        },
+        path);
+    context::Run_Step(
+        ctx, "Draw_Profile_Direction: arrow",
+        [&] {
+          Set_Layer_Zero(draw::Add_Polyline_Or_Throw(ctx, {px, yt, px + 22, yt, px + 20, yt + 1.5}));
+        },
+        path);
+    context::Run_Step(
+        ctx, "Draw_Profile_Direction: bearing",
+        [&] {
+          cadhost::Point at{px + 10, yt + 1};
+          cadhost::TextObject bearing =
+              draw::Model_Space(ctx).AddText(Format_Bearing(record.field2), at, 3.2);
+          bearing.Layer("0");
+          bearing.HorizontalAlignment(1);
+          bearing.TextAlignmentPoint(at);
+          bearing.ObliqueAngle(kBearingOblique);
+        },
+        path);
   }
 }
 

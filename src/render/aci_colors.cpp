@@ -25,20 +25,32 @@ QRgb Hue_Row_Color(int index) {
   const double falling = max - (max - min) * f;
   double r = 0, g = 0, b = 0;
   switch (i) {
-    case 0: r = max, g = rising, b = min; break;
-    case 1: r = falling, g = max, b = min; break;
-    case 2: r = min, g = max, b = rising; break;
-    case 3: r = min, g = falling, b = max; break;
-    case 4: r = rising, g = min, b = max; break;
-    default: r = max, g = min, b = falling; break;
+    case 0:
+      r = max, g = rising, b = min;
+      break;
+    case 1:
+      r = falling, g = max, b = min;
+      break;
+    case 2:
+      r = min, g = max, b = rising;
+      break;
+    case 3:
+      r = min, g = falling, b = max;
+      break;
+    case 4:
+      r = rising, g = min, b = max;
+      break;
+    default:
+      r = max, g = min, b = falling;
+      break;
   }
   return qRgb(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b));
 }
 
 std::array<QRgb, 256> Build_Table() {
   std::array<QRgb, 256> table{};
-  const QRgb basics[10] = {qRgb(255, 255, 255), qRgb(255, 0, 0),     qRgb(255, 255, 0), qRgb(0, 255, 0),
-                           qRgb(0, 255, 255),   qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(255, 255, 255),
+  const QRgb basics[10] = {qRgb(255, 255, 255), qRgb(255, 0, 0),    qRgb(255, 255, 0), qRgb(0, 255, 0),
+                           qRgb(0, 255, 255),   qRgb(0, 0, 255),    qRgb(255, 0, 255), qRgb(255, 255, 255),
                            qRgb(128, 128, 128), qRgb(192, 192, 192)};
   for (int i = 0; i < 10; ++i) table[i] = basics[i];
   for (int i = 10; i < 250; ++i) table[i] = Hue_Row_Color(i);

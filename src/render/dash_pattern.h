@@ -11,7 +11,7 @@ struct DashPiece {
 };
 
 struct DashLimits {
-  double min_period = 0;        // a period shorter than this is drawn as a continuous line
+  double min_period = 0;  // a period shorter than this is drawn as a continuous line
   std::size_t max_pieces = 200000;
 };
 

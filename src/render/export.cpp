@@ -58,7 +58,8 @@ Page Page_Area(Scene& scene, const ExportOptions& options) {
   Extents e{box.min_x, box.min_y, box.max_x, box.max_y, true};
   if (!box.Valid()) e = Extents{0, 0, 0, 0, true};
   const double margin = std::isfinite(options.margin_mm) ? std::max(options.margin_mm, 0.0) : 0.0;
-  Page page{e.min_x - margin, e.min_y - margin, e.max_x - e.min_x + 2 * margin, e.max_y - e.min_y + 2 * margin};
+  Page page{e.min_x - margin, e.min_y - margin, e.max_x - e.min_x + 2 * margin,
+            e.max_y - e.min_y + 2 * margin};
   // A single point or an empty drawing still makes a page.
   page.width_mm = std::max(page.width_mm, 1.0);
   page.height_mm = std::max(page.height_mm, 1.0);
@@ -92,10 +93,13 @@ base::Status Page_Of(Scene& scene, const ExportOptions& options, Page& page) {
 
 // Drawing units to device units: `scale` device units per millimetre, y turned downwards.
 QTransform Page_Transform(const Page& page, double scale, double offset_x = 0, double offset_y = 0) {
-  return QTransform(scale, 0, 0, -scale, offset_x - page.min_x * scale, offset_y + (page.min_y + page.height_mm) * scale);
+  return QTransform(scale, 0, 0, -scale, offset_x - page.min_x * scale,
+                    offset_y + (page.min_y + page.height_mm) * scale);
 }
 
-QColor Background(const RenderOptions& options) { return options.dark_background ? QColor(33, 40, 48) : QColor(Qt::white); }
+QColor Background(const RenderOptions& options) {
+  return options.dark_background ? QColor(33, 40, 48) : QColor(Qt::white);
+}
 
 // The number as Qt writes it into the page box, left-padded with blanks to `width` characters.
 QByteArray Box_Number(double value, int width = 0) {
@@ -139,9 +143,12 @@ Extents Entities_Extents(const cadhost::Drawing& drawing, const std::vector<cadh
   return extents;
 }
 
-Extents Drawing_Extents(const cadhost::Drawing& drawing) { return Entities_Extents(drawing, drawing.model_space); }
+Extents Drawing_Extents(const cadhost::Drawing& drawing) {
+  return Entities_Extents(drawing, drawing.model_space);
+}
 
-base::Status Export_Png(const cadhost::Drawing& drawing, const std::string& path, const ExportOptions& options) {
+base::Status Export_Png(const cadhost::Drawing& drawing, const std::string& path,
+                        const ExportOptions& options) {
   if (!Ensure_Gui_Application()) return base::Status::Failure("no graphical application for rendering");
   Scene scene(drawing);
   Page page;
@@ -165,15 +172,16 @@ base::Status Export_Png(const cadhost::Drawing& drawing, const std::string& path
   }
   QImage image(width, height, QImage::Format_RGB32);  // no alpha channel: a quarter less to encode
   if (image.isNull()) {
-    return base::Status::Failure("not enough memory for a " + std::to_string(width) + " x " + std::to_string(height) +
-                                 " image");
+    return base::Status::Failure("not enough memory for a " + std::to_string(width) + " x " +
+                                 std::to_string(height) + " image");
   }
   image.fill(Background(options.render));
   image.setDotsPerMeterX(static_cast<int>(std::lround(scale * 1000)));
   image.setDotsPerMeterY(static_cast<int>(std::lround(scale * 1000)));
   {
     QPainter painter(&image);
-    Render_Scene(scene, drawing.model_space, painter, Page_Transform(page, scale, offset_x, offset_y), options.render);
+    Render_Scene(scene, drawing.model_space, painter, Page_Transform(page, scale, offset_x, offset_y),
+                 options.render);
   }
   base::AtomicFile file(path);
   if (!file.Opened()) return file.Opened();
@@ -184,7 +192,8 @@ base::Status Export_Png(const cadhost::Drawing& drawing, const std::string& path
   return device.Commit();
 }
 
-base::Status Export_Svg(const cadhost::Drawing& drawing, const std::string& path, const ExportOptions& options) {
+base::Status Export_Svg(const cadhost::Drawing& drawing, const std::string& path,
+                        const ExportOptions& options) {
   if (!Ensure_Gui_Application()) return base::Status::Failure("no graphical application for rendering");
   Scene scene(drawing);
   Page page;
@@ -217,7 +226,8 @@ base::Status Export_Svg(const cadhost::Drawing& drawing, const std::string& path
   return device.Commit();
 }
 
-base::Status Export_Pdf(const cadhost::Drawing& drawing, const std::string& path, const ExportOptions& options) {
+base::Status Export_Pdf(const cadhost::Drawing& drawing, const std::string& path,
+                        const ExportOptions& options) {
   if (!Ensure_Gui_Application()) return base::Status::Failure("no graphical application for rendering");
   Scene scene(drawing);
   Page page;
@@ -242,7 +252,8 @@ base::Status Export_Pdf(const cadhost::Drawing& drawing, const std::string& path
     }
     const double scale = kPdfDpi / 25.4;
     if (options.render.dark_background) {
-      painter.fillRect(QRectF(0, 0, points.width() * kPdfDpi / 72, points.height() * kPdfDpi / 72), Background(render));
+      painter.fillRect(QRectF(0, 0, points.width() * kPdfDpi / 72, points.height() * kPdfDpi / 72),
+                       Background(render));
     }
     // From the lower-left corner of the whole-point page, which is then cut to the true size.
     const double rise = (points.height() - true_points.height()) * kPdfDpi / 72;

@@ -21,8 +21,8 @@ struct Family {
 double Dot(QPointF a, QPointF b) { return a.x() * b.x() + a.y() * b.y(); }
 
 void Projection_Range(const Box& box, QPointF axis, QPointF origin, double& low, double& high) {
-  const QPointF corners[4] = {{box.min_x, box.min_y}, {box.max_x, box.min_y}, {box.min_x, box.max_y},
-                              {box.max_x, box.max_y}};
+  const QPointF corners[4] = {
+      {box.min_x, box.min_y}, {box.max_x, box.min_y}, {box.min_x, box.max_y}, {box.max_x, box.max_y}};
   low = high = Dot(corners[0] - origin, axis);
   for (const QPointF& c : corners) {
     const double v = Dot(c - origin, axis);
@@ -32,7 +32,8 @@ void Projection_Range(const Box& box, QPointF axis, QPointF origin, double& low,
 }
 
 // Where the line through `p` along the family's direction crosses the loops, sorted.
-void Crossings(const std::vector<std::vector<QPointF>>& loops, const Family& f, QPointF p, std::vector<double>& out) {
+void Crossings(const std::vector<std::vector<QPointF>>& loops, const Family& f, QPointF p,
+               std::vector<double>& out) {
   out.clear();
   for (const auto& loop : loops) {
     for (size_t i = 0, n = loop.size(); i < n; ++i) {
@@ -57,8 +58,9 @@ void Emit(HatchOutput& out, QPointF p, const Family& f, double from, double to) 
   if (out.lines.size() + out.dots.size() >= kFlushAt && out.flush) out.flush(out);
 }
 
-void Draw_Line(const std::vector<std::vector<QPointF>>& loops, const Family& f, double k, const HatchLimits& limits,
-               HatchOutput& out, std::vector<double>& crossings, std::vector<DashPiece>& pieces) {
+void Draw_Line(const std::vector<std::vector<QPointF>>& loops, const Family& f, double k,
+               const HatchLimits& limits, HatchOutput& out, std::vector<double>& crossings,
+               std::vector<DashPiece>& pieces) {
   const QPointF p = f.base + f.offset * k;
   Crossings(loops, f, p, crossings);
   double view_low = -INFINITY, view_high = INFINITY;
@@ -140,11 +142,13 @@ void Generate_Hatch_Lines(const std::vector<std::vector<QPointF>>& loops,
         k_from = std::max(k_from, std::ceil(v_low / f.spacing));
         k_to = std::min(k_to, std::floor(v_high / f.spacing));
       }
-      const double step = f.spacing > 0 && f.spacing < limits.min_spacing ? std::ceil(limits.min_spacing / f.spacing) : 1;
+      const double step =
+          f.spacing > 0 && f.spacing < limits.min_spacing ? std::ceil(limits.min_spacing / f.spacing) : 1;
       k_from = k_first + std::ceil((k_from - k_first) / step) * step;
       // Counted, not stepped: far from the pattern origin k + step can round back to k.
       const double steps = std::floor((k_to - k_from) / step);
-      for (double i = 0; i <= steps; ++i) Draw_Line(loops, f, k_from + i * step, limits, out, crossings, pieces);
+      for (double i = 0; i <= steps; ++i)
+        Draw_Line(loops, f, k_from + i * step, limits, out, crossings, pieces);
       if (out.stopped) break;
     }
   }

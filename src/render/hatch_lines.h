@@ -12,10 +12,10 @@
 namespace vever::render {
 
 struct HatchLimits {
-  double max_lines = 1e7;   // lines of all families counted over the whole hatch; later ones are not drawn
-  double min_spacing = 0;   // lines closer than this are thinned out (they would merge on the device)
+  double max_lines = 1e7;  // lines of all families counted over the whole hatch; later ones are not drawn
+  double min_spacing = 0;  // lines closer than this are thinned out (they would merge on the device)
   double min_dash_period = 0;
-  Box view;                 // only what falls inside is generated; invalid = everything
+  Box view;  // only what falls inside is generated; invalid = everything
 };
 
 struct HatchOutput {

@@ -73,7 +73,8 @@ std::vector<Sample> Cut(const std::vector<Sample>& samples, double from, double 
   return out;
 }
 
-void Add_Band(const std::vector<Sample>& piece, const PathSegment& segment, double segment_length, QPainterPath& fill) {
+void Add_Band(const std::vector<Sample>& piece, const PathSegment& segment, double segment_length,
+              QPainterPath& fill) {
   if (piece.size() < 2) return;
   QPolygonF left, right;
   for (size_t i = 0; i < piece.size(); ++i) {
@@ -153,7 +154,8 @@ class Builder {
     for (size_t i = 0; i < segments_.size(); ++i) {
       const double length = samples_[i].empty() ? 0 : samples_[i].back().s;
       if (at < offsets_[i] || at > offsets_[i] + length || samples_[i].size() < 2) continue;
-      if (!Is_Wide(segments_[i])) out_.dots.push_back(Cut(samples_[i], at - offsets_[i], at - offsets_[i]).front().p);
+      if (!Is_Wide(segments_[i]))
+        out_.dots.push_back(Cut(samples_[i], at - offsets_[i], at - offsets_[i]).front().p);
       return;
     }
   }

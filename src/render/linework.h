@@ -26,7 +26,7 @@ std::vector<PathSegment> Thin_Path(std::vector<QPointF> points);
 struct Linework {
   std::vector<QPolygonF> strokes;  // drawn with the thin pen
   std::vector<QPointF> dots;
-  QPainterPath fill;               // wide parts, winding fill, every outline counter-clockwise
+  QPainterPath fill;  // wide parts, winding fill, every outline counter-clockwise
 };
 
 // `dashes`: the linetype's elements scaled to the path's units; empty for continuous.

@@ -33,10 +33,10 @@ Extents Drawing_Extents(const cadhost::Drawing& drawing);
 Extents Entities_Extents(const cadhost::Drawing& drawing, const std::vector<cadhost::Entity>& entities);
 
 struct RenderOptions {
-  bool dark_background = false;    // colour 7 white on a dark view, black on a white page
-  double min_line_px = 1.0;        // thinnest stroke in device units
-  double thin_line_mm = 0.18;      // width of a zero-width line, in drawing units (mm of paper)
-  double max_hatch_lines = 1e7;    // per hatch, when the document sets no MaxHatch; also the ceiling
+  bool dark_background = false;  // colour 7 white on a dark view, black on a white page
+  double min_line_px = 1.0;      // thinnest stroke in device units
+  double thin_line_mm = 0.18;    // width of a zero-width line, in drawing units (mm of paper)
+  double max_hatch_lines = 1e7;  // per hatch, when the document sets no MaxHatch; also the ceiling
   PlotStyle plot_style = PlotStyle::AsDrawn;
   // Entities one pass draws, those of block references counted each time they are drawn: ten
   // references ten deep would otherwise be ten billion.
@@ -74,20 +74,23 @@ base::Status Render_Entities(const cadhost::Drawing& drawing, const std::vector<
                              const RenderOptions& options = {});
 
 struct ExportOptions {
-  double dpi = 150;                // PNG resolution at true scale (1 unit = 1 mm)
-  int max_pixels = 12000;          // longest PNG side; the resolution drops to fit
-  int pixel_width = 0;             // PNG of exactly this size (both > 0): the page fitted and centred
+  double dpi = 150;        // PNG resolution at true scale (1 unit = 1 mm)
+  int max_pixels = 12000;  // longest PNG side; the resolution drops to fit
+  int pixel_width = 0;     // PNG of exactly this size (both > 0): the page fitted and centred
   int pixel_height = 0;
-  double margin_mm = 5;            // around the extents; not added to a given area
-  std::optional<Extents> area;     // default: the drawing's extents
+  double margin_mm = 5;         // around the extents; not added to a given area
+  std::optional<Extents> area;  // default: the drawing's extents
   RenderOptions render;
 };
 
 // Each writes through a temporary file renamed over `path` and reports any failure. A page that is
 // not finite or larger than 20 km a side (a value out of range), and a drawing that expands past
 // max_drawn_entities, fail before anything is written.
-base::Status Export_Png(const cadhost::Drawing& drawing, const std::string& path, const ExportOptions& options = {});
-base::Status Export_Svg(const cadhost::Drawing& drawing, const std::string& path, const ExportOptions& options = {});
-base::Status Export_Pdf(const cadhost::Drawing& drawing, const std::string& path, const ExportOptions& options = {});
+base::Status Export_Png(const cadhost::Drawing& drawing, const std::string& path,
+                        const ExportOptions& options = {});
+base::Status Export_Svg(const cadhost::Drawing& drawing, const std::string& path,
+                        const ExportOptions& options = {});
+base::Status Export_Pdf(const cadhost::Drawing& drawing, const std::string& path,
+                        const ExportOptions& options = {});
 
 }  // namespace vever::render

@@ -10,11 +10,16 @@ namespace {
 // What the scene's indexes and caches point into: while none of it moved, they are valid.
 std::vector<const void*> Fingerprint_Of(const cadhost::Drawing& d) {
   return {&d,
-          d.layers.data(),      reinterpret_cast<const void*>(d.layers.size()),
-          d.linetypes.data(),   reinterpret_cast<const void*>(d.linetypes.size()),
-          d.text_styles.data(), reinterpret_cast<const void*>(d.text_styles.size()),
-          d.blocks.data(),      reinterpret_cast<const void*>(d.blocks.size()),
-          d.model_space.data(), reinterpret_cast<const void*>(d.model_space.size())};
+          d.layers.data(),
+          reinterpret_cast<const void*>(d.layers.size()),
+          d.linetypes.data(),
+          reinterpret_cast<const void*>(d.linetypes.size()),
+          d.text_styles.data(),
+          reinterpret_cast<const void*>(d.text_styles.size()),
+          d.blocks.data(),
+          reinterpret_cast<const void*>(d.blocks.size()),
+          d.model_space.data(),
+          reinterpret_cast<const void*>(d.model_space.size())};
 }
 
 }  // namespace

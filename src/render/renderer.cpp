@@ -47,18 +47,21 @@ class Renderer {
     const QPaintDevice* device = painter.device();
     device_box_.Add(0, 0);
     if (device) device_box_.Add(device->width(), device->height());
-    if (painter.hasClipping()) device_box_ = Box_Of_Rect(painter.worldTransform().mapRect(painter.clipBoundingRect()));
+    if (painter.hasClipping())
+      device_box_ = Box_Of_Rect(painter.worldTransform().mapRect(painter.clipBoundingRect()));
     device_box_.Grow(2);
     cosmetic_ = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
     max_hatch_ = std::min(Max_Hatch_Lines(scene.Drawing(), options.max_hatch_lines), options.max_hatch_lines);
   }
 
-  void Draw_List(const std::vector<Entity>& entities, const QTransform& to_world, const Inherited& inherited) {
+  void Draw_List(const std::vector<Entity>& entities, const QTransform& to_world,
+                 const Inherited& inherited) {
     const QTransform to_device = to_world * to_device_;
     bool invertible = false;
     const QTransform from_device = to_device.inverted(&invertible);
     if (!invertible) return;  // a block scaled to nothing
-    Level level{to_device, Transformed_Box(device_box_, from_device), Scale_Of(to_device), to_world, inherited};
+    Level level{to_device, Transformed_Box(device_box_, from_device), Scale_Of(to_device), to_world,
+                inherited};
     painter_.setTransform(to_device);
     for (const Entity& entity : entities) {
       Look look = Resolve(Props_Of(entity), inherited);
@@ -72,8 +75,8 @@ class Renderer {
  private:
   struct Level {
     QTransform to_device;
-    Box view;            // the device in this level's coordinates
-    double scale;        // device units per unit here
+    Box view;      // the device in this level's coordinates
+    double scale;  // device units per unit here
     QTransform to_world;
     Inherited inherited;
     double Tolerance() const { return kChordTolerancePx / scale; }
@@ -86,7 +89,9 @@ class Renderer {
     const Layer* layer = scene_.Find_Layer(look.layer);
     if (layer && layer->color < 0) look.visible = false;  // a layer switched off
     const int layer_color = layer ? std::abs(layer->color) : 7;
-    look.color = props.color == kColorByLayer ? layer_color : props.color == kColorByBlock ? inherited.color : props.color;
+    look.color = props.color == kColorByLayer   ? layer_color
+                 : props.color == kColorByBlock ? inherited.color
+                                                : props.color;
     if (base::Equal_Ignoring_Case(props.linetype, "ByLayer")) {
       look.linetype = layer ? scene_.Find_Linetype(layer->linetype) : nullptr;
     } else if (base::Equal_Ignoring_Case(props.linetype, "ByBlock")) {
@@ -104,7 +109,8 @@ class Renderer {
   // Device-wide pens on a raster are much faster; vector output gets the width in this level's
   // units instead, as the SVG generator would scale a device width by the element's transform.
   QPen Device_Pen(const Look& look, double device_width, Qt::PenCapStyle cap, const Level& level) const {
-    QPen pen(Color_Of(look), cosmetic_ ? device_width : device_width / level.scale, Qt::SolidLine, cap, Qt::RoundJoin);
+    QPen pen(Color_Of(look), cosmetic_ ? device_width : device_width / level.scale, Qt::SolidLine, cap,
+             Qt::RoundJoin);
     pen.setCosmetic(cosmetic_);
     return pen;
   }
@@ -140,25 +146,27 @@ class Renderer {
     const double half = thin_px_ * 0.75 / level.scale;
     std::vector<QRectF> squares;
     squares.reserve(count);
-    for (size_t i = 0; i < count; ++i) squares.emplace_back(dots[i].x() - half, dots[i].y() - half, 2 * half, 2 * half);
+    for (size_t i = 0; i < count; ++i)
+      squares.emplace_back(dots[i].x() - half, dots[i].y() - half, 2 * half, 2 * half);
     painter_.setPen(Qt::NoPen);
     painter_.setBrush(Color_Of(look));
     painter_.drawRects(squares.data(), static_cast<int>(squares.size()));
   }
 
-  void Draw_Path(const std::vector<PathSegment>& segments, bool closed, const Look& look, double linetype_scale,
-                 const Level& level) {
+  void Draw_Path(const std::vector<PathSegment>& segments, bool closed, const Look& look,
+                 double linetype_scale, const Level& level) {
     Linework work;
     const DashLimits limits{kMinDashPeriodPx / level.scale, 200000};
     Build_Linework(segments, closed, Dashes_Of(look, linetype_scale), limits, work);
     Paint_Linework(work, look, level);
   }
 
-  void Draw_Vertices(const std::vector<Vertex>& vertices, bool closed, const EntityProps& props, const Look& look,
-                     const Level& level) {
+  void Draw_Vertices(const std::vector<Vertex>& vertices, bool closed, const EntityProps& props,
+                     const Look& look, const Level& level) {
     if (vertices.size() < 2) return;
     bool simple = Dashes_Of(look, props.linetype_scale).empty();
-    for (const Vertex& v : vertices) simple = simple && v.start_width == 0 && v.end_width == 0 && v.bulge == 0;
+    for (const Vertex& v : vertices)
+      simple = simple && v.start_width == 0 && v.end_width == 0 && v.bulge == 0;
     if (simple) {  // the common case, drawn without building pieces
       QPolygonF polygon;
       polygon.reserve(static_cast<int>(vertices.size()) + 1);
@@ -169,7 +177,8 @@ class Renderer {
       painter_.drawPolyline(polygon);
       return;
     }
-    Draw_Path(Polyline_Segments(vertices, closed, level.Tolerance()), closed, look, props.linetype_scale, level);
+    Draw_Path(Polyline_Segments(vertices, closed, level.Tolerance()), closed, look, props.linetype_scale,
+              level);
   }
 
   void Draw(const LwPolyline& p, const Look& look, const Level& level) {
@@ -200,7 +209,8 @@ class Renderer {
 
   void Draw(const Solid& solid, const Look& look, const Level&) {
     QPolygonF outline;
-    outline << To_Q(solid.corners[0]) << To_Q(solid.corners[1]) << To_Q(solid.corners[3]) << To_Q(solid.corners[2]);
+    outline << To_Q(solid.corners[0]) << To_Q(solid.corners[1]) << To_Q(solid.corners[3])
+            << To_Q(solid.corners[2]);
     painter_.setPen(Qt::NoPen);
     painter_.setBrush(Color_Of(look));
     painter_.drawPolygon(outline, Qt::WindingFill);

@@ -7,9 +7,9 @@
 #include "cadhost/session.h"
 #include "context/guarded_step.h"
 #include "data/profile_file.h"
+#include "draw/drawing_layers.h"
 #include "draw/profile_session.h"
 #include "sheet/title_block.h"
-#include "draw/drawing_layers.h"
 
 namespace vever::sheet {
 
@@ -25,16 +25,15 @@ struct TitleLine {
   std::string text;
   double height = 0;
   double width_factor = 0;
-  std::string style;               // empty: the active style
+  std::string style;  // empty: the active style
 };
 
 // The text and each of its properties in steps of their own: a refused property loses only itself.
 void Write_Centred_Line(context::Context& ctx, Point at, const TitleLine& line) {
   const draw::KindLayerScope on_layer(ctx, draw::LayerKind::Title);
   cadhost::TextObject text;
-  if (!context::Run_Step(ctx, "drawing title", [&] {
-        text = ctx.session.model_space.AddText(line.text, at, line.height);
-      })) {
+  if (!context::Run_Step(ctx, "drawing title",
+                         [&] { text = ctx.session.model_space.AddText(line.text, at, line.height); })) {
     return;
   }
   context::Run_Step(ctx, "drawing title width factor", [&] { text.ScaleFactor(line.width_factor); });

@@ -8,8 +8,8 @@
 #include "cadhost/model/cad_error.h"
 #include "cadhost/session.h"
 #include "context/guarded_step.h"
-#include "draw/profile_session.h"
 #include "draw/drawing_layers.h"
+#include "draw/profile_session.h"
 
 namespace vever::sheet {
 
@@ -35,17 +35,14 @@ struct CellText {
   const char* control;
   Point large_offset;
   Point small_offset;
-  std::int16_t large_p, large_q, small_p, small_q;   // fit limits; 0 for a centred text
+  std::int16_t large_p, large_q, small_p, small_q;  // fit limits; 0 for a centred text
 };
 
 // In the order they are written.
 constexpr CellText kCells[] = {
-    {"Text7(0)", {-67.5, 51}, {-35, 37}, 12, 10, 10, 8},
-    {"Text7(5)", {-67.5, 44}, {-35, 30}, 12, 10, 10, 8},
-    {"Text7(1)", {-45, 33}, {-25, 20}, 22, 18, 18, 14},
-    {"Text7(2)", {-45, 25}, {-25, 13}, 22, 18, 18, 14},
-    {"Combo1", {-22.5, 51}, {-10, 37}, 0, 0, 0, 0},
-    {"Text7(3)", {-60, 9}, {-65, 2}, 0, 0, 0, 0},
+    {"Text7(0)", {-67.5, 51}, {-35, 37}, 12, 10, 10, 8}, {"Text7(5)", {-67.5, 44}, {-35, 30}, 12, 10, 10, 8},
+    {"Text7(1)", {-45, 33}, {-25, 20}, 22, 18, 18, 14},  {"Text7(2)", {-45, 25}, {-25, 13}, 22, 18, 18, 14},
+    {"Combo1", {-22.5, 51}, {-10, 37}, 0, 0, 0, 0},      {"Text7(3)", {-60, 9}, {-65, 2}, 0, 0, 0, 0},
     {"Text7(4)", {-37.5, 2}, {-20, 2}, 0, 0, 0, 0},
 };
 
@@ -119,9 +116,8 @@ void Draw_Title_Block(context::Context& ctx, Point corner, bool large_block) {
     }
   }
   const std::string block = Title_Block_File(ctx, large_block);
-  context::Run_Step(ctx, "title block", [&] {
-    ctx.session.model_space.InsertBlock(corner, block, 10, 10, 10, 0);
-  }, block);
+  context::Run_Step(
+      ctx, "title block", [&] { ctx.session.model_space.InsertBlock(corner, block, 10, 10, 10, 0); }, block);
 }
 
 std::optional<SheetSize> Sheet_Of_Boxes(const context::ControlState& c) {

@@ -24,15 +24,15 @@ Margins Inner_Margins(Orientation orientation, double up);
 // them, laid horizontally or vertically as Option2 says; none when neither option is chosen.
 struct SheetSize {
   Orientation orientation;
-  double across;                   // left to right as drawn
-  double up;                       // bottom to top as drawn
+  double across;  // left to right as drawn
+  double up;      // bottom to top as drawn
 };
 std::optional<SheetSize> Sheet_Of_Boxes(const context::ControlState& controls);
 
 // Where the title block goes on a sheet and which one it is.
 struct TitleBlockPlace {
-  cadhost::Point corner;           // lower-right corner of the title block
-  bool large_block = false;        // "tuqi0-1", else "tuqi2-4"
+  cadhost::Point corner;     // lower-right corner of the title block
+  bool large_block = false;  // "tuqi0-1", else "tuqi2-4"
 };
 
 // `sheet_corner` is the lower-left corner of the outer border; `height` and `width` are the

@@ -4,9 +4,9 @@
 
 #include "base/numbers.h"
 #include "data/profile_file.h"
+#include "draw/drawing_layers.h"
 #include "profile/explanation_bar.h"
 #include "sheet/sheet_frame.h"
-#include "draw/drawing_layers.h"
 
 namespace vever::sheet {
 

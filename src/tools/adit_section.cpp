@@ -46,7 +46,8 @@ void Click_Command17(context::Context& ctx) {
   if (!data::Check_Profile_Path(ctx)) return;
   draw::Open_Cad_Session(ctx.session, ctx.ui);
   // "0" last: the sheet's entities go to it.
-  for (const char* layer : {"1", "2", "3", "孔深高程", "zk", "BG", "0"}) cadhost::Set_Layer(ctx.session, layer);
+  for (const char* layer : {"1", "2", "3", "孔深高程", "zk", "BG", "0"})
+    cadhost::Set_Layer(ctx.session, layer);
   // A parameter error has been shown; the frame is drawn with the last valid profile state.
   data::Read_Profile_File(ctx);
   const double x = ctx.profile.origin_x, y = ctx.profile.origin_y;

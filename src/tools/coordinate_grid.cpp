@@ -57,7 +57,10 @@ void Draw_Grid_Frames(context::Context& ctx, const GridArea& a, double s) {
   draw::PolylineLook outer = inner;
   for (int segment = 0; segment < 4; ++segment) outer.widths.push_back({segment, 5 * s, 5 * s});
   draw::Add_Polyline(ctx, "Grid outer frame",
-                     {{a.x1 - e, a.y1 - e}, {a.x2 + e, a.y1 - e}, {a.x2 + e, a.y2 + e}, {a.x1 - e, a.y2 + e},
+                     {{a.x1 - e, a.y1 - e},
+                      {a.x2 + e, a.y1 - e},
+                      {a.x2 + e, a.y2 + e},
+                      {a.x1 - e, a.y2 + e},
                       {a.x1 - e, a.y1 - e}},
                      outer);
 }
@@ -83,12 +86,16 @@ void Draw_Grid_Node(context::Context& ctx, const GridArea& a, double x, double y
   if (Is_Corner(a, x, y)) Write_Corner_Labels(ctx, a, x, y, s, height);
   const std::string path = ctx.Tq_Path() + Grid_Node_Block(a, x, y);
   cadhost::BlockRefObject block;
-  if (!context::Run_Step(ctx, "Grid node block", [&] {
-        block = draw::Model_Space(ctx).InsertBlock({x, y}, path, 5 * s, 5 * s, 5 * s, 0);
-      }, path)) {
+  if (!context::Run_Step(
+          ctx, "Grid node block",
+          [&] {
+            block = draw::Model_Space(ctx).InsertBlock({x, y}, path, 5 * s, 5 * s, 5 * s, 0);
+          },
+          path)) {
     return;
   }
-  context::Run_Step(ctx, "Grid node block layer", [&] { block.Layer(kGridLayer); }, path);
+  context::Run_Step(
+      ctx, "Grid node block layer", [&] { block.Layer(kGridLayer); }, path);
 }
 
 double Next_Node(double value, double spacing) {

@@ -23,7 +23,7 @@ inline constexpr long long kMaxGridNodes = 100000;
 
 struct GridArea {
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  long long scale = 0;             // the denominator n of 1:n
+  long long scale = 0;  // the denominator n of 1:n
 };
 
 // Command9(member): the grid for member 1; any other member does nothing.

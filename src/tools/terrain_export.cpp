@@ -55,8 +55,8 @@ std::optional<std::vector<std::string>> Pick_Terrain_Line(context::Context& ctx,
 std::optional<std::string> Confirm_Extension(context::Context& ctx) {
   const std::string proposed = "d" + std::to_string(Free_Terrain_Number(ctx.pm_base));
   ctx.ui.Bring_To_Front(context::kMainWindowCaption);
-  const base::InputAnswer answer = ctx.ui.Ask_Input("确认回写到扩展名为" + proposed + "中吗",
-                                                    "建议文件名为：" + ctx.pm_base + ".-" + proposed, proposed);
+  const base::InputAnswer answer = ctx.ui.Ask_Input(
+      "确认回写到扩展名为" + proposed + "中吗", "建议文件名为：" + ctx.pm_base + ".-" + proposed, proposed);
   // No answer would leave a file named after the profile with a bare ".-": nothing is written.
   if (answer.cancelled || answer.text.empty()) return std::nullopt;
   // The answer names a sibling of the .PM file; it must not lead the file anywhere else.
@@ -92,7 +92,8 @@ std::string Terrain_Point_Line(const context::ProfileState& profile, double bott
   return base::Format_General(distance) + "," + base::Format_General(elevation);
 }
 
-std::vector<std::string> Terrain_Point_Lines(const context::Context& ctx, const cadhost::EntityObject& entity) {
+std::vector<std::string> Terrain_Point_Lines(const context::Context& ctx,
+                                             const cadhost::EntityObject& entity) {
   const int stride = Vertex_Stride(entity.ObjectName());
   if (stride == 0) return {};
   const std::vector<double> xy = entity.Coordinates();
@@ -114,7 +115,8 @@ void Click_Command13(context::Context& ctx) {
   if (ctx.pm_base.empty() || !ctx.session.acad_doc) return;
   cadhost::SelectionSet set;
   auto sets = ctx.session.acad_doc->SelectionSets();
-  if (!context::Run_Step(ctx, "Export terrain selection set", [&] { set = sets.Add(kTerrainSelectionSet); })) {
+  if (!context::Run_Step(ctx, "Export terrain selection set",
+                         [&] { set = sets.Add(kTerrainSelectionSet); })) {
     // A set left by an interrupted run: removed, so the next click starts cleanly.
     context::Run_Step(ctx, "Export terrain selection set", [&] { sets.Item(kTerrainSelectionSet).Delete(); });
     return;

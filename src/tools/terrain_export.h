@@ -28,6 +28,7 @@ int Free_Terrain_Number(const std::string& pm_base);
 std::string Terrain_Point_Line(const context::ProfileState& profile, double bottom, double x, double y);
 
 // The lines of a lightweight or old-style 2D polyline; nothing for any other entity.
-std::vector<std::string> Terrain_Point_Lines(const context::Context& ctx, const cadhost::EntityObject& entity);
+std::vector<std::string> Terrain_Point_Lines(const context::Context& ctx,
+                                             const cadhost::EntityObject& entity);
 
 }  // namespace vever::tools

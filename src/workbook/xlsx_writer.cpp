@@ -69,7 +69,8 @@ base::Status Write_Xlsx(const Book& book, const std::string& path) {
     if (error == LXW_NO_ERROR) error = Write_Sheet(workbook, sheet, bold);
   const lxw_error closed = workbook_close(workbook);
   if (error == LXW_NO_ERROR) error = closed;
-  if (error != LXW_NO_ERROR) return base::Status::Failure(path + ": cannot be written: " + lxw_strerror(error));
+  if (error != LXW_NO_ERROR)
+    return base::Status::Failure(path + ": cannot be written: " + lxw_strerror(error));
   return file.Commit();
 }
 

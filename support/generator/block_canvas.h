@@ -14,7 +14,7 @@ using cadhost::Point;
 struct TextLook {
   double height = 3;
   double width_factor = 0.8;
-  int alignment = 4;               // as HorizontalAlignment: 0 left, 1 centre, 2 right, 4 middle
+  int alignment = 4;  // as HorizontalAlignment: 0 left, 1 centre, 2 right, 4 middle
   double rotation = 0;
 };
 

@@ -9,8 +9,8 @@
 namespace vever::support {
 
 struct BlockRecipe {
-  std::string folder;              // "tq" (the folder of "tqpath") or "block"
-  std::string name;                // file name without ".dxf"
+  std::string folder;  // "tq" (the folder of "tqpath") or "block"
+  std::string name;    // file name without ".dxf"
   std::function<void(BlockCanvas&)> draw;
 };
 

@@ -12,8 +12,8 @@ constexpr double kInwardTick = 5;
 constexpr double kCrossArm = 10;
 
 struct NodeTicks {
-  int x_side;                      // -1 left edge, 1 right edge, 0 neither
-  int y_side;                      // -1 bottom edge, 1 top edge, 0 neither
+  int x_side;  // -1 left edge, 1 right edge, 0 neither
+  int y_side;  // -1 bottom edge, 1 top edge, 0 neither
 };
 
 void Draw_Node(BlockCanvas& canvas, NodeTicks node) {
@@ -39,7 +39,8 @@ void Add_Grid_Node_Blocks(BlockCatalogue& catalogue) {
   const NodeTicks nodes[9] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}, {0, 0}};
   for (int i = 0; i < 9; ++i) {
     const NodeTicks node = nodes[i];
-    catalogue.push_back({"tq", "PMTK10-" + std::to_string(i + 1), [node](BlockCanvas& c) { Draw_Node(c, node); }});
+    catalogue.push_back(
+        {"tq", "PMTK10-" + std::to_string(i + 1), [node](BlockCanvas& c) { Draw_Node(c, node); }});
   }
 }
 

@@ -39,7 +39,8 @@ void Write_Wording(BlockCanvas& canvas, const std::string& wording) {
   canvas.Text(wording, {22.25, 3.5}, {height, width_factor, 0});
 }
 
-BlockRecipe Cell(const std::string& name, std::function<void(BlockCanvas&)> symbol, std::string wording = {}) {
+BlockRecipe Cell(const std::string& name, std::function<void(BlockCanvas&)> symbol,
+                 std::string wording = {}) {
   return {"tq", name, [symbol = std::move(symbol), wording = std::move(wording)](BlockCanvas& canvas) {
             Draw_Box(canvas);
             if (symbol) symbol(canvas);
@@ -58,21 +59,38 @@ void Draw_Diagonals(BlockCanvas& canvas, double spacing) {
 // The weathering limits use the linetypes of the profile's weathering lines.
 const char* Weathering_Linetype(char code) {
   switch (code) {
-    case '4': return "Qufhx";
-    case '3': return "Qfhx";
-    case '2': case '5': return "Rfhx";
-    default: return "Wfhx";
+    case '4':
+      return "Qufhx";
+    case '3':
+      return "Qfhx";
+    case '2':
+    case '5':
+      return "Rfhx";
+    default:
+      return "Wfhx";
   }
 }
 
 void Add_Weathering_Limits(BlockCatalogue& catalogue) {
-  catalogue.push_back(Cell("QF", [](BlockCanvas& c) { c.Styled_Line({1.5, 5}, {18.5, 5}, "Qfjx"); }, "第四系与基岩分界线"));
-  const std::vector<std::pair<char, std::string>> limits = {
-      {'5', "中风化下限"}, {'4', "全风化下限"}, {'3', "强风化下限"}, {'2', "弱风化下限"}, {'1', "微风化下限"}};
+  catalogue.push_back(Cell(
+      "QF",
+      [](BlockCanvas& c) {
+        c.Styled_Line({1.5, 5}, {18.5, 5}, "Qfjx");
+      },
+      "第四系与基岩分界线"));
+  const std::vector<std::pair<char, std::string>> limits = {{'5', "中风化下限"},
+                                                            {'4', "全风化下限"},
+                                                            {'3', "强风化下限"},
+                                                            {'2', "弱风化下限"},
+                                                            {'1', "微风化下限"}};
   for (const auto& [code, wording] : limits) {
     const std::string linetype = Weathering_Linetype(code);
-    catalogue.push_back(Cell(std::string("FH") + code,
-                             [linetype](BlockCanvas& c) { c.Styled_Line({1.5, 5}, {18.5, 5}, linetype); }, wording));
+    catalogue.push_back(Cell(
+        std::string("FH") + code,
+        [linetype](BlockCanvas& c) {
+          c.Styled_Line({1.5, 5}, {18.5, 5}, linetype);
+        },
+        wording));
   }
 }
 
@@ -86,26 +104,40 @@ void Draw_Permeability_Limit(BlockCanvas& canvas, int lugeon_class) {
 
 void Add_Permeability_Blocks(BlockCatalogue& catalogue) {
   const std::vector<std::string> limits = {"", "微透水下限", "弱透水下限", "中等透水下限", "强透水下限"};
-  const std::vector<std::string> zones = {"q≤0.1Lu(极微透水层)", "0.1Lu＜q≤1Lu(微透水层)", "1Lu＜q≤10Lu(弱透水层)",
-                                          "10Lu＜q≤100Lu(中等透水层)", "q>100Lu(强透水层)"};
+  const std::vector<std::string> zones = {"q≤0.1Lu(极微透水层)", "0.1Lu＜q≤1Lu(微透水层)",
+                                          "1Lu＜q≤10Lu(弱透水层)", "10Lu＜q≤100Lu(中等透水层)",
+                                          "q>100Lu(强透水层)"};
   for (int lugeon_class = 1; lugeon_class <= 5; ++lugeon_class) {
     const std::string digit = std::to_string(lugeon_class);
-    catalogue.push_back(Cell("TSL" + digit, [lugeon_class](BlockCanvas& c) { Draw_Permeability_Limit(c, lugeon_class); },
-                             limits[lugeon_class - 1]));
+    catalogue.push_back(Cell(
+        "TSL" + digit, [lugeon_class](BlockCanvas& c) { Draw_Permeability_Limit(c, lugeon_class); },
+        limits[lugeon_class - 1]));
     // The zone: the more permeable, the closer its hatch lines.
     const double spacing = 1.5 + (5 - lugeon_class) * 1.4;
-    catalogue.push_back(Cell("TSL1" + digit, [spacing](BlockCanvas& c) { Draw_Diagonals(c, spacing); },
-                             zones[lugeon_class - 1]));
+    catalogue.push_back(Cell(
+        "TSL1" + digit, [spacing](BlockCanvas& c) { Draw_Diagonals(c, spacing); }, zones[lugeon_class - 1]));
   }
 }
 
 void Add_Sample_Blocks(BlockCatalogue& catalogue) {
   // The sample number stands right-aligned at x = 5.5 (at the middle of x = 10 for water samples).
-  catalogue.push_back(Cell("QYYZY", [](BlockCanvas& c) { c.Disc({10, 5}, 1.6); }, "原状样"));
-  catalogue.push_back(Cell("QYRDY", [](BlockCanvas& c) { c.Circle({10, 5}, 1.6); }, "扰动样"));
+  catalogue.push_back(Cell(
+      "QYYZY",
+      [](BlockCanvas& c) {
+        c.Disc({10, 5}, 1.6);
+      },
+      "原状样"));
+  catalogue.push_back(Cell(
+      "QYRDY",
+      [](BlockCanvas& c) {
+        c.Circle({10, 5}, 1.6);
+      },
+      "扰动样"));
   catalogue.push_back(Cell("QYA1", [](BlockCanvas& c) { c.Disc({10, 5}, 1.6); }));
   catalogue.push_back(Cell("QYB1", [](BlockCanvas& c) { c.Circle({10, 5}, 1.6); }));
-  catalogue.push_back(Cell("QYE1", [](BlockCanvas& c) { c.Fill({{8.7, 3.7}, {11.3, 3.7}, {11.3, 6.3}, {8.7, 6.3}}); }));
+  catalogue.push_back(Cell("QYE1", [](BlockCanvas& c) {
+    c.Fill({{8.7, 3.7}, {11.3, 3.7}, {11.3, 6.3}, {8.7, 6.3}});
+  }));
   catalogue.push_back(Cell("QYD1", [](BlockCanvas& c) {
     c.Circle({10, 7.3}, 1.5);
     c.Disc({10, 7.3}, 0.7);
@@ -123,9 +155,12 @@ void Draw_Hole_Type(BlockCanvas& canvas, int type) {
 }
 
 void Add_Hole_Blocks(BlockCatalogue& catalogue) {
-  catalogue.push_back(Cell("ZK1", [](BlockCanvas& c) { Draw_Hole_Type(c, 1); }, "钻孔（土钻钻孔类型）"));
-  catalogue.push_back(Cell("ZK2", [](BlockCanvas& c) { Draw_Hole_Type(c, 2); }, "钻孔（机钻钻孔类型）"));
-  catalogue.push_back(Cell("ZK6", [](BlockCanvas& c) { Draw_Hole_Type(c, 6); }, "静力触探钻孔"));
+  catalogue.push_back(Cell(
+      "ZK1", [](BlockCanvas& c) { Draw_Hole_Type(c, 1); }, "钻孔（土钻钻孔类型）"));
+  catalogue.push_back(Cell(
+      "ZK2", [](BlockCanvas& c) { Draw_Hole_Type(c, 2); }, "钻孔（机钻钻孔类型）"));
+  catalogue.push_back(Cell(
+      "ZK6", [](BlockCanvas& c) { Draw_Hole_Type(c, 6); }, "静力触探钻孔"));
   // Hole name left of the stroke, top elevation over depth right of it.
   catalogue.push_back(Cell("ZK", [](BlockCanvas& c) { c.Line({7.5, 5.2}, {16.5, 5.2}); }));
   catalogue.push_back(Cell("ZK_KSGC", {}));
@@ -138,10 +173,13 @@ void Add_Marker_Blocks(BlockCatalogue& catalogue) {
     c.Fill({{3, 7.6}, {5, 7.6}, {4, 5.4}});
     for (int k = 0; k < 3; ++k) c.Line({2.5 + 0.5 * k, 4.6 - 0.8 * k}, {5.5 - 0.5 * k, 4.6 - 0.8 * k});
   }));
-  catalogue.push_back(Cell("BG", [](BlockCanvas& c) {
-    c.Rectangle({14.4, 3.5}, {15.6, 6.5});
-    c.Fill({{14.4, 3.5}, {15.6, 3.5}, {15.6, 5}, {14.4, 5}});
-  }, "标贯击数"));
+  catalogue.push_back(Cell(
+      "BG",
+      [](BlockCanvas& c) {
+        c.Rectangle({14.4, 3.5}, {15.6, 6.5});
+        c.Fill({{14.4, 3.5}, {15.6, 3.5}, {15.6, 5}, {14.4, 5}});
+      },
+      "标贯击数"));
   // The label stands on the bar, centred at x = 10, as on the profile.
   catalogue.push_back(Cell("XJPM", [](BlockCanvas& c) {
     c.Line({2.5, 4.5}, {17.5, 4.5});

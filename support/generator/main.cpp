@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   int failures = 0;
-  for (const auto& recipe : vever::support::Build_Block_Catalogue()) failures += Write_Block(recipe, argv[1], argv[2]);
+  for (const auto& recipe : vever::support::Build_Block_Catalogue())
+    failures += Write_Block(recipe, argv[1], argv[2]);
   return failures == 0 ? 0 : 1;
 }

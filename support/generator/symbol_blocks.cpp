@@ -60,7 +60,8 @@ void Add_Caption_Blocks(BlockCatalogue& catalogue) {
   };
   for (const auto& caption : captions) {
     const std::vector<std::string> characters = caption.second;
-    catalogue.push_back({"tq", caption.first, [characters](BlockCanvas& canvas) { Draw_Vertical_Caption(canvas, characters); }});
+    catalogue.push_back({"tq", caption.first,
+                         [characters](BlockCanvas& canvas) { Draw_Vertical_Caption(canvas, characters); }});
   }
 }
 

@@ -24,7 +24,8 @@ class TitleSheet {
   // Outline of the whole block: its left and upper edges thick; the right and lower edges lie
   // on the inner border of the sheet, which is thick already.
   void Outline(double width, double height) {
-    canvas_.Wide_Line({{0, 0}, {-width * kTenth, 0}, {-width * kTenth, height * kTenth}, {0, height * kTenth}}, 0.05);
+    canvas_.Wide_Line(
+        {{0, 0}, {-width * kTenth, 0}, {-width * kTenth, height * kTenth}, {0, height * kTenth}}, 0.05);
   }
   void Horizontal(double x_from, double x_to, double y) {
     canvas_.Line({x_from * kTenth, y * kTenth}, {x_to * kTenth, y * kTenth});

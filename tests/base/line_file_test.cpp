@@ -40,7 +40,9 @@ TEST(SplitLines, AnyLineEnd) {
 TEST(LineFile, ReadsGbkAndUtf8MatchingTheNameIgnoringCase) {
   TempFolder folder;
   folder.Write("ZK1.-G", "\xB5\xD8-01\r\n12.5,3\r\n");
-  folder.Write("utf.txt", "\xEF\xBB\xBF" "地\nb");
+  folder.Write("utf.txt",
+               "\xEF\xBB\xBF"
+               "地\nb");
   EXPECT_EQ(Read_Line_File(folder.File("zk1.-g")), (Lines{"地-01", "12.5,3"}));
   EXPECT_EQ(Read_Line_File(folder.File("UTF.TXT")), (Lines{"地", "b"}));
   EXPECT_FALSE(Read_Line_File(folder.File("missing.-g")));

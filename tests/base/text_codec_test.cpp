@@ -18,44 +18,59 @@ struct DecodeCase {
 
 class DecodeTextTest : public ::testing::TestWithParam<DecodeCase> {};
 
-TEST_P(DecodeTextTest, DecodesAsExpected) {
-  EXPECT_EQ(Decode_Text(GetParam().bytes), GetParam().text);
-}
+TEST_P(DecodeTextTest, DecodesAsExpected) { EXPECT_EQ(Decode_Text(GetParam().bytes), GetParam().text); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DecodeTextTest,
-    ::testing::Values(
-        DecodeCase{"Empty", "", ""},
-        DecodeCase{"Ascii", "ZK1,12.5\t-3", "ZK1,12.5\t-3"},
-        DecodeCase{"Gbk", "\xB5\xD8-01", "地-01"},
-        DecodeCase{"GbkProjectName", "\xC7\xEB\xCA\xE4\xC8\xEB", "请输入"},
-        DecodeCase{"Utf8WithoutBom", "地-01", "地-01"},
-        DecodeCase{"Utf8BomStripped", "\xEF\xBB\xBF" "ab", "ab"},
-        DecodeCase{"Utf8BomWithBadByte", "\xEF\xBB\xBF" "a\xFF" "b", "a\uFFFDb"},
-        DecodeCase{"GbkUndefinedByte", "\xB5\xD8\xFF", "地\uFFFD"},
-        DecodeCase{"GbkTruncatedAtEnd", "a\xB5", "a\uFFFD"},
-        DecodeCase{"GbkBadTrailByte", "\xB5\x0A" "x", "\uFFFD\nx"},
-        // Valid UTF-8 wins over a GBK reading of the same bytes.
-        DecodeCase{"AmbiguousPrefersUtf8", "\xE5\x9C\xB0", "地"},
-        DecodeCase{"GbkThatIsValidTwoByteUtf8", "\xD2\xBB", "一"},
-        DecodeCase{"GbkNoteThatIsValidUtf8", "\xCB\xAE" "1,d", "水1,d"},
-        DecodeCase{"Utf8DegreeSign", "125\xC2\xB0", "125°"},
-        DecodeCase{"Utf8TimesAndChinese", "2.5\xC3\x97" "10 \xE5\x9C\xB0", "2.5×10 地"},
-        // Two-byte UTF-8 whose bytes GBK would also read as common hanzi (γ is 纬, ° is 掳).
-        DecodeCase{"Utf8GreekWithCodes", "\xCE\xB3$5^", "γ$5^"},
-        DecodeCase{"Utf8GreekAlone", "\xCE\xB4", "δ"},
-        DecodeCase{"Utf8Degree", "25\xC2\xB0", "25°"},
-        DecodeCase{"Utf8PlusMinus", "\xC2\xB1" "0.5", "±0.5"},
-        DecodeCase{"Utf8GreekAndSubscript", "\xCE\xB2\xE2\x82\x82", "β₂"},
-        DecodeCase{"Utf8GreekSymbols", "\xCF\x86=30\xC2\xB0 \xCE\xA9", "φ=30° Ω"},
-        DecodeCase{"Utf8AccentInWord", "Caf\xC3\xA9", "Café"},
-        // GBK that is valid UTF-8 but reads as stray letters of other scripts.
-        DecodeCase{"GbkWaterLevel", "\xCB\xAE\xCE\xBB", "水位"},   // U+02EE U+03BB
-        DecodeCase{"GbkSmall", "\xD0\xA1", "小"},                   // Cyrillic С
-        DecodeCase{"GbkSlightly", "\xCE\xA2", "微"},                // unassigned Greek slot
-        DecodeCase{"GbkFor", "\xCE\xAA", "为"},                     // Ϊ
-        DecodeCase{"GbkCoalInRecord", "12.5,\xC3\xBA", "12.5,煤"},  // a lone ú
-        DecodeCase{"GbkSand", "\xC9\xB0", "砂"}),                   // IPA ɰ
+    ::testing::Values(DecodeCase{"Empty", "", ""}, DecodeCase{"Ascii", "ZK1,12.5\t-3", "ZK1,12.5\t-3"},
+                      DecodeCase{"Gbk", "\xB5\xD8-01", "地-01"},
+                      DecodeCase{"GbkProjectName", "\xC7\xEB\xCA\xE4\xC8\xEB", "请输入"},
+                      DecodeCase{"Utf8WithoutBom", "地-01", "地-01"},
+                      DecodeCase{"Utf8BomStripped",
+                                 "\xEF\xBB\xBF"
+                                 "ab",
+                                 "ab"},
+                      DecodeCase{"Utf8BomWithBadByte",
+                                 "\xEF\xBB\xBF"
+                                 "a\xFF"
+                                 "b",
+                                 "a\uFFFDb"},
+                      DecodeCase{"GbkUndefinedByte", "\xB5\xD8\xFF", "地\uFFFD"},
+                      DecodeCase{"GbkTruncatedAtEnd", "a\xB5", "a\uFFFD"},
+                      DecodeCase{"GbkBadTrailByte",
+                                 "\xB5\x0A"
+                                 "x",
+                                 "\uFFFD\nx"},
+                      // Valid UTF-8 wins over a GBK reading of the same bytes.
+                      DecodeCase{"AmbiguousPrefersUtf8", "\xE5\x9C\xB0", "地"},
+                      DecodeCase{"GbkThatIsValidTwoByteUtf8", "\xD2\xBB", "一"},
+                      DecodeCase{"GbkNoteThatIsValidUtf8",
+                                 "\xCB\xAE"
+                                 "1,d",
+                                 "水1,d"},
+                      DecodeCase{"Utf8DegreeSign", "125\xC2\xB0", "125°"},
+                      DecodeCase{"Utf8TimesAndChinese",
+                                 "2.5\xC3\x97"
+                                 "10 \xE5\x9C\xB0",
+                                 "2.5×10 地"},
+                      // Two-byte UTF-8 whose bytes GBK would also read as common hanzi (γ is 纬, ° is 掳).
+                      DecodeCase{"Utf8GreekWithCodes", "\xCE\xB3$5^", "γ$5^"},
+                      DecodeCase{"Utf8GreekAlone", "\xCE\xB4", "δ"},
+                      DecodeCase{"Utf8Degree", "25\xC2\xB0", "25°"},
+                      DecodeCase{"Utf8PlusMinus",
+                                 "\xC2\xB1"
+                                 "0.5",
+                                 "±0.5"},
+                      DecodeCase{"Utf8GreekAndSubscript", "\xCE\xB2\xE2\x82\x82", "β₂"},
+                      DecodeCase{"Utf8GreekSymbols", "\xCF\x86=30\xC2\xB0 \xCE\xA9", "φ=30° Ω"},
+                      DecodeCase{"Utf8AccentInWord", "Caf\xC3\xA9", "Café"},
+                      // GBK that is valid UTF-8 but reads as stray letters of other scripts.
+                      DecodeCase{"GbkWaterLevel", "\xCB\xAE\xCE\xBB", "水位"},    // U+02EE U+03BB
+                      DecodeCase{"GbkSmall", "\xD0\xA1", "小"},                   // Cyrillic С
+                      DecodeCase{"GbkSlightly", "\xCE\xA2", "微"},                // unassigned Greek slot
+                      DecodeCase{"GbkFor", "\xCE\xAA", "为"},                     // Ϊ
+                      DecodeCase{"GbkCoalInRecord", "12.5,\xC3\xBA", "12.5,煤"},  // a lone ú
+                      DecodeCase{"GbkSand", "\xC9\xB0", "砂"}),                   // IPA ɰ
     [](const auto& info) { return std::string(info.param.name); });
 
 // The GBK reading of bytes through iconv directly: what the sample data set must decode to.
@@ -107,11 +122,14 @@ TEST(IsValidUtf8, RejectsMalformedForms) {
     std::string bytes;
     bool valid;
   } cases[] = {
-      {"", true},          {"abc", true},          {"地", true},
-      {"\xF0\x9F\x98\x80", true},                  {"\xC0\xAF", false},  // overlong "/"
-      {"\xED\xA0\x80", false},                     // surrogate
-      {"\xF4\x90\x80\x80", false},                 // beyond U+10FFFF
-      {"\xE5\x9C", false},                         // truncated
+      {"", true},
+      {"abc", true},
+      {"地", true},
+      {"\xF0\x9F\x98\x80", true},
+      {"\xC0\xAF", false},          // overlong "/"
+      {"\xED\xA0\x80", false},      // surrogate
+      {"\xF4\x90\x80\x80", false},  // beyond U+10FFFF
+      {"\xE5\x9C", false},          // truncated
       {"\x80", false},
   };
   for (const Case& c : cases) EXPECT_EQ(Is_Valid_Utf8(c.bytes), c.valid) << c.bytes;
@@ -130,7 +148,9 @@ TEST(EncodeGbk, NamesTheCharacterGbkCannotHold) {
     std::string text;
     std::string error;
   } cases[] = {
-      {"ab\xF0\x9F\x98\x80" "cd", "cannot be written in GBK: U+1F600"},
+      {"ab\xF0\x9F\x98\x80"
+       "cd",
+       "cannot be written in GBK: U+1F600"},
       {"地\u0E01", "cannot be written in GBK: U+0E01"},  // Thai
       {"a\xFF", "text is not valid UTF-8"},
   };

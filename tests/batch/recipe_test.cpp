@@ -45,9 +45,9 @@ TEST(RecipeTest, UnusableLinesNameFileAndLine) {
 }
 
 // The main job's arguments, after the data set.
-const Args kMainJob{"--set", "Check1(3)=1", "--set",       "chk_tc=1", "--set",      "chk_pb(0)=1",
-                    "--set", "chk_pb(1)=1", "draw",        "legend-init", "title-init", "--set",
-                    "Text7(0)=龙溪水库工程", "layout"};
+const Args kMainJob{
+    "--set",       "Check1(3)=1", "--set",       "chk_tc=1",   "--set", "chk_pb(0)=1",           "--set",
+    "chk_pb(1)=1", "draw",        "legend-init", "title-init", "--set", "Text7(0)=龙溪水库工程", "layout"};
 
 std::string Drawn_Model(const vever::testing::TempFolder& scratch, const std::string& name,
                         const Args& steps) {

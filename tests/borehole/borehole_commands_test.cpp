@@ -1,10 +1,11 @@
 // The per-hole dispatch and the commands "绘制钻孔参数", "一次绘图" and "单个钻孔".
+#include "borehole/borehole_commands.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 
-#include "borehole/borehole_commands.h"
 #include "borehole/borehole_dispatch.h"
 #include "borehole/core_rqd.h"
 #include "borehole/depth_labels.h"
@@ -49,13 +50,14 @@ class BoreholeCommands : public BoreholeFixture {
 
   // A profile on disk: 1:1000, elevations 0 to 120, length 300 m, and its hole list and headers.
   void Write_Data_Set(const std::vector<HoleData>& holes) {
-    Write_Lines(ctx.pm_base + ".PM", {"剖面", "图", "", "", "", "", "1000", "1000", "120", "0", "0,0", "300",
-                                      "", "20", "", ""});
+    Write_Lines(ctx.pm_base + ".PM",
+                {"剖面", "图", "", "", "", "", "1000", "1000", "120", "0", "0,0", "300", "", "20", "", ""});
     std::vector<std::string> list;
     for (const HoleData& h : holes) {
       list.insert(list.end(), {h.name, Number_Text(h.x), "-"});
-      Write_Hole_File(h.name, ".ZK", {h.name + "," + h.type, Number_Text(h.depth), Number_Text(h.top), "", h.cpt_info,
-                                      "", ""});
+      Write_Hole_File(
+          h.name, ".ZK",
+          {h.name + "," + h.type, Number_Text(h.depth), Number_Text(h.top), "", h.cpt_info, "", ""});
       Write_Every_File(h.name);
     }
     Write_Lines(ctx.pm_base + ".-k", list);
@@ -86,8 +88,8 @@ class BoreholeCommands : public BoreholeFixture {
     for (std::size_t k = 0; k + 1 < ms.size(); ++k) {
       const auto* line = std::get_if<cadhost::LwPolyline>(&ms[k]);
       const auto* hatch = std::get_if<cadhost::Hatch>(&ms[k + 1]);
-      if (line && hatch && hatch->props.layer == "3" && line->props.layer == "1" && line->vertices.size() == 5 &&
-          (starts.empty() || starts.back() != line->vertices[0].p.x)) {
+      if (line && hatch && hatch->props.layer == "3" && line->props.layer == "1" &&
+          line->vertices.size() == 5 && (starts.empty() || starts.back() != line->vertices[0].p.x)) {
         starts.push_back(line->vertices[0].p.x);
       }
     }
@@ -232,15 +234,12 @@ TEST_F(BoreholeCommands, EdgeBandsByCommandAndMode) {
   const struct {
     const char* name;
     bool one_pass;
-    int selected;                  // -2: all holes
+    int selected;  // -2: all holes
     std::vector<double> band_starts;
   } cases[] = {
-      {"Command4, all holes", false, -2, {0, 272}},
-      {"Command4, middle hole", false, 1, {}},
-      {"Command4, first hole", false, 0, {0}},
-      {"Command4, last hole", false, 2, {272}},
-      {"Command1, middle hole", true, 1, {0, 272}},
-      {"Command1, all holes", true, -2, {0, 272}},
+      {"Command4, all holes", false, -2, {0, 272}}, {"Command4, middle hole", false, 1, {}},
+      {"Command4, first hole", false, 0, {0}},      {"Command4, last hole", false, 2, {272}},
+      {"Command1, middle hole", true, 1, {0, 272}}, {"Command1, all holes", true, -2, {0, 272}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -305,7 +304,8 @@ TEST_F(BoreholeCommands, OnePassDrawsFrameBoreholesAndLines) {
   EXPECT_NE(Find_Text("端阻(MPa)"), nullptr) << "CPT scale bar of ZK2";
   EXPECT_NE(Find_Text("2.00-98.00"), nullptr) << "depth labels";
   bool terrain = false;
-  for (const auto& line : Polylines()) terrain = terrain || (line.vertices.size() == 3 && Near(line.vertices[0].p, {0, 101}));
+  for (const auto& line : Polylines())
+    terrain = terrain || (line.vertices.size() == 3 && Near(line.vertices[0].p, {0, 101}));
   EXPECT_TRUE(terrain);
   EXPECT_EQ(Edge_Band_Starts(), (std::vector<double>{0, 272}));
 }

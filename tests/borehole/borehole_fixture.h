@@ -19,12 +19,11 @@ using vever::testing::Points;
 using vever::testing::Write_Block;
 using vever::testing::Write_Lines;
 
-
 // One hole as the data set holds it.
 struct HoleData {
   std::string name = "ZK1";
-  double x = 100;                  // drawing units right of origin_x
-  double top = 100;                // collar elevation
+  double x = 100;    // drawing units right of origin_x
+  double top = 100;  // collar elevation
   double depth = 20;
   std::string type = "1";
   std::string cpt_info = "0";

@@ -62,9 +62,10 @@ TEST_F(ColumnItems, LithologyColoursFillEachLayerWithATickAtItsBottom) {
     double width;
     int color;
   };
-  const Expected expected[] = {
-      {{{100, 100}, {100, 98}}, 4, 1}, {{{98, 98}, {100, 98}}, 0, cadhost::kColorByLayer},
-      {{{100, 98}, {100, 94.5}}, 4, 2}, {{{98, 94.5}, {100, 94.5}}, 0, cadhost::kColorByLayer}};
+  const Expected expected[] = {{{{100, 100}, {100, 98}}, 4, 1},
+                               {{{98, 98}, {100, 98}}, 0, cadhost::kColorByLayer},
+                               {{{100, 98}, {100, 94.5}}, 4, 2},
+                               {{{98, 94.5}, {100, 94.5}}, 0, cadhost::kColorByLayer}};
   for (std::size_t k = 0; k < 4; ++k) {
     SCOPED_TRACE(k);
     EXPECT_EQ(Points(lines[k]), expected[k].points);

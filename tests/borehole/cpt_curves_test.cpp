@@ -1,8 +1,9 @@
 // Cone penetration curves beside a CPT hole and their scale bar.
+#include "profile/cpt_curves.h"
+
 #include <gtest/gtest.h>
 
 #include "borehole_fixture.h"
-#include "profile/cpt_curves.h"
 
 namespace vever::borehole::testing {
 namespace {
@@ -28,7 +29,8 @@ class CptCurves : public BoreholeFixture {
   const cadhost::LwPolyline* Line_Through(Point a, Point b) {
     for (const auto& e : Doc().model_space) {
       const auto* line = std::get_if<cadhost::LwPolyline>(&e);
-      if (line && line->vertices.size() == 2 && Near(line->vertices[0].p, a) && Near(line->vertices[1].p, b)) {
+      if (line && line->vertices.size() == 2 && Near(line->vertices[0].p, a) &&
+          Near(line->vertices[1].p, b)) {
         return line;
       }
     }
@@ -40,8 +42,8 @@ TEST(CptScale, RoundUpMaximum) {
   const struct {
     std::vector<double> values;
     double expected;
-  } cases[] = {{{0, 8}, 10}, {{0, 9.99}, 10}, {{0, 10}, 20}, {{0, 30}, 40}, {{25, 31}, 40},
-               {{0, 99.9}, 100}, {{0, 100}, 200}, {{0, 123.4}, 200}, {{-5}, 10}, {{}, 10}};
+  } cases[] = {{{0, 8}, 10},     {{0, 9.99}, 10}, {{0, 10}, 20},     {{0, 30}, 40}, {{25, 31}, 40},
+               {{0, 99.9}, 100}, {{0, 100}, 200}, {{0, 123.4}, 200}, {{-5}, 10},    {{}, 10}};
   for (const auto& c : cases) {
     EXPECT_DOUBLE_EQ(profile::Round_Up_Maximum(c.values), c.expected) << ::testing::PrintToString(c.values);
   }
@@ -53,8 +55,10 @@ TEST_F(CptCurves, ScaleBarRowLiesUnderTheBoreholeRows) {
   const struct {
     bool boxes[5];
     double expected;
-  } cases[] = {{{true, true, true, false, false}, -30}, {{false, false, true, true, true}, -40},
-               {{true, false, true, false, true}, -30}, {{true, true, false, true, true}, 0}};
+  } cases[] = {{{true, true, true, false, false}, -30},
+               {{false, false, true, true, true}, -40},
+               {{true, false, true, false, true}, -30},
+               {{true, true, false, true, true}, 0}};
   for (const auto& c : cases) {
     for (int box = 1; box <= 5; ++box) Check("Check1(" + std::to_string(box) + ")", c.boxes[box - 1]);
     EXPECT_DOUBLE_EQ(profile::Get_Cpt_Row_Offset(ctx), c.expected);
@@ -109,14 +113,19 @@ TEST_F(CptCurves, ScaleBarReadsBothCurves) {
   ASSERT_NE(friction_key, nullptr);
   EXPECT_EQ(friction_key->props.color, 3);
   EXPECT_EQ(friction_key->props.linetype, "DASHED");
-  for (int v = 0; v <= 40; v += 10) EXPECT_NE(Line_Through({b + v, top - 3.5}, {b + v, top - 4.5}), nullptr) << v;
+  for (int v = 0; v <= 40; v += 10)
+    EXPECT_NE(Line_Through({b + v, top - 3.5}, {b + v, top - 4.5}), nullptr) << v;
   EXPECT_EQ(Line_Through({b + 50, top - 3.5}, {b + 50, top - 4.5}), nullptr);
 
   const struct {
     const char* text;
     Point at;
-  } readings[] = {{"0", {b, top - 3.5}},       {"2", {b + 10, top - 3.5}},  {"8", {b + 40, top - 3.5}},
-                  {"20", {b + 10, top - 7.5}}, {"80", {b + 40, top - 7.5}}, {"端阻(MPa)", {b + 43, top - 3.5}},
+  } readings[] = {{"0", {b, top - 3.5}},
+                  {"2", {b + 10, top - 3.5}},
+                  {"8", {b + 40, top - 3.5}},
+                  {"20", {b + 10, top - 7.5}},
+                  {"80", {b + 40, top - 7.5}},
+                  {"端阻(MPa)", {b + 43, top - 3.5}},
                   {"侧阻(kPa)", {b + 43, top - 7.5}}};
   for (const auto& r : readings) {
     const cadhost::Text* t = Find_Text(r.text);
@@ -142,7 +151,9 @@ TEST_F(CptCurves, HolesWithoutCurvesOrWithoutAScaleDrawNothing) {
     const char* name;
     const char* type;
     const char* scale;
-  } cases[] = {{"not a CPT hole", "1", "20"}, {"scale 0", "6", "0"}, {"scale not a number", "6", "abc"},
+  } cases[] = {{"not a CPT hole", "1", "20"},
+               {"scale 0", "6", "0"},
+               {"scale not a number", "6", "abc"},
                {"no scale", "6", ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -22,7 +22,7 @@ TEST(SampleBlocks, KindIsTakenAsWritten) {
   const struct {
     const char* kind;
     const char* file;
-  } cases[] = {{"", "QYA2.dwg"}, {"1", "QYA2.dwg"}, {"2", "QYB2.dwg"}, {"A", "QYA2.dwg"},
+  } cases[] = {{"", "QYA2.dwg"},  {"1", "QYA2.dwg"}, {"2", "QYB2.dwg"}, {"A", "QYA2.dwg"},
                {"D", "QYD2.dwg"}, {"a", "QYa2.dwg"}, {"E", "QYE2.dwg"}};
   for (const auto& c : cases) EXPECT_EQ(Sample_Block_File(c.kind), c.file) << "kind " << c.kind;
 }
@@ -104,7 +104,8 @@ TEST_F(PointItems, WaterLevelSymbolElevationAndNote) {
 }
 
 TEST_F(PointItems, WaterLevelWithoutDepthDrawsNothing) {
-  for (const std::vector<std::string>& lines : {std::vector<std::string>{",note"}, std::vector<std::string>{}}) {
+  for (const std::vector<std::string>& lines :
+       {std::vector<std::string>{",note"}, std::vector<std::string>{}}) {
     Write_Hole_File("ZK1", ".-l", lines);
     Draw_Water_Level(ctx, 0, 0, "ZK1", 0);
   }

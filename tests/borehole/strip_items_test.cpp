@@ -27,7 +27,8 @@ class StripItems : public BoreholeFixture {
 
 void Expect_Upright(const cadhost::Text& t, const std::string& text, Point at, double height) {
   EXPECT_EQ(t.text, text);
-  EXPECT_TRUE(Near(t.alignment_point, at)) << t.text << " at " << t.alignment_point.x << "," << t.alignment_point.y;
+  EXPECT_TRUE(Near(t.alignment_point, at))
+      << t.text << " at " << t.alignment_point.x << "," << t.alignment_point.y;
   EXPECT_EQ(t.halign, cadhost::HAlign::Middle);
   EXPECT_DOUBLE_EQ(t.rotation, 1.57);
   EXPECT_DOUBLE_EQ(t.width_factor, 0.65);
@@ -111,18 +112,29 @@ struct CoreCase {
   std::vector<std::string> lines;
   double offset;
   std::vector<std::string> labels;
-  std::vector<double> bars;        // bar lengths
+  std::vector<double> bars;  // bar lengths
   std::vector<Point> label_at;
 };
 
 TEST_F(StripItems, CoreRecoveryAndRqdBars) {
   const CoreCase cases[] = {
-      {"lengths mode", true, {"T,t", "2,1.8", "5,2.4"}, 0, {"90.0", "80.0"}, {4.5, 4}, {{97.75, 98}, {98, 95.5}}},
+      {"lengths mode",
+       true,
+       {"T,t", "2,1.8", "5,2.4"},
+       0,
+       {"90.0", "80.0"},
+       {4.5, 4},
+       {{97.75, 98}, {98, 95.5}}},
       {"percentages", false, {"0,0", "4,30"}, 0, {"30.0"}, {1.5}, {{96.75, 97}}},
       {"beside core recovery", false, {"0,0", "4,30"}, 5, {"30.0"}, {1.5}, {{91.75, 97}}},
       // A run of no length and a length that is no number keep their value as written.
-      {"lengths mode, unconvertible", true, {"T,T", "2,1.8", "2,50", "3,abc"}, 0, {"90.0", "50.0", "0.0"},
-       {4.5, 2.5, 0}, {{97.75, 98}, {98.75, 97}, {97.5, 96.5}}},
+      {"lengths mode, unconvertible",
+       true,
+       {"T,T", "2,1.8", "2,50", "3,abc"},
+       0,
+       {"90.0", "50.0", "0.0"},
+       {4.5, 2.5, 0},
+       {{97.75, 98}, {98.75, 97}, {97.5, 96.5}}},
   };
   for (const CoreCase& c : cases) {
     SCOPED_TRACE(c.name);

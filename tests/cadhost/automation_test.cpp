@@ -79,7 +79,8 @@ class FailureRuleTest : public CadFixture, public ::testing::WithParamInterface<
 
 const FailureCase kFailureCases[] = {
     {"layer_missing", [](CadFixture& f) { f.Square(0, 0, 1).Layer("nowhere"); }},
-    {"active_layer_missing", [](CadFixture& f) { f.Square(0, 0, 1).Doc().ActiveLayer(LayerObject{"nowhere"}); }},
+    {"active_layer_missing",
+     [](CadFixture& f) { f.Square(0, 0, 1).Doc().ActiveLayer(LayerObject{"nowhere"}); }},
     {"linetype_not_loaded", [](CadFixture& f) { f.Square(0, 0, 1).Linetype("DASHED"); }},
     {"active_linetype_not_loaded",
      [](CadFixture& f) { f.Square(0, 0, 1).Doc().ActiveLinetype(LinetypeObject{"DASHED"}); }},
@@ -87,21 +88,55 @@ const FailureCase kFailureCases[] = {
     {"set_width_past_last_vertex", [](CadFixture& f) { f.Square(0, 0, 1).SetWidth(5, 1, 1); }},
     {"set_width_nan", [](CadFixture& f) { f.Square(0, 0, 1).SetWidth(0, kNaN, 1); }},
     {"set_width_negative", [](CadFixture& f) { f.Square(0, 0, 1).SetWidth(0, -1, 1); }},
-    {"empty_text", [](CadFixture& f) { f.Model().AddText("", {0, 0}, 3); }},
-    {"text_at_nan", [](CadFixture& f) { f.Model().AddText("a", {kNaN, 0}, 3); }},
-    {"text_height_zero", [](CadFixture& f) { f.Model().AddText("a", {0, 0}, 0); }},
-    {"text_style_missing", [](CadFixture& f) { f.Model().AddText("a", {0, 0}, 3).StyleName("nowhere"); }},
-    {"oblique_beyond_85_degrees", [](CadFixture& f) { f.Model().AddText("a", {0, 0}, 3).ObliqueAngle(1.6); }},
-    {"width_factor_infinite", [](CadFixture& f) { f.Model().AddText("a", {0, 0}, 3).ScaleFactor(kInf); }},
-    {"alignment_out_of_range", [](CadFixture& f) { f.Model().AddText("a", {0, 0}, 3).HorizontalAlignment(6); }},
-    {"polyline_one_vertex", [](CadFixture& f) { f.Model().AddLightWeightPolyline({0, 0}); }},
-    {"polyline_odd_coordinates", [](CadFixture& f) { f.Model().AddLightWeightPolyline({0, 0, 1, 1, 2}); }},
-    {"polyline_infinite_vertex", [](CadFixture& f) { f.Model().AddLightWeightPolyline({0, 0, kInf, 1}); }},
+    {"empty_text",
+     [](CadFixture& f) {
+       f.Model().AddText("", {0, 0}, 3);
+     }},
+    {"text_at_nan",
+     [](CadFixture& f) {
+       f.Model().AddText("a", {kNaN, 0}, 3);
+     }},
+    {"text_height_zero",
+     [](CadFixture& f) {
+       f.Model().AddText("a", {0, 0}, 0);
+     }},
+    {"text_style_missing",
+     [](CadFixture& f) {
+       f.Model().AddText("a", {0, 0}, 3).StyleName("nowhere");
+     }},
+    {"oblique_beyond_85_degrees",
+     [](CadFixture& f) {
+       f.Model().AddText("a", {0, 0}, 3).ObliqueAngle(1.6);
+     }},
+    {"width_factor_infinite",
+     [](CadFixture& f) {
+       f.Model().AddText("a", {0, 0}, 3).ScaleFactor(kInf);
+     }},
+    {"alignment_out_of_range",
+     [](CadFixture& f) {
+       f.Model().AddText("a", {0, 0}, 3).HorizontalAlignment(6);
+     }},
+    {"polyline_one_vertex",
+     [](CadFixture& f) {
+       f.Model().AddLightWeightPolyline({0, 0});
+     }},
+    {"polyline_odd_coordinates",
+     [](CadFixture& f) {
+       f.Model().AddLightWeightPolyline({0, 0, 1, 1, 2});
+     }},
+    {"polyline_infinite_vertex",
+     [](CadFixture& f) {
+       f.Model().AddLightWeightPolyline({0, 0, kInf, 1});
+     }},
     {"colour_out_of_range", [](CadFixture& f) { f.Square(0, 0, 1).color(257); }},
-    {"insert_missing_block", [](CadFixture& f) { f.Model().InsertBlock({0, 0}, f.support.File("none.dwg"), 1, 1, 1, 0); }},
+    {"insert_missing_block",
+     [](CadFixture& f) {
+       f.Model().InsertBlock({0, 0}, f.support.File("none.dwg"), 1, 1, 1, 0);
+     }},
     {"insert_unreadable_block",
      [](CadFixture& f) {
-       f.Model().InsertBlock({0, 0}, f.support.Write("tq/bin.dwg", std::string("AC1015\0\x01\x02", 9)), 1, 1, 1, 0);
+       f.Model().InsertBlock({0, 0}, f.support.Write("tq/bin.dwg", std::string("AC1015\0\x01\x02", 9)), 1, 1,
+                             1, 0);
      }},
     {"insert_zero_scale",
      [](CadFixture& f) {
@@ -166,7 +201,10 @@ const FailureCase kFailureCases[] = {
     {"linetype_file_missing", [](CadFixture& f) { f.doc->Linetypes().Load("DASHED", "acad.lin"); }},
     {"default_entity", [](CadFixture&) { EntityObject().Layer("0"); }},
     {"default_text", [](CadFixture&) { TextObject().Height(3); }},
-    {"default_model_space", [](CadFixture&) { ModelSpaceObject().AddText("a", {0, 0}, 3); }},
+    {"default_model_space",
+     [](CadFixture&) {
+       ModelSpaceObject().AddText("a", {0, 0}, 3);
+     }},
     {"default_utility", [](CadFixture&) { UtilityObject().GetPoint("pick"); }},
     {"default_text_style", [](CadFixture&) { TextStyleObject().fontFile("simfang.ttf"); }},
     {"erased_entity",
@@ -176,7 +214,10 @@ const FailureCase kFailureCases[] = {
        square.SetWidth(0, 1, 1);
      }},
     {"template_nowhere", [](CadFixture& f) { f.app->Documents().Add("nowhere.dwt"); }},
-    {"no_coordinates_of_text", [](CadFixture& f) { f.Model().AddText("a", {0, 0}, 3).Coordinates(); }},
+    {"no_coordinates_of_text",
+     [](CadFixture& f) {
+       f.Model().AddText("a", {0, 0}, 3).Coordinates();
+     }},
 };
 
 TEST_P(FailureRuleTest, ThrowsCadErrorWithADescription) {
@@ -247,7 +288,7 @@ TEST_F(AutomationTest, NewHandlesNeverRepeatOnesAlreadyInTheDrawing) {
 
 TEST_F(AutomationTest, SendCommandKeepsSetenvValuesEndedByCarriageReturn) {
   doc->SendCommand(std::string("(setenv \"MaxHatch\" \"10000000\")") + '\r');
-  doc->SendCommand("(setenv \"Pending\" \"1\")");                // no Enter yet: not run
+  doc->SendCommand("(setenv \"Pending\" \"1\")");               // no Enter yet: not run
   doc->SendCommand("ZOOM E\r( setenv \"maxhatch\" \"5\" )\n");  // the name as first spelt
   const auto& env = doc->Data().environment;
   EXPECT_EQ(env.size(), 1u);

@@ -16,10 +16,12 @@ namespace vever::cadhost::testing {
 inline constexpr const char* kSandPat =
     ";; sand\r\n*sand, 砂层\r\n45, 0,0, 0,3\r\n135, 0,0, 0,3, 2,-1\r\n\r\n";
 inline constexpr const char* kRevuruvLin =
-    ";; profile linetypes\r\n*Qfhx,weathering __ . __\r\nA,2,-1,0,-1\r\n*DASHED,Dashed __ __\r\nA,.5,-.25\r\n";
+    ";; profile linetypes\r\n*Qfhx,weathering __ . __\r\nA,2,-1,0,-1\r\n*DASHED,Dashed __ "
+    "__\r\nA,.5,-.25\r\n";
 inline constexpr const char* kSymbolDxf =
     "0\nSECTION\n2\nHEADER\n9\n$INSBASE\n10\n5.0\n20\n2.5\n30\n0.0\n0\nENDSEC\n"
-    "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n1\n0\nLAYER\n2\nSYMB\n70\n0\n62\n3\n6\nCONTINUOUS\n0\nENDTAB\n0\nENDSEC\n"
+    "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n1\n0\nLAYER\n2\nSYMB\n70\n0\n62\n3\n6\nCONTINUOUS\n0\nEND"
+    "TAB\n0\nENDSEC\n"
     "0\nSECTION\n2\nENTITIES\n"
     "0\nLINE\n8\nSYMB\n10\n0.0\n20\n0.0\n30\n0.0\n11\n10.0\n21\n0.0\n31\n0.0\n"
     "0\nCIRCLE\n8\n0\n10\n5.0\n20\n5.0\n30\n0.0\n40\n2.0\n"

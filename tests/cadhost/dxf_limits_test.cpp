@@ -45,9 +45,11 @@ TEST(DxfLimits, HeaderOfOtherProgramsReadTolerantly) {
     std::string variables;
     std::optional<Limits> limits;
   } cases[] = {
-      {"both points", "9\n$LIMMIN\n10\n0.0\n20\n0.0\n9\n$LIMMAX\n10\n420.0\n20\n297.0\n", Limits{{0, 0}, {420, 297}}},
+      {"both points", "9\n$LIMMIN\n10\n0.0\n20\n0.0\n9\n$LIMMAX\n10\n420.0\n20\n297.0\n",
+       Limits{{0, 0}, {420, 297}}},
       {"with z and other variables between",
-       "9\n$LIMMAX\n10\n5\n20\n6\n30\n0\n9\n$LTSCALE\n40\n1\n9\n$LIMMIN\n10\n-5\n20\n-6\n", Limits{{-5, -6}, {5, 6}}},
+       "9\n$LIMMAX\n10\n5\n20\n6\n30\n0\n9\n$LTSCALE\n40\n1\n9\n$LIMMIN\n10\n-5\n20\n-6\n",
+       Limits{{-5, -6}, {5, 6}}},
       {"no size", "9\n$LIMMIN\n10\n0\n20\n0\n9\n$LIMMAX\n10\n0\n20\n297\n", std::nullopt},
       {"inverted", "9\n$LIMMIN\n10\n10\n20\n10\n9\n$LIMMAX\n10\n0\n20\n0\n", std::nullopt},
       {"one corner only", "9\n$LIMMAX\n10\n420\n20\n297\n", std::nullopt},

@@ -94,8 +94,10 @@ TEST(DxfReader, MalformedInputGivesAnErrorNamingTheLine) {
   };
   std::vector<Case> cases{
       {"truncated", good.substr(0, good.size() / 2), "line "},
-      {"not a group code", Dxf_Of({"0|SECTION", "2|ENTITIES"}) + "x1\nLINE\n", "line 5: 'x1' is not a group code"},
-      {"value missing", Dxf_Of({"0|SECTION", "2|ENTITIES"}) + "0\n", "line 5: the file ends after group code 0"},
+      {"not a group code", Dxf_Of({"0|SECTION", "2|ENTITIES"}) + "x1\nLINE\n",
+       "line 5: 'x1' is not a group code"},
+      {"value missing", Dxf_Of({"0|SECTION", "2|ENTITIES"}) + "0\n",
+       "line 5: the file ends after group code 0"},
       {"not a number", Dxf_Of(Entities({"0|LINE", "10|abc"})), "line 8: group code 10 needs a number"},
       {"number overflow", Dxf_Of(Entities({"0|LINE", "10|1e999"})), "line 8: group code 10 needs a number"},
       {"huge vertex count", Dxf_Of(Entities({"0|LWPOLYLINE", "90|2000000000", "10|0", "20|0"})),
@@ -135,15 +137,15 @@ TEST(DxfReader, ToleratesLineEndsBlanksAndMissingSections) {
   EXPECT_NE(lf.drawing->Find_Layer("0"), nullptr);  // no tables: the standard entries are there
 
   // Right-aligned codes as AutoCAD writes them, and a comment.
-  DxfReadResult padded =
-      Read_Dxf("999\nmade by hand\n  0\nSECTION\n  2\nENTITIES\n  0\nPOINT\n 10\n7\n 20\n8\n  0\nENDSEC\n  0\nEOF\n");
+  DxfReadResult padded = Read_Dxf(
+      "999\nmade by hand\n  0\nSECTION\n  2\nENTITIES\n  0\nPOINT\n 10\n7\n 20\n8\n  0\nENDSEC\n  0\nEOF\n");
   ASSERT_TRUE(padded.drawing) << padded.error;
   EXPECT_EQ(std::get<PointEntity>(padded.drawing->model_space.at(0)).location, (Point{7, 8}));
 }
 
 TEST(DxfReader, KeepsUnknownEntitiesAndPaperSpace) {
-  DxfReadResult result = Read_Dxf(Dxf_Of(Entities({"0|DIMENSION", "5|A0", "8|DIM", "62|3", "0|CIRCLE", "67|1",
-                                                   "10|0", "20|0", "40|2"})));
+  DxfReadResult result = Read_Dxf(
+      Dxf_Of(Entities({"0|DIMENSION", "5|A0", "8|DIM", "62|3", "0|CIRCLE", "67|1", "10|0", "20|0", "40|2"})));
   ASSERT_TRUE(result.drawing) << result.error;
   ASSERT_EQ(result.drawing->model_space.size(), 1u);
   const auto& unknown = std::get<UnknownEntity>(result.drawing->model_space[0]);
@@ -162,11 +164,12 @@ TEST(DxfReader, DecodesTheCodePageOfTheFile) {
   struct Case {
     std::string version, codepage, bytes, text;
   };
-  for (const Case& c : std::vector<Case>{{"AC1015", "ANSI_936", "\xD6\xD0\xCE\xC4", "中文"},
-                                         {"AC1015", "ANSI_1252", "caf\xE9", "café"},
-                                         {"AC1015", "ANSI_1252", "\\U+4E2D\\U+6587 \\U+D83D\\U+DE00", "中文 😀"},
-                                         {"AC1027", "ANSI_1252", "中文", "中文"},
-                                         {"AC1015", "ANSI_936", "\xFF\xFF", "\xEF\xBF\xBD\xEF\xBF\xBD"}}) {
+  for (const Case& c :
+       std::vector<Case>{{"AC1015", "ANSI_936", "\xD6\xD0\xCE\xC4", "中文"},
+                         {"AC1015", "ANSI_1252", "caf\xE9", "café"},
+                         {"AC1015", "ANSI_1252", "\\U+4E2D\\U+6587 \\U+D83D\\U+DE00", "中文 😀"},
+                         {"AC1027", "ANSI_1252", "中文", "中文"},
+                         {"AC1015", "ANSI_936", "\xFF\xFF", "\xEF\xBF\xBD\xEF\xBF\xBD"}}) {
     DxfReadResult result = Read_Dxf(file(c.version, c.codepage, c.bytes));
     ASSERT_TRUE(result.drawing) << result.error;
     EXPECT_EQ(std::get<Text>(result.drawing->model_space.at(0)).text, c.text) << c.bytes;
@@ -191,20 +194,23 @@ TEST(DxfReader, TextControlCodes) {
   struct Case {
     std::string raw, text;
   };
-  for (const Case& c : std::vector<Case>{{"90%%d", "90°"}, {"%%p0.5", "±0.5"}, {"%%c20", "Ø20"},
-                                         {"%%uline%%u", "line"}, {"100%%%", "100%"}, {"50%", "50%"},
+  for (const Case& c : std::vector<Case>{{"90%%d", "90°"},
+                                         {"%%p0.5", "±0.5"},
+                                         {"%%c20", "Ø20"},
+                                         {"%%uline%%u", "line"},
+                                         {"100%%%", "100%"},
+                                         {"50%", "50%"},
                                          {"%%065", "A"}}) {
     EXPECT_EQ(Decode_Text_Codes(c.raw), c.text) << c.raw;
   }
 }
 
 TEST(DxfReader, BlocksAndLayoutBlocks) {
-  DxfReadResult result = Read_Dxf(Dxf_Of({"0|SECTION", "2|BLOCKS",
-                                          "0|BLOCK", "2|*Model_Space", "0|ENDBLK",
-                                          "0|BLOCK", "2|*Paper_Space", "0|LINE", "11|5", "0|ENDBLK",
-                                          "0|BLOCK", "2|KR", "10|1", "20|2", "0|CIRCLE", "40|1",
-                                          "0|INSERT", "2|MARK", "66|1", "0|ATTRIB", "1|x", "0|SEQEND", "0|ENDBLK",
-                                          "0|ENDSEC", "0|EOF"}));
+  DxfReadResult result = Read_Dxf(
+      Dxf_Of({"0|SECTION", "2|BLOCKS", "0|BLOCK",  "2|*Model_Space", "0|ENDBLK", "0|BLOCK",  "2|*Paper_Space",
+              "0|LINE",    "11|5",     "0|ENDBLK", "0|BLOCK",        "2|KR",     "10|1",     "20|2",
+              "0|CIRCLE",  "40|1",     "0|INSERT", "2|MARK",         "66|1",     "0|ATTRIB", "1|x",
+              "0|SEQEND",  "0|ENDBLK", "0|ENDSEC", "0|EOF"}));
   ASSERT_TRUE(result.drawing) << result.error;
   ASSERT_EQ(result.drawing->paper_space.size(), 1u);
   const BlockDef* block = result.drawing->Find_Block("kr");
@@ -229,9 +235,10 @@ TEST(DxfReader, BlockThatContainsItselfLosesThatReference) {
 TEST(DxfReader, HatchEdgeArcsKeepTheirDirection) {
   // A unit square whose right side bulges out: a clockwise arc edge stores its angles mirrored.
   auto hatch = [](const std::string& ccw, const std::string& start, const std::string& end) {
-    return Dxf_Of(Entities({"0|HATCH", "2|SOLID", "70|1", "71|0", "91|1", "92|0", "93|2", "72|1", "10|0", "20|1",
-                            "11|0", "21|0", "72|2", "10|0", "20|0.5", "40|0.5", "50|" + start, "51|" + end,
-                            "73|" + ccw, "97|0", "75|0", "76|1", "98|0"}));
+    return Dxf_Of(
+        Entities({"0|HATCH",     "2|SOLID",   "70|1",      "71|0", "91|1", "92|0", "93|2",   "72|1",
+                  "10|0",        "20|1",      "11|0",      "21|0", "72|2", "10|0", "20|0.5", "40|0.5",
+                  "50|" + start, "51|" + end, "73|" + ccw, "97|0", "75|0", "76|1", "98|0"}));
   };
   DxfReadResult ccw = Read_Dxf(hatch("1", "270", "90"));
   DxfReadResult cw = Read_Dxf(hatch("0", "90", "270"));

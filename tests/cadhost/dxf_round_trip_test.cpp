@@ -46,8 +46,8 @@ class DrawingGenerator {
   Point Any_Point() { return {Real(-1e4, 1e4), Real(-1e3, 1e3)}; }
 
   std::string Some_Text() {
-    static const std::vector<std::string> pieces{"中风化", "砂岩", "ZK12", " ", "50%", "%%d", "😀", "Ø",
-                                                 "a\\U+1234", "\\", "€", "テ", "é", "{x}", "\t"};
+    static const std::vector<std::string> pieces{"中风化",    "砂岩", "ZK12", " ",  "50%", "%%d", "😀", "Ø",
+                                                 "a\\U+1234", "\\",   "€",    "テ", "é",   "{x}", "\t"};
     std::string text;
     for (int i = Int(1, 5); i > 0; --i) text += pieces[Int(0, static_cast<int>(pieces.size()) - 1)];
     return text;
@@ -57,7 +57,9 @@ class DrawingGenerator {
     for (int i = Int(0, 4); i > 0; --i) dashes.push_back(Real(-3, 3));
     return dashes;
   }
-  std::string Pick_Linetype(const Drawing& d) { return d.linetypes[Int(0, static_cast<int>(d.linetypes.size()) - 1)].name; }
+  std::string Pick_Linetype(const Drawing& d) {
+    return d.linetypes[Int(0, static_cast<int>(d.linetypes.size()) - 1)].name;
+  }
 
   EntityProps Props(Drawing& d) {
     EntityProps props;
@@ -86,7 +88,8 @@ class DrawingGenerator {
         t.insertion = Any_Point();
         t.halign = static_cast<HAlign>(Int(0, 5));
         t.valign = static_cast<int>(t.halign) >= 3 ? VAlign::Baseline : static_cast<VAlign>(Int(0, 3));
-        if (t.halign != HAlign::Left || t.valign != VAlign::Baseline || Int(0, 1)) t.alignment_point = Any_Point();
+        if (t.halign != HAlign::Left || t.valign != VAlign::Baseline || Int(0, 1))
+          t.alignment_point = Any_Point();
         t.height = Real(0.5, 10);
         t.rotation = Angle();
         t.width_factor = Real(0.3, 2);
@@ -94,8 +97,10 @@ class DrawingGenerator {
         t.style = Int(0, 1) ? "FST" : "Standard";
         return t;
       }
-      case 1: return LwPolyline{Props(d), Vertices(), Int(0, 1) == 1};
-      case 2: return Polyline2d{Props(d), Vertices(), Int(0, 1) == 1};
+      case 1:
+        return LwPolyline{Props(d), Vertices(), Int(0, 1) == 1};
+      case 2:
+        return Polyline2d{Props(d), Vertices(), Int(0, 1) == 1};
       case 3: {
         Hatch h;
         h.props = Props(d);
@@ -105,23 +110,30 @@ class DrawingGenerator {
         if (!h.solid) {
           h.pattern_scale = Real(0.1, 5);
           h.pattern_angle = Angle();
-          for (int i = Int(1, 3); i > 0; --i) h.pattern_lines.push_back({Angle(), Any_Point(), Any_Point(), Dashes()});
+          for (int i = Int(1, 3); i > 0; --i)
+            h.pattern_lines.push_back({Angle(), Any_Point(), Any_Point(), Dashes()});
         }
         for (int i = Int(1, 2); i > 0; --i) {
           HatchLoop loop;
           for (int k = Int(3, 6); k > 0; --k) loop.points.push_back(Any_Point());
           if (Int(0, 1)) {
-            for (std::size_t k = 0; k < loop.points.size(); ++k) loop.bulges.push_back(Int(0, 1) ? Real(-1, 1) : 0.0);
+            for (std::size_t k = 0; k < loop.points.size(); ++k)
+              loop.bulges.push_back(Int(0, 1) ? Real(-1, 1) : 0.0);
           }
           h.loops.push_back(loop);
         }
         return h;
       }
-      case 4: return Line{Props(d), Any_Point(), Any_Point()};
-      case 5: return Circle{Props(d), Any_Point(), Real(0.1, 100)};
-      case 6: return Arc{Props(d), Any_Point(), Real(0.1, 100), Angle(), Angle()};
-      case 7: return Solid{Props(d), {Any_Point(), Any_Point(), Any_Point(), Any_Point()}};
-      case 8: return PointEntity{Props(d), Any_Point()};
+      case 4:
+        return Line{Props(d), Any_Point(), Any_Point()};
+      case 5:
+        return Circle{Props(d), Any_Point(), Real(0.1, 100)};
+      case 6:
+        return Arc{Props(d), Any_Point(), Real(0.1, 100), Angle(), Angle()};
+      case 7:
+        return Solid{Props(d), {Any_Point(), Any_Point(), Any_Point(), Any_Point()}};
+      case 8:
+        return PointEntity{Props(d), Any_Point()};
       default: {
         BlockRef r;
         r.props = Props(d);
@@ -190,7 +202,8 @@ TEST(DxfRoundTrip, FileOfAnotherProgramIsStableAfterOneRewrite) {
 }
 
 TEST(DxfRoundTrip, RepeatedHandlesFromAFileAreReplaced) {
-  std::string file = "0\nSECTION\n2\nENTITIES\n0\nPOINT\n5\n2A\n0\nPOINT\n5\n2A\n0\nPOINT\n0\nENDSEC\n0\nEOF\n";
+  std::string file =
+      "0\nSECTION\n2\nENTITIES\n0\nPOINT\n5\n2A\n0\nPOINT\n5\n2A\n0\nPOINT\n0\nENDSEC\n0\nEOF\n";
   DxfReadResult result = Read_Dxf(file);
   ASSERT_TRUE(result.drawing) << result.error;
   std::set<std::string> handles;

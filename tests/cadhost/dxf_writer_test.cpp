@@ -17,14 +17,14 @@ namespace vever::cadhost {
 namespace {
 
 using testing::Dxf_Text;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
 using testing::Record_Of;
 using testing::Sample_Drawing;
 using testing::Tag;
 using testing::Tags_Of;
 using testing::Values_Of;
-using ::testing::ElementsAre;
-using ::testing::HasSubstr;
-using ::testing::Not;
 
 std::string Value(const std::vector<Tag>& record, int code) {
   auto values = Values_Of(record, code);
@@ -42,7 +42,8 @@ TEST(DxfWriter, SampleDrawingPassesEzdxfAuditAndLint) {
     for (const char* tool : {"check_dxf.py", "dxf_lint.py"}) {
       if (ansi_1252 && std::string(tool) == "check_dxf.py") continue;
       testing::ToolRun run = testing::Run_Checker(tool, file);
-      if (!run.available) GTEST_SKIP() << tool << " or python3-ezdxf is not installed; the referee check is skipped";
+      if (!run.available)
+        GTEST_SKIP() << tool << " or python3-ezdxf is not installed; the referee check is skipped";
       EXPECT_EQ(run.exit_code, 0) << tool << " on " << file << ":\n" << run.output;
     }
   }
@@ -99,7 +100,8 @@ TEST(DxfWriter, NumbersUseThePointWhateverTheLocale) {
   d.model_space.push_back(circle);
   std::string text = Dxf_Text(d);
   std::setlocale(LC_ALL, saved.c_str());
-  EXPECT_EQ(Value(Record_Of(Tags_Of(text), "CIRCLE"), 40), "0.5") << (comma_locale ? "" : "(no de_DE locale here)");
+  EXPECT_EQ(Value(Record_Of(Tags_Of(text), "CIRCLE"), 40), "0.5")
+      << (comma_locale ? "" : "(no de_DE locale here)");
 }
 
 TEST(DxfWriter, TextAlignmentCodes) {
@@ -325,7 +327,8 @@ TEST(DxfWriter, NonFiniteNumberIsAFailureAndKeepsTheOldFile) {
   { std::ofstream(file) << "old"; }
   EXPECT_FALSE(Save_Dxf(d, file).ok);
   EXPECT_EQ(base::Read_File_Bytes(file).value_or(""), "old");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()),
+            1);
 }
 
 // A stream that accepts only so many bytes, like a full disk.
@@ -362,7 +365,8 @@ TEST(DxfWriter, SaveReplacesTheFileAtomically) {
   std::ostringstream expected;
   ASSERT_TRUE(Write_Dxf(Sample_Drawing(), expected).ok);
   EXPECT_EQ(base::Read_File_Bytes(file).value_or(""), expected.str());
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()),
+            1);
 }
 
 // The longest name a folder takes still saves: the temporary's name does not grow with it.

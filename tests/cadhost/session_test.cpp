@@ -12,7 +12,9 @@ class SessionTest : public ::testing::Test {
  protected:
   SessionTest() {
     session.host = &host;
-    session.report_failure = [this](const std::string& step, const std::string&) { failures.push_back(step); };
+    session.report_failure = [this](const std::string& step, const std::string&) {
+      failures.push_back(step);
+    };
   }
 
   const Text& Last_Text() { return std::get<Text>(session.acad_doc->Data().model_space.back()); }
@@ -158,7 +160,7 @@ TEST_F(SessionTest, FitTextWidthFollowsTheCharacterCount) {
     std::string text;
     double width_factor;
   } cases[] = {
-      {"一二三四五六七八九十", 0.8},          // 10 characters, 30 bytes
+      {"一二三四五六七八九十", 0.8},  // 10 characters, 30 bytes
       {"一二三四五六七八九十a", 0.65},
       {"abcdefghijkl", 0.65},
       {"一二三四五六七八九十一二三", 0.45},

@@ -15,7 +15,8 @@ namespace {
 TEST(ParseLinTest, ReadsHeadersDescriptionsAndElements) {
   const auto file = Parse_Lin(
       "\xEF\xBB\xBF;; comment\r\n\r\n*DASHDOT,Dash dot __ . __\r\nA,.5,-.25,0,-.25\r\n"
-      "*Qfhx\nA, 2, -1 ; trailing comment\n*GAS,Gas line\nA,.5,-.2,[\"GAS\",STANDARD,S=.1,X=-0.1,Y=-.05],-.25\n");
+      "*Qfhx\nA, 2, -1 ; trailing comment\n*GAS,Gas "
+      "line\nA,.5,-.2,[\"GAS\",STANDARD,S=.1,X=-0.1,Y=-.05],-.25\n");
   ASSERT_EQ(file.linetypes.size(), 3u);
   EXPECT_EQ(file.linetypes[0], (Linetype{"DASHDOT", "Dash dot __ . __", {0.5, -0.25, 0, -0.25}}));
   EXPECT_EQ(file.linetypes[1], (Linetype{"Qfhx", "", {2, -1}}));
@@ -26,16 +27,16 @@ TEST(ParseLinTest, ReadsHeadersDescriptionsAndElements) {
 
 TEST(ParseLinTest, ReportsBadLinesWithTheirNumbers) {
   const auto file = Parse_Lin(
-      "A,1,-1\n"          // 1: no header
-      "*\n"               // 2: no name
-      "*ONE,x\n"          // 3: followed by a header, no definition
-      "*TWO\nB,1,-1\n"    // 5: wrong alignment
-      "*THREE\nA,1,x\n"   // 7: not a number
-      "*FOUR\nA,-1,1\n"   // 9: starts with a gap
-      "*FIVE\nA,1\n"      // 11: one element
-      "*SIX\nA,1,inf\n"   // 13: not finite
+      "A,1,-1\n"         // 1: no header
+      "*\n"              // 2: no name
+      "*ONE,x\n"         // 3: followed by a header, no definition
+      "*TWO\nB,1,-1\n"   // 5: wrong alignment
+      "*THREE\nA,1,x\n"  // 7: not a number
+      "*FOUR\nA,-1,1\n"  // 9: starts with a gap
+      "*FIVE\nA,1\n"     // 11: one element
+      "*SIX\nA,1,inf\n"  // 13: not finite
       "*GOOD\nA,1,-1\n"
-      "*LAST\n");         // 16: file ends
+      "*LAST\n");  // 16: file ends
   ASSERT_EQ(file.linetypes.size(), 1u);
   EXPECT_EQ(file.linetypes[0].name, "GOOD");
   std::vector<int> lines;
@@ -61,12 +62,12 @@ TEST(ParsePatTest, ReadsPatternsWithDescriptionsAndDashes) {
 
 TEST(ParsePatTest, ReportsBadLinesAndKeepsGoodOnes) {
   const auto file = Parse_Pat(
-      "0,0,0,0,1\n"        // 1: before any header
-      "*EMPTY\n"           // 2: no descriptors
+      "0,0,0,0,1\n"  // 1: before any header
+      "*EMPTY\n"     // 2: no descriptors
       "*P\n"
-      "0,0,0,1\n"          // 4: four numbers
-      "0,0,0,0,x\n"        // 5: not a number
-      "0,0,0,0,1e999\n"    // 6: out of range
+      "0,0,0,1\n"        // 4: four numbers
+      "0,0,0,0,x\n"      // 5: not a number
+      "0,0,0,0,1e999\n"  // 6: out of range
       "90,0,0,0,2\n");
   ASSERT_EQ(file.patterns.size(), 2u);
   EXPECT_EQ(file.patterns[1].lines.size(), 1u);
@@ -75,7 +76,8 @@ TEST(ParsePatTest, ReportsBadLinesAndKeepsGoodOnes) {
   EXPECT_EQ(lines, (std::vector<int>{1, 2, 4, 5, 6}));
 }
 
-void Expect_Line(const PatternLine& line, double angle_deg, Point base, Point offset, std::vector<double> dashes) {
+void Expect_Line(const PatternLine& line, double angle_deg, Point base, Point offset,
+                 std::vector<double> dashes) {
   EXPECT_NEAR(line.angle, angle_deg * std::numbers::pi / 180, 1e-12);
   EXPECT_NEAR(line.base.x, base.x, 1e-3);
   EXPECT_NEAR(line.base.y, base.y, 1e-3);
@@ -117,8 +119,11 @@ TEST(ReadSupportTextTest, DecodesAFileAndRefusesAFolder) {
 
 TEST(BlockNameOfTest, TakesTheBaseNameWithoutExtension) {
   const std::pair<std::string, std::string> cases[] = {
-      {"/lib/tq/KR_GC_H.dwg", "KR_GC_H"}, {"C:\\tq\\sw.DXF", "sw"}, {"plain", "plain"},
-      {"a.b/c.d.dwg", "c.d"},             {"/tq/.hidden", ".hidden"},
+      {"/lib/tq/KR_GC_H.dwg", "KR_GC_H"},
+      {"C:\\tq\\sw.DXF", "sw"},
+      {"plain", "plain"},
+      {"a.b/c.d.dwg", "c.d"},
+      {"/tq/.hidden", ".hidden"},
   };
   for (const auto& [path, name] : cases) EXPECT_EQ(Block_Name_Of(path), name) << path;
 }

@@ -86,10 +86,12 @@ TEST_F(RunCommandTest, StartUpValuesComeFromTheSettingsStoreAndPathOptionsOverri
     std::ofstream store(File("tbrxpath.ini"));
     store << "[pmpath]\npmpath1=/data/mlq\npmName=ZB1-1.PM\nZkpath1=/data/zk\n[YXMX]\ngchname=某水库\n";
   }
-  Outcome run = Run({"--show", "txt_zppath", "--show", "txt_zkpath", "--show", "Text7(0)", "--show", "Text7(4)"});
+  Outcome run =
+      Run({"--show", "txt_zppath", "--show", "txt_zkpath", "--show", "Text7(0)", "--show", "Text7(4)"});
   EXPECT_EQ(run.out, "txt_zppath=/data/mlq/ZB1-1.PM\ntxt_zkpath=/data/zk\nText7(0)=某水库\nText7(4)=地-01\n");
   // The data set of the run counts from the first command on, wherever it is given.
-  run = Run({"Command12", "--profile", "/p/A.PM", "--boreholes", "/p/zk", "--show", "txt_zppath", "--show", "txt_zkpath"});
+  run = Run({"Command12", "--profile", "/p/A.PM", "--boreholes", "/p/zk", "--show", "txt_zppath", "--show",
+             "txt_zkpath"});
   EXPECT_EQ(run.out, "txt_zppath=/p/A.PM\ntxt_zkpath=/p/zk\n");
 }
 
@@ -235,7 +237,8 @@ TEST_F(RunCommandTest, OpensADrawingAndWritesItBack) {
   doc.ModelSpace().AddText("剖面", {10, 20}, 3.5);
   ASSERT_TRUE(cadhost::Save_Dxf(doc.Data(), File("in.dxf")));
 
-  const Outcome run = Run({"--in", File("in.dxf"), "Command12", "--out", File("out.dxf"), "--svg", File("out.svg")});
+  const Outcome run =
+      Run({"--in", File("in.dxf"), "Command12", "--out", File("out.dxf"), "--svg", File("out.svg")});
   ASSERT_EQ(run.status, 0) << run.err;
   const cadhost::DxfReadResult read = cadhost::Read_Dxf_File(File("out.dxf"));
   ASSERT_TRUE(read.drawing) << read.error;
@@ -254,7 +257,8 @@ TEST_F(RunCommandTest, PlotStyleColoursTheExportsOnly) {
   ASSERT_TRUE(cadhost::Save_Dxf(doc.Data(), File("in.dxf")));
   for (const char* style : {"as-drawn", "print"}) {
     const std::string svg = File(std::string(style) + ".svg");
-    const Outcome run = Run({"--in", File("in.dxf"), "--plot-style", style, "--svg", svg, "--out", File("out.dxf")});
+    const Outcome run =
+        Run({"--in", File("in.dxf"), "--plot-style", style, "--svg", svg, "--out", File("out.dxf")});
     ASSERT_EQ(run.status, 0) << run.err;
     std::ifstream in(svg);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -463,7 +467,9 @@ TEST(CliUi, MessagesAreOneLineAndQuestionsTakeScriptedAnswers) {
 TEST(RunExecutable, PrintsTheShownControls) {
   const vever::testing::TempFolder scratch("vever-run-exe");
   const std::string& folder = scratch.Path();
-  const std::string command = "'" VEVER_BINARY "' run --settings '" + folder + "/s.ini' --set Combox.index=1 UpDown1.up --show Text6 --show Text5 >'" + folder + "/out'";
+  const std::string command = "'" VEVER_BINARY "' run --settings '" + folder +
+                              "/s.ini' --set Combox.index=1 UpDown1.up --show Text6 --show Text5 >'" +
+                              folder + "/out'";
   const int raw = std::system(command.c_str());
   std::ifstream in(folder + "/out");
   const std::string out{std::istreambuf_iterator<char>(in), {}};

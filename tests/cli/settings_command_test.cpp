@@ -27,8 +27,8 @@ class SettingsCommandTest : public ::testing::Test {
   // Runs vever with the arguments (already quoted for the shell) and VEVER_SETTINGS set.
   Outcome Run(const std::string& args, const std::string& settings) const {
     const std::string out = File("out"), err = File("err");
-    const std::string command = "VEVER_SETTINGS='" + settings + "' '" VEVER_BINARY "' settings " + args + " >'" +
-                                out + "' 2>'" + err + "'";
+    const std::string command = "VEVER_SETTINGS='" + settings + "' '" VEVER_BINARY "' settings " + args +
+                                " >'" + out + "' 2>'" + err + "'";
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
   }
@@ -56,7 +56,8 @@ TEST_F(SettingsCommandTest, SettingsOptionBeforeOrAfterTheVerb) {
 
 TEST_F(SettingsCommandTest, BadArgumentsAndFailedWrites) {
   const std::string store = File("s.ini");
-  for (const char* args : {"", "get", "get YXMX", "get a b c", "set a b", "put a b c", "get a b --settings"}) {
+  for (const char* args :
+       {"", "get", "get YXMX", "get a b c", "set a b", "put a b c", "get a b --settings"}) {
     const Outcome outcome = Run(args, store);
     EXPECT_EQ(outcome.status, 2) << args;
     EXPECT_NE(outcome.err.find("Usage"), std::string::npos) << args;

@@ -101,7 +101,8 @@ TEST_F(PrepareContextTest, AGivenFolderComesBeforeTheLibrary) {
 TEST(ProcessSetUp, DiagnosticLineNamesTheFileOnlyWhenThereIsOne) {
   EXPECT_EQ(Diagnostic_Line({"draw", "no block KR", "/s/KR.dxf"}), "draw: no block KR [/s/KR.dxf]");
   EXPECT_EQ(Diagnostic_Line({"draw", "no holes", ""}), "draw: no holes");
-  EXPECT_EQ(Diagnostic_Line({"draw", "no layer BG", "/d/ZK1.-q", 9}), "draw: no layer BG [/d/ZK1.-q] (9 times)");
+  EXPECT_EQ(Diagnostic_Line({"draw", "no layer BG", "/d/ZK1.-q", 9}),
+            "draw: no layer BG [/d/ZK1.-q] (9 times)");
 }
 
 }  // namespace

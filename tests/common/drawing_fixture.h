@@ -50,7 +50,9 @@ inline cadhost::Point Anchor(const cadhost::Text& t) {
 class DrawingFixture : public ::testing::Test {
  protected:
   explicit DrawingFixture(const std::string& prefix)
-      : scratch(prefix), dir(scratch.Path()), settings((dir / "settings.ini").string()),
+      : scratch(prefix),
+        dir(scratch.Path()),
+        settings((dir / "settings.ini").string()),
         ctx(ui, settings, host) {}
 
   // The session opened, and the profile, hole, block and support folders inside the scratch folder.

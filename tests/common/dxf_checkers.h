@@ -17,7 +17,8 @@ struct CheckerRun {
   std::string output;
 };
 
-inline std::optional<CheckerRun> Run_Python_Checker(const std::string& script, const std::vector<std::string>& files) {
+inline std::optional<CheckerRun> Run_Python_Checker(const std::string& script,
+                                                    const std::vector<std::string>& files) {
   if (!std::filesystem::exists(script) || !std::filesystem::exists("/usr/bin/python3")) return std::nullopt;
   std::string command = "/usr/bin/python3 '" + script + "'";
   for (const auto& file : files) command += " '" + file + "'";
@@ -44,7 +45,8 @@ inline std::optional<CheckerRun> Run_Dxf_Lint(const std::vector<std::string>& fi
 }
 
 // "check_dxf.py" is answered by our audit script, "dxf_lint.py" by the shared lint.
-inline std::optional<CheckerRun> Run_Dxf_Checker(const std::string& tool, const std::vector<std::string>& files) {
+inline std::optional<CheckerRun> Run_Dxf_Checker(const std::string& tool,
+                                                 const std::vector<std::string>& files) {
   return tool == "dxf_lint.py" ? Run_Dxf_Lint(files) : Run_Ezdxf_Audit(files);
 }
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "base/text_codec.h"
-#include "cadhost/model/drawing.h"
 #include "cadhost/dxf/dxf_tag_reader.h"
+#include "cadhost/model/drawing.h"
 
 namespace vever::testing {
 

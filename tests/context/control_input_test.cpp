@@ -1,9 +1,10 @@
+#include "context/control_input.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "context/control_input.h"
 #include "context_fixture.h"
 
 namespace vever::context {
@@ -17,10 +18,9 @@ TEST_F(ControlInputTest, ValuesAControlCannotTake) {
     const char* value;
     const char* named;
   } cases[] = {
-      {"Text99", "1", "Text99"},          {"Check4", "yes", "Check4"},
-      {"Check4", "2", "Check4"},          {"Option2(1)", "0", "Option2(1)"},
-      {"Command1", "1", "Command1"},      {"Label4", "x", "Label4"},
-      {"UpDown1", "1", "UpDown1"},        {"File1", "a.PM", "File1"},
+      {"Text99", "1", "Text99"},         {"Check4", "yes", "Check4"},   {"Check4", "2", "Check4"},
+      {"Option2(1)", "0", "Option2(1)"}, {"Command1", "1", "Command1"}, {"Label4", "x", "Label4"},
+      {"UpDown1", "1", "UpDown1"},       {"File1", "a.PM", "File1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.control) + "=" + c.value);
@@ -68,9 +68,12 @@ TEST_F(ControlInputTest, TextsChecksOptionsAndLists) {
 
 TEST_F(ControlInputTest, ChangeHandlersRunAsTheToolkitRunsThem) {
   std::vector<std::string> calls;
-  registry.On_Change("zp_zkf", [&](Context&, int index) { calls.push_back("zp_zkf " + std::to_string(index)); });
-  registry.On_Change("Check4", [&](Context&, int index) { calls.push_back("Check4 " + std::to_string(index)); });
-  registry.On_Change("Combo1", [&](Context& c, int) { calls.push_back("Combo1 " + c.controls.Text("Combo1")); });
+  registry.On_Change("zp_zkf",
+                     [&](Context&, int index) { calls.push_back("zp_zkf " + std::to_string(index)); });
+  registry.On_Change("Check4",
+                     [&](Context&, int index) { calls.push_back("Check4 " + std::to_string(index)); });
+  registry.On_Change("Combo1",
+                     [&](Context& c, int) { calls.push_back("Combo1 " + c.controls.Text("Combo1")); });
 
   ASSERT_TRUE(Set_Control_Value(ctx, "zp_zkf(1)", "1"));
   ASSERT_TRUE(Set_Control_Value(ctx, "zp_zkf(1)", "1"));  // an option click always runs
@@ -79,8 +82,8 @@ TEST_F(ControlInputTest, ChangeHandlersRunAsTheToolkitRunsThem) {
   ASSERT_TRUE(Set_Control_Value(ctx, "Combo1", "技施设计"));  // typing is not a choice
   ASSERT_TRUE(Select_Control_Item(ctx, "Combo1", 0));
   registry.Find("zp_zkf(0)")->run(ctx);
-  EXPECT_EQ(calls, (std::vector<std::string>{"zp_zkf 1", "zp_zkf 1", "Check4 -1", "Combo1 规划选点",
-                                             "zp_zkf 0"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"zp_zkf 1", "zp_zkf 1", "Check4 -1", "Combo1 规划选点", "zp_zkf 0"}));
   EXPECT_TRUE(ctx.controls.Checked("zp_zkf(0)"));
   EXPECT_FALSE(ctx.controls.Checked("zp_zkf(1)"));
 }

@@ -51,10 +51,10 @@ TEST_F(StartUpTest, SupportFoldersFromSettingsWithBackslashes) {
   ASSERT_TRUE(settings.Set_Value("yxmx", "TQPATH", "/srv\\vever\\tq\\"));
   EXPECT_EQ(ctx.Sys_Path(), "/srv/vever");
   EXPECT_EQ(ctx.Tq_Path(), "/srv/vever/tq/");
-  EXPECT_EQ(Support_Search_Path(ctx, "/usr/share/vever/support/"),
-            (std::vector<std::string>{"/srv/vever", "/srv/vever/pat", "/srv/vever/lin",
-                                      "/usr/share/vever/support", "/usr/share/vever/support/pat",
-                                      "/usr/share/vever/support/lin"}));
+  EXPECT_EQ(
+      Support_Search_Path(ctx, "/usr/share/vever/support/"),
+      (std::vector<std::string>{"/srv/vever", "/srv/vever/pat", "/srv/vever/lin", "/usr/share/vever/support",
+                                "/usr/share/vever/support/pat", "/usr/share/vever/support/lin"}));
 }
 
 TEST_F(StartUpTest, SupportFolderOfTheRunOverridesTheSettings) {

@@ -20,14 +20,14 @@ TEST_F(WindowLogicTest, PaperChoiceSetsTheSizeBoxesAndTheStep) {
     const char* width;
     int step;
   } cases[] = {
-      {1, "841", "1189", 148},  {2, "594", "841", 105},   {3, "420", "594", 74},
-      {4, "297", "420", 52},    {5, "210", "297", 37},    {7, "420", "891", 111},
-      {8, "420", "1189", 148},  {9, "297", "630", 78},    {10, "297", "841", 105},
+      {1, "841", "1189", 148},  {2, "594", "841", 105},    {3, "420", "594", 74},
+      {4, "297", "420", 52},    {5, "210", "297", 37},     {7, "420", "891", 111},
+      {8, "420", "1189", 148},  {9, "297", "630", 78},     {10, "297", "841", 105},
       {11, "297", "1051", 131}, {13, "1189", "1682", 210}, {14, "1189", "2523", 315},
-      {15, "841", "1783", 222}, {16, "841", "2378", 297}, {17, "594", "1261", 157},
-      {18, "594", "1682", 210}, {19, "594", "2102", 262}, {20, "420", "1486", 185},
-      {21, "420", "1783", 222}, {22, "420", "2080", 260}, {23, "297", "1261", 157},
-      {24, "297", "1471", 183}, {25, "297", "1682", 210}, {26, "297", "1892", 236},
+      {15, "841", "1783", 222}, {16, "841", "2378", 297},  {17, "594", "1261", 157},
+      {18, "594", "1682", 210}, {19, "594", "2102", 262},  {20, "420", "1486", 185},
+      {21, "420", "1783", 222}, {22, "420", "2080", 260},  {23, "297", "1261", 157},
+      {24, "297", "1471", 183}, {25, "297", "1682", 210},  {26, "297", "1892", 236},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.index);
@@ -81,17 +81,16 @@ TEST_F(WindowLogicTest, StepButtons) {
     const char* before;
     const char* after;
   } cases[] = {
-      {1, up, "420", "472"},      {1, down, "420", "368"},   {1, up, "420.9", "472"},
-      {1, down, "30", "-22"},     {1, up, "abc", "52"},
-      {2, up, "2", "3"},          {2, down, "2", "1"},        {2, down, "1", "1"},
-      {2, down, "0", "0"},        {2, up, "x", "1"},          {2, down, "1.5", "0.5"},
-      {3, up, "60", "70"},        {3, down, "25", "15"},      {3, down, "20", "20"},
-      {3, down, "21", "11"},
-      {4, up, "10", "11"},        {4, down, "1", "1"},        {4, down, "10", "9"},
-      {5, up, "10", "10.1"},      {5, down, "0.1", "0.0"},    {5, down, "0.0", "-0.1"},
-      {5, down, "-0.1", "-0.2"},  {5, up, "", "0.1"},
-      {6, up, "0.75", "0.80"},    {6, down, "0.75", "0.70"},  {6, down, "0.10", "0.05"},
-      {6, down, "0.05", "0.05"},  {6, down, "0.12", "0.07"},  {6, down, "-3", "0.05"},
+      {1, up, "420", "472"},     {1, down, "420", "368"},   {1, up, "420.9", "472"},
+      {1, down, "30", "-22"},    {1, up, "abc", "52"},      {2, up, "2", "3"},
+      {2, down, "2", "1"},       {2, down, "1", "1"},       {2, down, "0", "0"},
+      {2, up, "x", "1"},         {2, down, "1.5", "0.5"},   {3, up, "60", "70"},
+      {3, down, "25", "15"},     {3, down, "20", "20"},     {3, down, "21", "11"},
+      {4, up, "10", "11"},       {4, down, "1", "1"},       {4, down, "10", "9"},
+      {5, up, "10", "10.1"},     {5, down, "0.1", "0.0"},   {5, down, "0.0", "-0.1"},
+      {5, down, "-0.1", "-0.2"}, {5, up, "", "0.1"},        {6, up, "0.75", "0.80"},
+      {6, down, "0.75", "0.70"}, {6, down, "0.10", "0.05"}, {6, down, "0.05", "0.05"},
+      {6, down, "0.12", "0.07"}, {6, down, "-3", "0.05"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("UpDown") + std::to_string(c.button) +
@@ -111,8 +110,8 @@ TEST_F(WindowLogicTest, StepButtonCommands) {
     const char* box;
     const char* after;
   } cases[] = {
-      {"UpDown1.up", "Text6", "420"},     {"UpDown2.up", "Text2(0)", "3"},
-      {"UpDown3.down", "Text2(1)", "50"}, {"UpDown4.down", "Text2(2)", "9"},
+      {"UpDown1.up", "Text6", "420"},      {"UpDown2.up", "Text2(0)", "3"},
+      {"UpDown3.down", "Text2(1)", "50"},  {"UpDown4.down", "Text2(2)", "9"},
       {"UpDown5.up", "Text10(0)", "10.1"}, {"UpDown6.down", "Text10(1)", "0.70"},
   };
   for (const auto& c : cases) {
@@ -137,8 +136,7 @@ TEST_F(WindowLogicTest, SelectAllProfileLines) {
 TEST_F(WindowLogicTest, SelectAllHoleItems) {
   const auto members = ctx.controls.Members("chk_zk");
   ASSERT_TRUE(Set_Control_Value(ctx, "chk_zk(0)", "0"));
-  for (const auto& name : members)
-    EXPECT_EQ(ctx.controls.Checked(name), name == "chk_zk(15)") << name;
+  for (const auto& name : members) EXPECT_EQ(ctx.controls.Checked(name), name == "chk_zk(15)") << name;
   ASSERT_TRUE(Set_Control_Value(ctx, "chk_zk(15)", "0"));
   ASSERT_TRUE(Set_Control_Value(ctx, "chk_zk(0)", "1"));
   for (const auto& name : members) EXPECT_EQ(ctx.controls.Checked(name), name != "chk_zk(15)") << name;

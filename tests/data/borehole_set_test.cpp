@@ -122,8 +122,8 @@ TEST_F(BoreholeSetTest, LoadWithoutWholeRecordFailsSilentlyAndKeepsTheOldSet) {
   ASSERT_TRUE(Load_Borehole_Set(ctx));
   const auto before = ctx.boreholes;
 
-  for (const std::vector<std::string>& list : {std::vector<std::string>{"ZK9", "1"},
-                                                std::vector<std::string>{}}) {
+  for (const std::vector<std::string>& list :
+       {std::vector<std::string>{"ZK9", "1"}, std::vector<std::string>{}}) {
     Write_Holes(list);
     EXPECT_FALSE(Load_Borehole_Set(ctx));
     EXPECT_EQ(ctx.boreholes.hole_names, before.hole_names);

@@ -64,9 +64,9 @@ TEST_F(CodeListsTest, LugeonClassAndLabel) {
     int lugeon_class;
     const char* label;
   } cases[] = {
-      {"0.1", 1, "q≤0.1Lu"},         {"0", 1, "q≤0.1Lu"},           {"abc", 1, "q≤0.1Lu"},
-      {"", 1, "q≤0.1Lu"},            {"0.11", 2, "0.1Lu＜q≤1Lu"},   {"1", 2, "0.1Lu＜q≤1Lu"},
-      {"5Lu", 3, "1Lu＜q≤10Lu"},     {"10", 3, "1Lu＜q≤10Lu"},      {"100", 4, "10Lu＜q≤100Lu"},
+      {"0.1", 1, "q≤0.1Lu"},     {"0", 1, "q≤0.1Lu"},         {"abc", 1, "q≤0.1Lu"},
+      {"", 1, "q≤0.1Lu"},        {"0.11", 2, "0.1Lu＜q≤1Lu"}, {"1", 2, "0.1Lu＜q≤1Lu"},
+      {"5Lu", 3, "1Lu＜q≤10Lu"}, {"10", 3, "1Lu＜q≤10Lu"},    {"100", 4, "10Lu＜q≤100Lu"},
       {"100.01", 5, "q>100Lu"},
   };
   for (const auto& c : cases) {

@@ -46,10 +46,7 @@ inline std::vector<LineCode> Line_Codes(const base::Findings& findings) {
 
 class DataTest : public ::testing::Test {
  protected:
-  DataTest()
-      : folder(scratch.Path()),
-        settings((folder / "settings.ini").string()),
-        ctx(ui, settings, host) {
+  DataTest() : folder(scratch.Path()), settings((folder / "settings.ini").string()), ctx(ui, settings, host) {
     vever::testing::Ensure_Control(ctx.controls, "txt_zppath", context::ControlKind::TextBox);
     vever::testing::Ensure_Control(ctx.controls, "txt_zkpath", context::ControlKind::TextBox);
     vever::testing::Ensure_Control(ctx.controls, "Check1(3)", context::ControlKind::CheckBox);

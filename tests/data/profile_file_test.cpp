@@ -18,8 +18,22 @@ using Event = base::RecordingUi::Event;
 // A complete parameter file: scales 1:1000 and 1:500, elevations 120 to 20, origin (100, 50),
 // length 1250 from chainage 1200.
 std::vector<std::string> Valid_Pm() {
-  return {"坝址区工程地质剖面图", "ZB1-1剖面", "可研", "勘测设计研究院", "", "", "1000", "500",
-          "120",                 "20",        "100,50", "1250,1200", "", "5", "", ""};
+  return {"坝址区工程地质剖面图",
+          "ZB1-1剖面",
+          "可研",
+          "勘测设计研究院",
+          "",
+          "",
+          "1000",
+          "500",
+          "120",
+          "20",
+          "100,50",
+          "1250,1200",
+          "",
+          "5",
+          "",
+          ""};
 }
 
 class ProfileFileTest : public testing::DataTest {
@@ -119,8 +133,7 @@ TEST_F(ProfileFileTest, OriginFromLineTen) {
     std::string line;
     double x, y;
   } cases[] = {
-      {"1000,2000", 1000, 2000}, {"1000", 1000, 0}, {",2000", 0, 2000},
-      {"", 0, 0},                {" 12.5m , 7", 12.5, 7},
+      {"1000,2000", 1000, 2000}, {"1000", 1000, 0}, {",2000", 0, 2000}, {"", 0, 0}, {" 12.5m , 7", 12.5, 7},
   };
   Load_Valid_Profile();
   for (const auto& c : cases) {
@@ -137,11 +150,15 @@ TEST_F(ProfileFileTest, LengthAndChainageFromLineEleven) {
     double plot_length;
     int start, dir;
   } cases[] = {
-      {"800", 800, 0, 0},            // no chainage: none, not the previous profile's
-      {"1250,1200,1", 1250, 1200, 1}, {"1250,300", 1250, 300, 1},    {"1250,1200,-1", 1250, 1200, -1},
-      {"1250,1200,1", 1250, 1200, 1}, {"1250,12.5", 1250, 12, 1},
-      {"1250,13.5,-1", 1250, 14, -1}, {"1250,-2.5,-1,x", 1250, -2, 1},
-      {"1250,9e99", 1250, -2, 1},       // beyond a 32-bit chainage: the start stays
+      {"800", 800, 0, 0},  // no chainage: none, not the previous profile's
+      {"1250,1200,1", 1250, 1200, 1},
+      {"1250,300", 1250, 300, 1},
+      {"1250,1200,-1", 1250, 1200, -1},
+      {"1250,1200,1", 1250, 1200, 1},
+      {"1250,12.5", 1250, 12, 1},
+      {"1250,13.5,-1", 1250, 14, -1},
+      {"1250,-2.5,-1,x", 1250, -2, 1},
+      {"1250,9e99", 1250, -2, 1},  // beyond a 32-bit chainage: the start stays
   };
   Load_Valid_Profile();
   ctx.profile.chainage_start = 1200;
@@ -212,16 +229,12 @@ TEST_F(ProfileFileTest, ChecksStopAtTheFirstMissingParameter) {
   struct Case {
     std::vector<int> empty_lines;
     bool cpt;
-    const char* message;          // nullptr: the file passes
+    const char* message;  // nullptr: the file passes
   } cases[] = {
-      {{7}, false, kScaleMissing},
-      {{6}, false, kScaleMissing},
-      {{6, 9, 11}, false, kScaleMissing},
-      {{9}, false, kElevationMissing},
-      {{8, 11}, false, kElevationMissing},
-      {{11}, true, kLengthMissing},
-      {{13}, true, kCptScaleMissing},
-      {{13}, false, nullptr},
+      {{7}, false, kScaleMissing},         {{6}, false, kScaleMissing},
+      {{6, 9, 11}, false, kScaleMissing},  {{9}, false, kElevationMissing},
+      {{8, 11}, false, kElevationMissing}, {{11}, true, kLengthMissing},
+      {{13}, true, kCptScaleMissing},      {{13}, false, nullptr},
       {{10, 12, 14, 15}, true, nullptr},
   };
   for (const auto& c : cases) {

@@ -44,8 +44,8 @@ TEST_F(RecordReadersTest, FieldLinesDecodeGbk) {
 }
 
 TEST_F(RecordReadersTest, ThreeLineRecordsDropThePartialOneAndSkipEmptyDepths) {
-  const auto path = Write("a.-q", {"3.0", "3.3", "12", "", "5", "7", "6", "", "8", "9", "9.3", "",
-                                   "10", "10.3"});
+  const auto path =
+      Write("a.-q", {"3.0", "3.3", "12", "", "5", "7", "6", "", "8", "9", "9.3", "", "10", "10.3"});
 
   EXPECT_THAT(Read_Three_Line_Records(path),
               ElementsAre(ThreeLineRecord{"3.0", "3.3", "12"}, ThreeLineRecord{"9", "9.3", ""}));

@@ -1,5 +1,3 @@
-#include "entry/zova_daduv_adi.h"
-
 #include <dlfcn.h>
 
 #include <QApplication>
@@ -9,6 +7,7 @@
 #include <filesystem>
 
 #include "entry/component.h"
+#include "entry/zova_daduv_adi.h"
 #include "entry_fixture.h"
 
 namespace vever::entry {
@@ -16,7 +15,8 @@ namespace {
 
 TEST(AutomationTest, DrawZqPmDwgShowsOneMainWindowPerProcess) {
   testing::Ensure_Widget_Application();
-  const auto settings = std::filesystem::temp_directory_path() / ("vever-automation-" + std::to_string(::getpid()) + ".ini");
+  const auto settings =
+      std::filesystem::temp_directory_path() / ("vever-automation-" + std::to_string(::getpid()) + ".ini");
   ::setenv("VEVER_SETTINGS", settings.c_str(), 1);
   Zova_DADUV_adi().Draw_ZqPm_dwg();
   MainWindow* window = Component::Process().Main_Window();

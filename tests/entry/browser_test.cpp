@@ -129,9 +129,12 @@ TEST_F(BrowserTest, OpeningAProfileShowsItsFolderAndSelectsIt) {
 
 TEST(BrowserHelpersTest, DriveOfAPathIsTheLongestRootHoldingIt) {
   const std::vector<std::string> roots = {"/home/geo", "/", "/media/geo/USB"};
-  const std::pair<const char*, const char*> cases[] = {
-      {"/home/geo/data", "/home/geo"}, {"/home/geologist", "/"}, {"/media/geo/USB/pm", "/media/geo/USB"},
-      {"/media/geo/USB", "/media/geo/USB"}, {"/srv", "/"}, {"\\home\\geo\\x", "/home/geo"}};
+  const std::pair<const char*, const char*> cases[] = {{"/home/geo/data", "/home/geo"},
+                                                       {"/home/geologist", "/"},
+                                                       {"/media/geo/USB/pm", "/media/geo/USB"},
+                                                       {"/media/geo/USB", "/media/geo/USB"},
+                                                       {"/srv", "/"},
+                                                       {"\\home\\geo\\x", "/home/geo"}};
   for (const auto& [path, drive] : cases) EXPECT_EQ(Drive_Of(path, roots), drive) << path;
   EXPECT_EQ(Drive_Of("/srv", {"/home/geo"}), "");
 }

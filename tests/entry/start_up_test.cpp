@@ -1,8 +1,9 @@
+#include <unistd.h>
+
 #include <QCheckBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
-#include <unistd.h>
 
 #include "context/main_window_state.h"
 #include "entry_fixture.h"
@@ -63,7 +64,8 @@ TEST_F(StartUpTest, WindowFrameTabsAndEveryControlOfTheModel) {
 
 TEST_F(StartUpTest, StoredFileNameIsMatchedIgnoringCase) {
   const std::string folder = Folder("profiles");
-  for (const char* name : {"b.pm", "ZB1-1.PM", "a.Pm", ".hidden.PM", "notes.txt", "PM"}) Touch(folder + "/" + name);
+  for (const char* name : {"b.pm", "ZB1-1.PM", "a.Pm", ".hidden.PM", "notes.txt", "PM"})
+    Touch(folder + "/" + name);
   fs::create_directories(folder + "/dir.PM");
   struct Case {
     const char* stored;

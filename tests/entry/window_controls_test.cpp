@@ -63,8 +63,8 @@ TEST_F(WindowControlsTest, StepButtonsWriteTheirBoxesThroughTheRegisteredCommand
     const char* expected;
   };
   const Case cases[] = {
-      {"Text2(1)", "25", "UpDown3.down", "15"}, {"Text2(1)", "20", "UpDown3.down", "20"},
-      {"Text2(0)", "1", "UpDown2.down", "1"},   {"Text2(2)", "x", "UpDown4.up", "1"},
+      {"Text2(1)", "25", "UpDown3.down", "15"},      {"Text2(1)", "20", "UpDown3.down", "20"},
+      {"Text2(0)", "1", "UpDown2.down", "1"},        {"Text2(2)", "x", "UpDown4.up", "1"},
       {"Text10(1)", "0.10", "UpDown6.down", "0.05"}, {"Text10(0)", "0.1", "UpDown5.down", "0.0"},
       {"Text6", "420", "UpDown1.up", "472"}};
   for (const Case& c : cases) {
@@ -162,7 +162,8 @@ TEST_F(WindowControlsTest, QuestionsTakeTheAnswerGiven) {
   base::Ui& ui = component->Ctx().ui;
   answerer.reply = [](QDialog& box) {
     if (auto* input = qobject_cast<QInputDialog*>(&box)) input->setTextValue(input->textValue() + "5");
-    return box.objectName() == "YesNoBox" ? static_cast<int>(QMessageBox::Yes) : static_cast<int>(QDialog::Accepted);
+    return box.objectName() == "YesNoBox" ? static_cast<int>(QMessageBox::Yes)
+                                          : static_cast<int>(QDialog::Accepted);
   };
   const base::InputAnswer typed = ui.Ask_Input("列数", "图例", "2");
   EXPECT_FALSE(typed.cancelled);
@@ -193,7 +194,8 @@ TEST(MarqueeTest, EntersFromTheRightAndStartsOver) {
   EXPECT_EQ(Marquee_Spaces(105, 4), 26);
   EXPECT_EQ(Marquee_Spaces(100, 0), 0);
   EXPECT_TRUE(Marquee_Message().contains("Vever"));
-  EXPECT_TRUE(Marquee_Message().contains(QString(10, ' ') + QString::fromUtf8("在这里您可以得到最好的技术支持")));
+  EXPECT_TRUE(
+      Marquee_Message().contains(QString(10, ' ') + QString::fromUtf8("在这里您可以得到最好的技术支持")));
 }
 
 TEST_F(WindowControlsTest, TimerScrollsTheMarqueeInPanelTwo) {

@@ -2,8 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QMessageBox>
 #include <QImage>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -188,7 +188,8 @@ TEST_F(DrawingWindowTest, HelpAboutShowsTheVersionAndCommit) {
 }
 
 TEST_F(DrawingWindowTest, ExportsInThePlotStyleChosenInTheFileMenu) {
-  cadhost::PolylineObject band = lines.app.ActiveDocument().ModelSpace().AddLightWeightPolyline({10, 20, 90, 20});
+  cadhost::PolylineObject band =
+      lines.app.ActiveDocument().ModelSpace().AddLightWeightPolyline({10, 20, 90, 20});
   band.SetWidth(0, 10, 10);
   band.color(2);
   QAction* monochrome = window->findChild<QAction*>("PlotStyleMonochrome");

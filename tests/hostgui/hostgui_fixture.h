@@ -1,7 +1,8 @@
 #pragma once
 // A QApplication for widget tests, and a small drawing to look at and pick from.
-#include <QApplication>
 #include <gtest/gtest.h>
+
+#include <QApplication>
 
 #include "cadhost/automation/automation.h"
 

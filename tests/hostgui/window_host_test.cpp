@@ -79,8 +79,8 @@ TEST(DocumentFilesTest, SaveAsNamesTheDocumentAndOpenReadsItBack) {
   EXPECT_EQ(app.Documents().Count(), 2);
 
   testing::Ensure_Widget_Application();
-  for (const auto& [name, format] : {std::pair{"p.png", ExportFormat::Png}, {"p.svg", ExportFormat::Svg},
-                                     {"p.pdf", ExportFormat::Pdf}}) {
+  for (const auto& [name, format] :
+       {std::pair{"p.png", ExportFormat::Png}, {"p.svg", ExportFormat::Svg}, {"p.pdf", ExportFormat::Pdf}}) {
     EXPECT_TRUE(Export_Document(doc, (folder / name).string(), format)) << name;
     EXPECT_GT(fs::file_size(folder / name), 0u) << name;
   }

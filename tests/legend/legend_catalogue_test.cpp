@@ -25,9 +25,9 @@ TEST_F(LegendCatalogueTest, LithoNameFromCatalogueOrPatternHeader) {
   Write_Lines(dir / "sys" / "pat" / "ef56.pat", {"*other,名字", "0, 0,0, 0,1"});
   Write_Lines(dir / "sys" / "pat" / "abc12.pat", {"*abc12,砂岩"});
   const std::pair<const char*, const char*> cases[] = {
-      {"QB01", "粘土"}, {"qf01", "粉砂"},  {"q113", "壤土"}, {"Q105", "淤泥质粉土"},
-      {"ab12", "砂岩"}, {"AB12", "砂岩"},  {"cd34", " 页岩"},  // the blank after the comma stays
-      {"ef56", ""},     {"zz99", ""},      {"abc12", ""},
+      {"QB01", "粘土"}, {"qf01", "粉砂"}, {"q113", "壤土"},  {"Q105", "淤泥质粉土"},
+      {"ab12", "砂岩"}, {"AB12", "砂岩"}, {"cd34", " 页岩"},  // the blank after the comma stays
+      {"ef56", ""},     {"zz99", ""},     {"abc12", ""},
   };
   for (const auto& [code, name] : cases) EXPECT_EQ(Litho_Name(ctx, code), name) << code;
 }
@@ -53,8 +53,13 @@ TEST_F(LegendCatalogueTest, EveryCataloguedCodeHasAShippedPatternOfTheSameName) 
 
 TEST(LegendNames, WeatheringAndPermeabilityTables) {
   const std::pair<const char*, const char*> weathering[] = {
-      {"F", "覆盖层"}, {"5", "中风化下限"}, {"4", "全风化下限"}, {"1", "微风化下限"},
-      {"0", "新鲜岩石"}, {"W", "w"}, {"", ""},
+      {"F", "覆盖层"},
+      {"5", "中风化下限"},
+      {"4", "全风化下限"},
+      {"1", "微风化下限"},
+      {"0", "新鲜岩石"},
+      {"W", "w"},
+      {"", ""},
   };
   for (const auto& [code, name] : weathering) EXPECT_EQ(Weathering_Limit_Name(code), name) << code;
 
@@ -64,8 +69,12 @@ TEST(LegendNames, WeatheringAndPermeabilityTables) {
     const char* zone;
   };
   const Case permeability[] = {
-      {"5", "强透水下限", "强透水层"}, {"4", "中等透水下限", "中等透水层"}, {"3", "弱透水下限", "弱透水层"},
-      {"2", "微透水下限", "微透水层"}, {"1", "", "极微透水层"},            {"6", "", ""},
+      {"5", "强透水下限", "强透水层"},
+      {"4", "中等透水下限", "中等透水层"},
+      {"3", "弱透水下限", "弱透水层"},
+      {"2", "微透水下限", "微透水层"},
+      {"1", "", "极微透水层"},
+      {"6", "", ""},
       {" 3", "", ""},
   };
   for (const Case& c : permeability) {

@@ -97,9 +97,9 @@ TEST_F(LegendDrawingTest, ColumnCountAndBoxesThatAreNoNumber) {
   struct Case {
     const char* ncols;
     const char* colw;
-    double second_x;               // where the second of two entries stands
+    double second_x;  // where the second of two entries stands
   };
-  const Case cases[] = {{"1", "60", 0}, {"2.7", "60", 60}, {"0", "60", 0}, {"-3", "60", 0},
+  const Case cases[] = {{"1", "60", 0},   {"2.7", "60", 60}, {"0", "60", 0}, {"-3", "60", 0},
                         {"abc", "60", 0}, {"2列", "50", 50}, {"2", "5x", 0}};
   for (const Case& c : cases) {
     Doc().model_space.clear();
@@ -125,10 +125,10 @@ TEST_F(LegendDrawingTest, StratumCellAndTheDefaultCellForUnknownKinds) {
     double width_factor;
   };
   const Expected texts[] = {
-      {"Q", {15, 23}, 5, 0.9},        {"al", {19.5, 25.5}, 2, 0.8}, {"4", {19.5, 22.55}, 2, 0.8},
-      {"第四系全新统", {32.25, 23.5}, 3.5, 0.8},
-      {"Q", {15, 3}, 5, 0.9},         {"al", {19.5, 5.5}, 2, 0.8},  {"4", {19.5, 2.55}, 2, 0.8},
-      {" 第四系人工堆积", {32.25, 3.5}, 3.5, 0.8},
+      {"Q", {15, 23}, 5, 0.9},      {"al", {19.5, 25.5}, 2, 0.8},
+      {"4", {19.5, 22.55}, 2, 0.8}, {"第四系全新统", {32.25, 23.5}, 3.5, 0.8},
+      {"Q", {15, 3}, 5, 0.9},       {"al", {19.5, 5.5}, 2, 0.8},
+      {"4", {19.5, 2.55}, 2, 0.8},  {" 第四系人工堆积", {32.25, 3.5}, 3.5, 0.8},
   };
   const auto drawn = Texts();
   ASSERT_EQ(drawn.size(), std::size(texts));
@@ -153,7 +153,8 @@ TEST_F(LegendDrawingTest, HatchCellTakesTheColumnColour) {
   EXPECT_EQ(Hatches()[0].props.color, 2) << "second code of litho_codes";
   EXPECT_TRUE(Near(Hatches()[0].pattern_scale, 10));
   ASSERT_EQ(Polylines().size(), 1u);
-  EXPECT_EQ(vever::testing::Points(Polylines()[0]), (std::vector<Point>{{0, 0}, {20, 0}, {20, 10}, {0, 10}, {0, 0}}));
+  EXPECT_EQ(vever::testing::Points(Polylines()[0]),
+            (std::vector<Point>{{0, 0}, {20, 0}, {20, 10}, {0, 10}, {0, 0}}));
   ASSERT_NE(Find_Text("粘土"), nullptr);
 
   // A pattern found nowhere loses the hatch only.
@@ -170,16 +171,24 @@ TEST_F(LegendDrawingTest, HatchCellOfACodeWithoutPatternShowsThePlaceholder) {
   ASSERT_EQ(Hatches().size(), 1u);
   EXPECT_EQ(Hatches()[0].pattern_name, "zz00");
   ASSERT_EQ(ctx.diagnostics.size(), 1u);
-  EXPECT_NE(ctx.diagnostics[0].reason.find("code xx99 (legend)"), std::string::npos) << ctx.diagnostics[0].reason;
+  EXPECT_NE(ctx.diagnostics[0].reason.find("code xx99 (legend)"), std::string::npos)
+      << ctx.diagnostics[0].reason;
 }
 
 TEST_F(LegendDrawingTest, SymbolBlocksByKindAndCode) {
   Provide_Blocks({"FH4", "TSL3", "TSL13", "ZK2", "ZK6", "QF", "QYYZY", "DXSW", "ZK", "ZK_KSGC", "BG"});
   const std::pair<const char*, const char*> cases[] = {
-      {"FH,4,全风化下限", "FH4"},        {"TSL,3,弱透水下限", "TSL3"},  {"TSL1,3,1Lu＜q≤10Lu(弱透水层)", "TSL13"},
-      {"ZK,2,钻孔（机钻钻孔类型）", "ZK2"}, {"ZK,6,静力触探钻孔", "ZK6"}, {"QF,f,第四系与基岩分界线", "QF"},
-      {"QY,yzy,3,原状样", "QYYZY"},      {"SW,122.55,2023", "DXSW"},   {"ZKBH,ZK1,125.7,30.5", "ZK"},
-      {"KSGC,30.50-95.20", "ZK_KSGC"},   {"BG,12,标贯击数", "BG"},
+      {"FH,4,全风化下限", "FH4"},
+      {"TSL,3,弱透水下限", "TSL3"},
+      {"TSL1,3,1Lu＜q≤10Lu(弱透水层)", "TSL13"},
+      {"ZK,2,钻孔（机钻钻孔类型）", "ZK2"},
+      {"ZK,6,静力触探钻孔", "ZK6"},
+      {"QF,f,第四系与基岩分界线", "QF"},
+      {"QY,yzy,3,原状样", "QYYZY"},
+      {"SW,122.55,2023", "DXSW"},
+      {"ZKBH,ZK1,125.7,30.5", "ZK"},
+      {"KSGC,30.50-95.20", "ZK_KSGC"},
+      {"BG,12,标贯击数", "BG"},
   };
   for (const auto& [entry, block] : cases) {
     Doc().model_space.clear();
@@ -209,22 +218,29 @@ TEST_F(LegendDrawingTest, SymbolTextsStandWhereTheBlocksLeaveRoom) {
   };
   const Case cases[] = {
       {"ZKBH,ZK1,125.7,30.5",
-       {{"ZK1", {6.5, 3.5}, HAlign::Right, 3}, {"125.7", {12, 6.2}, HAlign::Center, 3},
-        {"30.5", {12, 1}, HAlign::Center, 3}, {"孔号 孔口高程(m)/孔深(m)", {22.5, 3.5}, HAlign::Left, 3.5}}},
+       {{"ZK1", {6.5, 3.5}, HAlign::Right, 3},
+        {"125.7", {12, 6.2}, HAlign::Center, 3},
+        {"30.5", {12, 1}, HAlign::Center, 3},
+        {"孔号 孔口高程(m)/孔深(m)", {22.5, 3.5}, HAlign::Left, 3.5}}},
       {"SW,122.55,2023-04-05",
-       {{"122.55", {12, 6.2}, HAlign::Center, 3}, {"2023-04-05", {12, 1}, HAlign::Center, 3},
+       {{"122.55", {12, 6.2}, HAlign::Center, 3},
+        {"2023-04-05", {12, 1}, HAlign::Center, 3},
         {"地下水位(m)及观测日期", {22.5, 3.5}, HAlign::Left, 3.5}}},
       {"BG,12,标贯击数", {{"12", {13, 3.5}, HAlign::Right, 3}}},
-      {"XJPM,交3-3′", {{"交3-3′", {10, 5}, HAlign::Center, 3.5}, {"交叉剖面", {22.5, 3.5}, HAlign::Left, 3.5}}},
+      {"XJPM,交3-3′",
+       {{"交3-3′", {10, 5}, HAlign::Center, 3.5}, {"交叉剖面", {22.5, 3.5}, HAlign::Left, 3.5}}},
       {"PMFX,N45°E", {{"N45°E", {10, 5}, HAlign::Center, 3.5}, {"剖面方向", {22.5, 3.5}, HAlign::Left, 3.5}}},
       {"KSGC,30.50-95.20",
-       {{"30.50-95.20", {10, 5}, HAlign::Middle, 2.5}, {"孔深(m)-孔底高程(m)", {22.5, 3.5}, HAlign::Left, 3.5}}},
+       {{"30.50-95.20", {10, 5}, HAlign::Middle, 2.5},
+        {"孔深(m)-孔底高程(m)", {22.5, 3.5}, HAlign::Left, 3.5}}},
       {"DCFJX,地层分界线", {{"地层分界线", {22.5, 3.5}, HAlign::Left, 3.5}}},
       // Sample numbers end left of the column symbol in the middle of the box.
       {"QY,YZY,3,原状样", {{"3", {7.8, 3.5}, HAlign::Right, 3}}},
       {"QY,RDY,4,扰动样", {{"4", {7.8, 3.5}, HAlign::Right, 3}}},
-      {"QY,A1,5,取样及编号", {{"5", {7.8, 3.5}, HAlign::Right, 3}, {"取样及编号", {22.5, 3.5}, HAlign::Left, 3.5}}},
-      {"QY,d1,6,取水样及编号", {{"6", {10, 3.2}, HAlign::Middle, 3}, {"取水样及编号", {22.5, 3.5}, HAlign::Left, 3.5}}},
+      {"QY,A1,5,取样及编号",
+       {{"5", {7.8, 3.5}, HAlign::Right, 3}, {"取样及编号", {22.5, 3.5}, HAlign::Left, 3.5}}},
+      {"QY,d1,6,取水样及编号",
+       {{"6", {10, 3.2}, HAlign::Middle, 3}, {"取水样及编号", {22.5, 3.5}, HAlign::Left, 3.5}}},
   };
   for (const Case& c : cases) {
     Doc().model_space.clear();
@@ -251,10 +267,11 @@ TEST_F(LegendDrawingTest, LongSampleNumberStaysInsideItsBox) {
 }
 
 TEST(LegendCells, EachEntryOnceAndOnlyWithWords) {
-  const std::vector<std::string> entries = {"TSL,1,",       "TSL,2,微透水下限", "",         "TC,sy01,砂岩",
-                                            "TC,sy01,砂岩 ", "TSL,1, ",          "DC,Q4,第四系", "TSL1,1,q≤0.1Lu(极微透水层)"};
-  EXPECT_EQ(Legend_Cells(entries), (std::vector<std::string>{"TSL,2,微透水下限", "TC,sy01,砂岩", "DC,Q4,第四系",
-                                                            "TSL1,1,q≤0.1Lu(极微透水层)"}));
+  const std::vector<std::string> entries = {
+      "TSL,1,",       "TSL,2,微透水下限",          "", "TC,sy01,砂岩", "TC,sy01,砂岩 ", "TSL,1, ",
+      "DC,Q4,第四系", "TSL1,1,q≤0.1Lu(极微透水层)"};
+  EXPECT_EQ(Legend_Cells(entries), (std::vector<std::string>{"TSL,2,微透水下限", "TC,sy01,砂岩",
+                                                             "DC,Q4,第四系", "TSL1,1,q≤0.1Lu(极微透水层)"}));
 }
 
 TEST_F(LegendDrawingTest, UnreadableSymbolBlockIsShownAndTheLegendGoesOn) {

@@ -21,7 +21,6 @@ using vever::testing::Near;
 using vever::testing::Write_Block;
 using vever::testing::Write_Lines;
 
-
 // Lines ended with CR LF, as GBK bytes: what the legend list file holds.
 inline std::string Gbk_Lines(const std::vector<std::string>& lines) {
   std::string text;
@@ -51,7 +50,9 @@ class LegendFixture : public vever::testing::DrawingFixture {
   static constexpr const char* kShippedSupport = VEVER_SOURCE_DIR "/support";
 
   fs::path Legend_File() const { return dir / "P1.-TL"; }
-  std::string Read_Legend_File() const { return base::Read_File_Bytes(Legend_File().string()).value_or("<missing>"); }
+  std::string Read_Legend_File() const {
+    return base::Read_File_Bytes(Legend_File().string()).value_or("<missing>");
+  }
   void Provide_Blocks(const std::vector<std::string>& names) {
     for (const std::string& name : names) Write_Block(dir / "tq" / (name + ".dxf"));
   }

@@ -26,7 +26,8 @@ class LegendListTest : public LegendFixture {
   void Write_Data_Set() {
     const fs::path holes = dir / "holes";
     Write_Lines(dir / "P1.-k", {"zk1", "20", "-", "ZK2", "70", "-"});
-    Write_Lines(holes / "zk1.ZK", {"zk1,1", "30.5,m", "125.7", "X=1,Y=2", "0,cpt", "2023-04-01", "2023-04-05"});
+    Write_Lines(holes / "zk1.ZK",
+                {"zk1,1", "30.5,m", "125.7", "X=1,Y=2", "0,cpt", "2023-04-01", "2023-04-05"});
     Write_Lines(holes / "ZK2.ZK", {"ZK2,6", "10,m", "100", "X=1,Y=2", "3,cpt", "2023-04-01", "2023-04-05"});
     Write_Lines(holes / "zk1.-b", {"5,Q$4^al", "30.5,q$2+3^al"});
     Write_Lines(holes / "zk1.-c", {"5,QB01", "30.5,ab12"});
@@ -95,8 +96,8 @@ TEST_F(LegendListTest, MarkLabelsNeedBothFieldsOfTheFirstLine) {
     std::string label;
   };
   const Case crossing[] = {
-      {{"120,3"}, true, "交3-3′"}, {{"120,"}, false, ""}, {{",3"}, false, ""}, {{}, false, ""},
-      {{"120"}, false, ""},         {{"", "5,6"}, false, ""},
+      {{"120,3"}, true, "交3-3′"}, {{"120,"}, false, ""},    {{",3"}, false, ""}, {{}, false, ""},
+      {{"120"}, false, ""},        {{"", "5,6"}, false, ""},
   };
   for (const Case& c : crossing) {
     Write_Lines(dir / "P1.-j", c.lines);
@@ -120,10 +121,13 @@ TEST_F(LegendListTest, ExistingFileAsksWhatToDo) {
   };
   const std::string rebuilt = Lines({"ZK,1,钻孔（土钻钻孔类型）", "DCFJX,地层分界线"});
   const Case cases[] = {
-      {{false, "3"}, "kept"},     {{false, "2"}, Lines({"TC,qb01,粘土", ""})},
+      {{false, "3"}, "kept"},
+      {{false, "2"}, Lines({"TC,qb01,粘土", ""})},
       {{false, " 2 "}, Lines({"TC,qb01,粘土", ""})},
-      {{false, "1"}, rebuilt},    {{false, ""}, rebuilt},
-      {{true, "2"}, rebuilt},     {{false, "abc"}, rebuilt},
+      {{false, "1"}, rebuilt},
+      {{false, ""}, rebuilt},
+      {{true, "2"}, rebuilt},
+      {{false, "abc"}, rebuilt},
       {{false, "7"}, rebuilt},
   };
   for (const Case& c : cases) {

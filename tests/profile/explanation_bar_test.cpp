@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 
 #include "profile/cpt_curves.h"
-
 #include "profile_fixture.h"
 
 namespace vever::profile {
@@ -35,8 +34,8 @@ class ExplanationBarTest : public ProfileFixture {
     return ticks;
   }
 
-  void Use_Holes(std::vector<std::string> names, std::vector<std::string> x,
-                 std::vector<std::string> top, std::vector<std::string> depth) {
+  void Use_Holes(std::vector<std::string> names, std::vector<std::string> x, std::vector<std::string> top,
+                 std::vector<std::string> depth) {
     ctx.boreholes.hole_names = std::move(names);
     ctx.boreholes.hole_x = std::move(x);
     ctx.boreholes.hole_top = std::move(top);
@@ -51,8 +50,7 @@ TEST_F(ExplanationBarTest, DistanceLabelsEvery50UnitsAndAtTheEnd) {
   };
   const std::vector<Case> cases = {
       {237.4, 0.5, {{0, "0"}, {50, "25"}, {100, "50"}, {150, "75"}, {200, "100"}, {237.4, "119"}}},
-      {250, 1, {{0, "0"}, {50, "50"}, {100, "100"}, {150, "150"}, {200, "200"}, {250, "250"},
-                {250, "250"}}},
+      {250, 1, {{0, "0"}, {50, "50"}, {100, "100"}, {150, "150"}, {200, "200"}, {250, "250"}, {250, "250"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.plot_length);
@@ -77,12 +75,13 @@ TEST_F(ExplanationBarTest, BaseLineAndLongTicks) {
   Draw_Explanation_Bar(ctx, 0, 0);  // neither label option: line and ticks only
   std::vector<cadhost::LwPolyline> lines = Polylines();
   ASSERT_FALSE(lines.empty());
-  EXPECT_THAT(testing::Points(lines[0]),
-              ElementsAreArray(std::vector<cadhost::Point>{{0, 0}, {238.4, 0}}));
+  EXPECT_THAT(testing::Points(lines[0]), ElementsAreArray(std::vector<cadhost::Point>{{0, 0}, {238.4, 0}}));
   std::vector<std::pair<double, double>> long_ticks;
   for (auto [x, length] : Ticks()) {
-    if (length == 1.5) long_ticks.emplace_back(x, length);
-    else EXPECT_EQ(length, 1) << x;
+    if (length == 1.5)
+      long_ticks.emplace_back(x, length);
+    else
+      EXPECT_EQ(length, 1) << x;
   }
   EXPECT_EQ(long_ticks, (std::vector<std::pair<double, double>>{
                             {0, 1.5}, {50, 1.5}, {100, 1.5}, {150, 1.5}, {200, 1.5}, {237.4, 1.5}}));
@@ -118,9 +117,9 @@ TEST_F(ExplanationBarTest, ChainageLabelsFollowTheDirection) {
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->alignment_point, (cadhost::Point{-11.5, -4}));
     EXPECT_EQ(title->width_factor, 0.85);
-    EXPECT_THAT(testing::Points(Polylines().at(Polylines().size() - 2)),
-                ElementsAreArray(std::vector<cadhost::Point>{
-                    {-23, 0}, {-23, -6}, {100, -6}, {100, 0}, {-23, 0}}));
+    EXPECT_THAT(
+        testing::Points(Polylines().at(Polylines().size() - 2)),
+        ElementsAreArray(std::vector<cadhost::Point>{{-23, 0}, {-23, -6}, {100, -6}, {100, 0}, {-23, 0}}));
   }
 }
 
@@ -136,10 +135,8 @@ TEST_F(ExplanationBarTest, SpacingRow) {
   std::vector<std::vector<cadhost::Point>> lines;
   for (const cadhost::LwPolyline& l : Polylines()) lines.push_back(testing::Points(l));
   const std::vector<std::vector<cadhost::Point>> expected = {
-      {{30, -13}, {32, -13}}, {{36, -13}, {38, -13}},
-      {{30, -10}, {30, -15}}, {{38, -10}, {38, -15}},
-      {{38, -13}, {53, -13}}, {{63, -13}, {78, -13}},
-      {{38, -10}, {38, -15}}, {{78, -10}, {78, -15}}};
+      {{30, -13}, {32, -13}}, {{36, -13}, {38, -13}}, {{30, -10}, {30, -15}}, {{38, -10}, {38, -15}},
+      {{38, -13}, {53, -13}}, {{63, -13}, {78, -13}}, {{38, -10}, {38, -15}}, {{78, -10}, {78, -15}}};
   EXPECT_EQ(lines, expected);
   std::vector<cadhost::Text> texts = Texts();
   ASSERT_EQ(texts.size(), 2u);

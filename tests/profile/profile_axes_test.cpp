@@ -8,27 +8,33 @@
 namespace vever::profile {
 namespace {
 
-using testing::ProfileFixture;
-using testing::ProfileSetup;
 using ::testing::ElementsAreArray;
 using ::testing::Pair;
+using testing::ProfileFixture;
+using testing::ProfileSetup;
 
 using AxesTest = ProfileFixture;
 
 struct RulerCase {
   double top, bottom, v_scale;
-  std::vector<std::pair<double, double>> stretches;   // relative to origin_y
+  std::vector<std::pair<double, double>> stretches;    // relative to origin_y
   std::vector<std::pair<double, std::string>> labels;  // offset, text
 };
 
 TEST_F(AxesTest, LeftRulerStretchesAndLabels) {
   const std::vector<RulerCase> cases = {
-      {97.5, 80, 0.5, {{0, 10}, {20, 30}}, {{0, "80"}}},                      // height 35
-      {102.5, 80, 0.5, {{0, 10}, {20, 30}, {40, 45}}, {{0, "80"}}},          // height 45, cut
-      {130, 80, 0.5, {{0, 10}, {20, 30}, {40, 50}, {60, 70}, {80, 90}, {100, 100}},
-       {{0, "80"}, {50, "105"}, {100, "130"}}},                              // top labelled
-      {0, -20, 0.2, {{0, 10}, {20, 30}, {40, 50}, {60, 70}, {80, 90}, {100, 100}},
-       {{0, "-20"}, {50, "-10"}, {100, "0"}}},                               // negative bottom
+      {97.5, 80, 0.5, {{0, 10}, {20, 30}}, {{0, "80"}}},             // height 35
+      {102.5, 80, 0.5, {{0, 10}, {20, 30}, {40, 45}}, {{0, "80"}}},  // height 45, cut
+      {130,
+       80,
+       0.5,
+       {{0, 10}, {20, 30}, {40, 50}, {60, 70}, {80, 90}, {100, 100}},
+       {{0, "80"}, {50, "105"}, {100, "130"}}},  // top labelled
+      {0,
+       -20,
+       0.2,
+       {{0, 10}, {20, 30}, {40, 50}, {60, 70}, {80, 90}, {100, 100}},
+       {{0, "-20"}, {50, "-10"}, {100, "0"}}},  // negative bottom
   };
   for (const RulerCase& c : cases) {
     SCOPED_TRACE(c.top);
@@ -40,9 +46,11 @@ TEST_F(AxesTest, LeftRulerStretchesAndLabels) {
     std::vector<cadhost::LwPolyline> lines = Polylines();
     ASSERT_FALSE(lines.empty());
     EXPECT_THAT(testing::Points(lines[0]),
-                ElementsAreArray(std::vector<cadhost::Point>{
-                    {5, y0}, {5, y0 + ctx.profile.plot_height}, {4, y0 + ctx.profile.plot_height},
-                    {4, y0}, {5, y0}}));
+                ElementsAreArray(std::vector<cadhost::Point>{{5, y0},
+                                                             {5, y0 + ctx.profile.plot_height},
+                                                             {4, y0 + ctx.profile.plot_height},
+                                                             {4, y0},
+                                                             {5, y0}}));
     std::vector<std::pair<double, double>> stretches;
     for (size_t i = 1; i < lines.size(); ++i) {
       ASSERT_EQ(lines[i].vertices.size(), 2u);
@@ -85,8 +93,7 @@ TEST_F(AxesTest, RightRulerStandsAfterTheProfileWithLeftAlignedLabels) {
 
 TEST_F(AxesTest, CaptionBlockFollowsCombo3) {
   const std::vector<std::pair<int, std::string>> cases = {
-      {-1, "KR_GC_G.dwg"}, {0, "KR_GC_G.dwg"}, {1, "KR_GC_W.dwg"}, {2, "KR_GC_Z.dwg"},
-      {3, "KR_GC_H.dwg"}};
+      {-1, "KR_GC_G.dwg"}, {0, "KR_GC_G.dwg"}, {1, "KR_GC_W.dwg"}, {2, "KR_GC_Z.dwg"}, {3, "KR_GC_H.dwg"}};
   Use_Profile({});
   for (const auto& [index, file] : cases) {
     SCOPED_TRACE(file);

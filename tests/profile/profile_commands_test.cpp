@@ -44,11 +44,11 @@ TEST_F(ProfileCommandsTest, FrameCommandDrawsOnTheDepthLayer) {
     EXPECT_EQ(cadhost::Props_Of(e).layer, "孔深高程");
   }
   // Rulers, captions (missing here), explanation bar and the borehole rows.
-  EXPECT_NE(Find_Text("130"), nullptr);           // top label of the rulers
-  EXPECT_NE(Find_Text("150"), nullptr);           // end distance label
+  EXPECT_NE(Find_Text("130"), nullptr);  // top label of the rulers
+  EXPECT_NE(Find_Text("150"), nullptr);  // end distance label
   EXPECT_NE(Find_Text("钻孔深度(米)"), nullptr);
   EXPECT_NE(Find_Text("ZK3"), nullptr);
-  EXPECT_NE(Find_Text("65.00"), nullptr);         // spacing of ZK2 and ZK3
+  EXPECT_NE(Find_Text("65.00"), nullptr);  // spacing of ZK2 and ZK3
   EXPECT_TRUE(Has_Diagnostic_For(ctx.Tq_Path() + "KR_GC_H.dwg") ||
               Has_Diagnostic_For(ctx.Tq_Path() + "KR_GC_G.dwg"));
 }
@@ -69,17 +69,26 @@ TEST_F(ProfileCommandsTest, LineCommandOrder) {
   Click_Command3(ctx);
   std::vector<std::string> order;
   for (const cadhost::Entity& e : Doc().model_space) {
-    if (const auto* t = std::get_if<cadhost::Text>(&e)) order.push_back(t->text);
+    if (const auto* t = std::get_if<cadhost::Text>(&e))
+      order.push_back(t->text);
     else if (const auto* l = std::get_if<cadhost::LwPolyline>(&e))
       order.push_back("line " + std::to_string(l->vertices.size()));
   }
-  const std::vector<std::string> expected = {
-      "line 2", "line 2", "交3-3′",                 // crossing profile
-      "line 2", "line 3", "S55°E",                  // direction
-      "line 6", "line 6",                           // weathering .-f0, .-f2
-      "line 6", "line 2",                           // terrain .-d0, .-d1
-      "line 4",                                     // excavation
-      "125.00(m)设计洪水位", "line 2", "100(m)库水位", "line 2"};  // reservoir
+  const std::vector<std::string> expected = {"line 2",
+                                             "line 2",
+                                             "交3-3′",  // crossing profile
+                                             "line 2",
+                                             "line 3",
+                                             "S55°E",  // direction
+                                             "line 6",
+                                             "line 6",  // weathering .-f0, .-f2
+                                             "line 6",
+                                             "line 2",  // terrain .-d0, .-d1
+                                             "line 4",  // excavation
+                                             "125.00(m)设计洪水位",
+                                             "line 2",
+                                             "100(m)库水位",
+                                             "line 2"};  // reservoir
   EXPECT_EQ(order, expected);
   EXPECT_TRUE(base::Equal_Ignoring_Case(Doc().active_linetype, "CONTINUOUS"));
 }

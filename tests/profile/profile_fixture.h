@@ -21,12 +21,11 @@ using vever::testing::Near;
 using vever::testing::Points;
 using vever::testing::Write_Lines;
 
-inline std::vector<std::string> Pm_Lines(const std::string& h_denominator,
-                                         const std::string& v_denominator, const std::string& top,
-                                         const std::string& bottom, const std::string& origin,
-                                         const std::string& length) {
-  return {"标题上", "标题下", "", "", "", "", h_denominator, v_denominator, top, bottom, origin,
-          length, "", "20", "", ""};
+inline std::vector<std::string> Pm_Lines(const std::string& h_denominator, const std::string& v_denominator,
+                                         const std::string& top, const std::string& bottom,
+                                         const std::string& origin, const std::string& length) {
+  return {"标题上", "标题下", "", "",   "", "", h_denominator, v_denominator, top, bottom,
+          origin,   length,   "", "20", "", ""};
 }
 
 struct ProfileSetup {
@@ -47,8 +46,8 @@ class ProfileFixture : public vever::testing::DrawingFixture {
     for (const char* name : {"txt_zppath", "txt_zkpath", "Combo3", "Text13(0)"}) {
       vever::testing::Ensure_Control(ctx.controls, name, context::ControlKind::TextBox);
     }
-    for (const char* name : {"Option1(0)", "Option1(1)", "Check1(3)", "Check1(4)", "Check2(4)",
-                             "Check2(5)", "Check2(6)", "Check2(7)", "Check2(8)", "Check2(9)"}) {
+    for (const char* name : {"Option1(0)", "Option1(1)", "Check1(3)", "Check1(4)", "Check2(4)", "Check2(5)",
+                             "Check2(6)", "Check2(7)", "Check2(8)", "Check2(9)"}) {
       vever::testing::Ensure_Control(ctx.controls, name, context::ControlKind::CheckBox);
     }
     DrawingFixture::SetUp();
@@ -75,9 +74,8 @@ class ProfileFixture : public vever::testing::DrawingFixture {
 
   // A linetype file with the profile-line linetypes, on the host's support path.
   void Provide_Linetypes() {
-    Write_Lines(dir / "lin" / "revuruv.lin",
-                {"*Qfjx,fj", "A,3,-1", "*Qufhx,ufh", "A,2,-1,0.5,-1", "*Qfhx,fh", "A,4,-1.5",
-                 "*Rfhx,rfh", "A,5,-1,1,-1", "*Wfhx,wfh", "A,6,-2"});
+    Write_Lines(dir / "lin" / "revuruv.lin", {"*Qfjx,fj", "A,3,-1", "*Qufhx,ufh", "A,2,-1,0.5,-1", "*Qfhx,fh",
+                                              "A,4,-1.5", "*Rfhx,rfh", "A,5,-1,1,-1", "*Wfhx,wfh", "A,6,-2"});
     ctx.session.acad_app->Preferences().support_paths.insert(
         ctx.session.acad_app->Preferences().support_paths.begin(), (dir / "lin").string());
   }

@@ -8,8 +8,8 @@
 namespace vever::profile {
 namespace {
 
-using testing::ProfileFixture;
 using ::testing::ElementsAreArray;
+using testing::ProfileFixture;
 
 using ProfileLinesTest = ProfileFixture;
 
@@ -56,8 +56,7 @@ TEST_F(ProfileLinesTest, WeatheringLinesTakeTheirLinetypes) {
   for (int n = 0; n < 5; ++n) {
     SCOPED_TRACE(n);
     EXPECT_EQ(lines[n].props.color, n);
-    EXPECT_TRUE(base::Equal_Ignoring_Case(lines[n].props.linetype, linetypes[n]))
-        << lines[n].props.linetype;
+    EXPECT_TRUE(base::Equal_Ignoring_Case(lines[n].props.linetype, linetypes[n])) << lines[n].props.linetype;
     EXPECT_NE(Doc().Find_Linetype(linetypes[n]), nullptr);
     EXPECT_EQ(lines[n].vertices[0].start_width, 0);
   }
@@ -69,16 +68,14 @@ TEST_F(ProfileLinesTest, ContinuousIsActiveAfterEveryProfileLine) {
   Write_Sibling(".-d0", {"0,100", "150,90"});
   Write_Sibling(".-d5", {"0,100"});  // one point: no polyline, still resets the linetype
   Write_Sibling(".-f3", {"0,100", "150,90"});
-  const std::vector<std::pair<std::string, int>> lines = {{".-f3", kWeatheringLine},
-                                                          {".-d0", kTerrainLine},
-                                                          {".-d5", kTerrainLine}};
+  const std::vector<std::pair<std::string, int>> lines = {
+      {".-f3", kWeatheringLine}, {".-d0", kTerrainLine}, {".-d5", kTerrainLine}};
   for (const auto& [extension, kind] : lines) {
     SCOPED_TRACE(extension);
     cadhost::Load_Linetype(ctx.session, "Wfhx", "revuruv.lin");
     Doc().active_linetype = "Wfhx";
     Draw_Profile_Line(ctx, 0, 0, ctx.pm_base + extension, extension == ".-f3" ? 3 : 0, kind);
-    EXPECT_TRUE(base::Equal_Ignoring_Case(Doc().active_linetype, "CONTINUOUS"))
-        << Doc().active_linetype;
+    EXPECT_TRUE(base::Equal_Ignoring_Case(Doc().active_linetype, "CONTINUOUS")) << Doc().active_linetype;
   }
 }
 
@@ -102,9 +99,9 @@ TEST_F(ProfileLinesTest, NoScaleLosesTheLineAndNothingElse) {
 
 TEST(WeatheringCodeTest, LabelsAndColours) {
   const std::vector<std::tuple<std::string, std::string, int, std::string>> cases = {
-      {"F", "覆", 1, "f"}, {"5", "中", 2, "5"}, {"4", "全", 3, "4"}, {"3", "强", 4, "3"},
-      {"2", "弱", 5, "2"}, {"1", "微", 6, "1"}, {"0", "新", 7, "0"}, {"Ab", "a", 9, "ab"},
-      {"ff", "f", 9, "ff"}, {"", "", 9, ""}, {"强风化", "强", 9, "强风化"}};
+      {"F", "覆", 1, "f"},  {"5", "中", 2, "5"}, {"4", "全", 3, "4"},          {"3", "强", 4, "3"},
+      {"2", "弱", 5, "2"},  {"1", "微", 6, "1"}, {"0", "新", 7, "0"},          {"Ab", "a", 9, "ab"},
+      {"ff", "f", 9, "ff"}, {"", "", 9, ""},     {"强风化", "强", 9, "强风化"}};
   for (const auto& [code, label, color, lowered] : cases) {
     SCOPED_TRACE(code);
     std::string text = code;

@@ -15,8 +15,7 @@ using ::testing::ElementsAreArray;
 using ProfileMarksTest = ProfileFixture;
 
 TEST_F(ProfileMarksTest, CrossingProfileMarker) {
-  Use_Profile({.h_scale = 0.5, .v_scale = 0.5, .top = 130, .bottom = 80, .origin_x = 10,
-               .origin_y = 5});
+  Use_Profile({.h_scale = 0.5, .v_scale = 0.5, .top = 130, .bottom = 80, .origin_x = 10, .origin_y = 5});
   Write_Sibling(".-j", {"120,3", "", "60,", "200,5"});
   Draw_Intersecting_Profiles(ctx, 10, 5);
   std::vector<cadhost::LwPolyline> lines = Polylines();
@@ -39,17 +38,44 @@ TEST_F(ProfileMarksTest, CrossingProfileMarker) {
 TEST(BearingTest, QuadrantBearingOfTheAzimuth) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       // cardinal points alone
-      {"0", "N"}, {"90", "E"}, {"180", "S"}, {"270", "W"}, {"90.00", "E"}, {"-0", "N"},
+      {"0", "N"},
+      {"90", "E"},
+      {"180", "S"},
+      {"270", "W"},
+      {"90.00", "E"},
+      {"-0", "N"},
       // the four quadrants, the angle from north or south
-      {"45", "N45°E"}, {"135", "S45°E"}, {"225", "S45°W"}, {"300", "N60°W"},
-      {"1", "N1°E"}, {"91", "S89°E"}, {"181", "S1°W"}, {"271", "N89°W"}, {"359", "N1°W"},
+      {"45", "N45°E"},
+      {"135", "S45°E"},
+      {"225", "S45°W"},
+      {"300", "N60°W"},
+      {"1", "N1°E"},
+      {"91", "S89°E"},
+      {"181", "S1°W"},
+      {"271", "N89°W"},
+      {"359", "N1°W"},
       // the written decimals, without floating-point noise
-      {"89.5", "N89.5°E"}, {"135.5", "S44.5°E"}, {"135.50", "S44.50°E"}, {"90.5", "S89.5°E"},
-      {"180.1", "S0.1°W"}, {"200.35", "S20.35°W"}, {"359.9", "N0.1°W"}, {"0.5", "N0.5°E"},
-      {"269.99", "S89.99°W"}, {"300.125", "N59.875°W"}, {".5", "N0.5°E"}, {"+045", "N45°E"},
-      {" 135.5 ", "S44.5°E"}, {"1.355e2", "S44.5°E"},
+      {"89.5", "N89.5°E"},
+      {"135.5", "S44.5°E"},
+      {"135.50", "S44.50°E"},
+      {"90.5", "S89.5°E"},
+      {"180.1", "S0.1°W"},
+      {"200.35", "S20.35°W"},
+      {"359.9", "N0.1°W"},
+      {"0.5", "N0.5°E"},
+      {"269.99", "S89.99°W"},
+      {"300.125", "N59.875°W"},
+      {".5", "N0.5°E"},
+      {"+045", "N45°E"},
+      {" 135.5 ", "S44.5°E"},
+      {"1.355e2", "S44.5°E"},
       // outside a turn, or no number
-      {"360", ""}, {"-1", ""}, {"-0.5", ""}, {"400", ""}, {"abc", "Nabc°"}, {"", "N°"}};
+      {"360", ""},
+      {"-1", ""},
+      {"-0.5", ""},
+      {"400", ""},
+      {"abc", "Nabc°"},
+      {"", "N°"}};
   for (const auto& [azimuth, label] : cases) {
     EXPECT_EQ(Format_Bearing(azimuth), label) << azimuth;
   }
@@ -62,8 +88,7 @@ TEST_F(ProfileMarksTest, DirectionArrowWithBearing) {
   Draw_Profile_Direction(ctx, 0, 0);
   std::vector<cadhost::LwPolyline> lines = Polylines();
   ASSERT_EQ(lines.size(), 2u);  // lines with an empty field draw nothing
-  EXPECT_THAT(testing::Points(lines[0]),
-              ElementsAreArray(std::vector<cadhost::Point>{{5, 104}, {5, 96}}));
+  EXPECT_THAT(testing::Points(lines[0]), ElementsAreArray(std::vector<cadhost::Point>{{5, 104}, {5, 96}}));
   EXPECT_THAT(testing::Points(lines[1]),
               ElementsAreArray(std::vector<cadhost::Point>{{5, 100}, {27, 100}, {25, 101.5}}));
   EXPECT_EQ(lines[0].props.layer, "0");

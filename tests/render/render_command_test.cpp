@@ -1,11 +1,12 @@
 // vever render through the executable, on our own DXF and on one written by another program.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include "cadhost/dxf/dxf_reader.h"
 #include "cadhost/dxf/dxf_writer.h"
@@ -57,8 +58,8 @@ class RenderCommand : public ::testing::Test {
 };
 
 TEST_F(RenderCommand, WritesAllThreeFiles) {
-  const CommandResult run = Run_Vever({Path("bar.dxf"), "--png", Path("bar.png"), "--dpi", "254", "--svg", Path("bar.svg"),
-                             "--pdf", Path("bar.pdf")});
+  const CommandResult run = Run_Vever({Path("bar.dxf"), "--png", Path("bar.png"), "--dpi", "254", "--svg",
+                                       Path("bar.svg"), "--pdf", Path("bar.pdf")});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   const QImage png(Path("bar.png"));
   EXPECT_NEAR(png.width(), 600, 2);  // 50 mm plus two 5 mm margins at 10 px per mm
@@ -68,7 +69,8 @@ TEST_F(RenderCommand, WritesAllThreeFiles) {
 }
 
 TEST_F(RenderCommand, MonochromeDrawsTheBandLightGrey) {
-  const CommandResult run = Run_Vever({Path("bar.dxf"), "--png", Path("bar.png"), "--plot-style", "monochrome"});
+  const CommandResult run =
+      Run_Vever({Path("bar.dxf"), "--png", Path("bar.png"), "--plot-style", "monochrome"});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   const QImage png(Path("bar.png"));
   EXPECT_EQ(png.pixel(png.width() / 2, png.height() / 2), kMonochromeFill);
@@ -131,7 +133,8 @@ TEST_F(RenderCommand, FullDiskExitsTwoAndKeepsTheOldFile) {
 }
 
 TEST(OtherProgramDxf, ReadAndDrawn) {
-  const cadhost::DxfReadResult read = cadhost::Read_Dxf_File(VEVER_SOURCE_DIR "/tests/render/data/other_program.dxf");
+  const cadhost::DxfReadResult read =
+      cadhost::Read_Dxf_File(VEVER_SOURCE_DIR "/tests/render/data/other_program.dxf");
   ASSERT_TRUE(read.drawing) << read.error;
   testing::View view;
   view.min_x = -5;

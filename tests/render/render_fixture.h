@@ -1,9 +1,10 @@
 #pragma once
 // Renders small drawings into images and reads ink back in drawing units.
+#include <gtest/gtest.h>
+
 #include <QImage>
 #include <QPainter>
 #include <QTransform>
-#include <gtest/gtest.h>
 
 #include "cadhost/model/drawing.h"
 #include "render/geometry.h"
@@ -24,10 +25,11 @@ struct View {
   }
 };
 
-inline QImage Render(const cadhost::Drawing& drawing, const View& view = {}, const RenderOptions& options = {}) {
+inline QImage Render(const cadhost::Drawing& drawing, const View& view = {},
+                     const RenderOptions& options = {}) {
   Ensure_Gui_Application();
-  QImage image(static_cast<int>(view.width * view.px_per_unit), static_cast<int>(view.height * view.px_per_unit),
-               QImage::Format_ARGB32_Premultiplied);
+  QImage image(static_cast<int>(view.width * view.px_per_unit),
+               static_cast<int>(view.height * view.px_per_unit), QImage::Format_ARGB32_Premultiplied);
   image.fill(options.dark_background ? Qt::black : Qt::white);
   QPainter painter(&image);
   Render_Drawing(drawing, painter, view.To_Device(), options);
@@ -57,7 +59,8 @@ inline int Ink_Count(const QImage& image, const View& view, const Box& area, boo
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
       const QPointF p = view.To_Drawing(x, y);
-      const bool inside = p.x() >= area.min_x && p.x() <= area.max_x && p.y() >= area.min_y && p.y() <= area.max_y;
+      const bool inside =
+          p.x() >= area.min_x && p.x() <= area.max_x && p.y() >= area.min_y && p.y() <= area.max_y;
       if (inside != outside && Is_Ink(image.pixel(x, y))) ++count;
     }
   }
@@ -77,7 +80,8 @@ inline Box Box_Of(double min_x, double min_y, double max_x, double max_y) {
   return box;
 }
 
-inline cadhost::LwPolyline Polyline(std::vector<cadhost::Point> points, double start_width = 0, double end_width = 0) {
+inline cadhost::LwPolyline Polyline(std::vector<cadhost::Point> points, double start_width = 0,
+                                    double end_width = 0) {
   cadhost::LwPolyline p;
   for (const auto& pt : points) p.vertices.push_back({pt, start_width, end_width, 0});
   return p;

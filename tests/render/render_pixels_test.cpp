@@ -108,8 +108,8 @@ TEST(RenderLinetypes, DashedLineHasGapsScaledByLinetypeScale) {
 
 TEST(RenderHatch, PatternStaysInsideBoundaryAndLeavesHolesEmpty) {
   Drawing d;
-  d.model_space.push_back(testing::Line_Hatch({testing::Square(20, 20, 80, 80), testing::Square(40, 40, 60, 60)},
-                                              M_PI / 4, 2));
+  d.model_space.push_back(
+      testing::Line_Hatch({testing::Square(20, 20, 80, 80), testing::Square(40, 40, 60, 60)}, M_PI / 4, 2));
   const View view;
   const QImage image = Render(d, view);
   EXPECT_EQ(Ink_Count(image, view, Box_Of(19.85, 19.85, 80.15, 80.15), true), 0);
@@ -193,7 +193,8 @@ TEST(RenderHatch, StopsGeneratingPastMaxHatch) {
 TEST(RenderHatch, TinyScaleOverHugeAreaStaysBounded) {
   // Ten million pattern lines a hundredth of a unit apart: thinned to what the device shows.
   Drawing d;
-  d.model_space.push_back(testing::Line_Hatch({testing::Square(0, 0, 100000, 100000)}, 0.3, 0.01, {0.002, -0.003}));
+  d.model_space.push_back(
+      testing::Line_Hatch({testing::Square(0, 0, 100000, 100000)}, 0.3, 0.01, {0.002, -0.003}));
   View view;
   view.width = view.height = 100000;
   view.px_per_unit = 0.002;

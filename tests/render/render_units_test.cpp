@@ -43,10 +43,10 @@ TEST(AciColors, PublishedTableValues) {
     int index;
     QRgb rgb;
   };
-  const Case cases[] = {{1, qRgb(255, 0, 0)},     {5, qRgb(0, 0, 255)},     {8, qRgb(128, 128, 128)},
-                        {9, qRgb(192, 192, 192)}, {10, qRgb(255, 0, 0)},    {11, qRgb(255, 127, 127)},
-                        {16, qRgb(127, 0, 0)},    {20, qRgb(255, 63, 0)},   {30, qRgb(255, 127, 0)},
-                        {40, qRgb(255, 191, 0)},  {140, qRgb(0, 191, 255)}, {250, qRgb(51, 51, 51)},
+  const Case cases[] = {{1, qRgb(255, 0, 0)},      {5, qRgb(0, 0, 255)},     {8, qRgb(128, 128, 128)},
+                        {9, qRgb(192, 192, 192)},  {10, qRgb(255, 0, 0)},    {11, qRgb(255, 127, 127)},
+                        {16, qRgb(127, 0, 0)},     {20, qRgb(255, 63, 0)},   {30, qRgb(255, 127, 0)},
+                        {40, qRgb(255, 191, 0)},   {140, qRgb(0, 191, 255)}, {250, qRgb(51, 51, 51)},
                         {255, qRgb(255, 255, 255)}};
   for (const Case& c : cases) EXPECT_EQ(Aci_Rgb(c.index).rgb(), c.rgb) << c.index;
   EXPECT_EQ(Display_Color(7, false).rgb(), qRgb(0, 0, 0));

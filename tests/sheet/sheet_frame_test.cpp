@@ -19,7 +19,8 @@ std::vector<Point> Ring(Point ll, Point ur) { return {ll, {ur.x, ll.y}, ur, {ll.
 
 class SheetFrameTest : public SheetFixture {
  protected:
-  void Use_Sheet(const std::string& height, const std::string& width, bool vertical, bool title_block = true) {
+  void Use_Sheet(const std::string& height, const std::string& width, bool vertical,
+                 bool title_block = true) {
     ctx.controls.Set_Text("Text5", height);
     ctx.controls.Set_Text("Text6", width);
     ctx.controls.Choose_Option(vertical ? "Option2(1)" : "Option2(0)");
@@ -122,7 +123,7 @@ TEST_F(SheetFrameTest, TitleTextsAtTheirCellsWithWidthByLength) {
 
 TEST_F(SheetFrameTest, TextsComeBeforeTheBlockInTableOrder) {
   const std::vector<std::pair<std::string, std::string>> boxes = {
-      {"Text7(0)", "工程"}, {"Text7(5)", "单位"}, {"Text7(1)", "上"}, {"Text7(2)", "下"},
+      {"Text7(0)", "工程"}, {"Text7(5)", "单位"}, {"Text7(1)", "上"},  {"Text7(2)", "下"},
       {"Combo1", "阶段"},   {"Text7(3)", "比例"}, {"Text7(4)", "图号"}};
   for (const auto& [control, text] : boxes) ctx.controls.Set_Text(control, text);
   Draw_Title_Block(ctx, {0, 0}, false);

@@ -19,7 +19,7 @@ TEST(ScaleText, SameOrDifferentDenominators) {
       {"1000", "1000.0", ScaleJoin::Spaced, "1：1000"},
       {"1000", "200", ScaleJoin::Tight, "纵1：200横1：1000"},
       {"1000", "200", ScaleJoin::Spaced, "纵1：200 横1：1000"},
-      {"500", "", ScaleJoin::Tight, "1：500"},          // no vertical scale: one scale
+      {"500", "", ScaleJoin::Tight, "1：500"},  // no vertical scale: one scale
       {"500", "abc", ScaleJoin::Spaced, "1：500"},
   };
   for (const Case& c : cases) {

@@ -112,7 +112,8 @@ TEST(SupportBlocks, EveryFileOfTheLibraryReads) {
 TEST(SupportBlocks, BlockFilesPassTheStrictLint) {
   std::vector<std::string> files;
   for (const char* folder : {"tq", "block"}) {
-    for (const auto& entry : fs::directory_iterator(kLibrary + "/" + folder)) files.push_back(entry.path().string());
+    for (const auto& entry : fs::directory_iterator(kLibrary + "/" + folder))
+      files.push_back(entry.path().string());
   }
   const auto lint = vever::testing::Run_Dxf_Checker("dxf_lint.py", files);
   if (!lint) GTEST_SKIP() << "dxf_lint.py or python3 is not installed here";
@@ -123,8 +124,8 @@ TEST(SupportBlocks, BlockFilesPassTheStrictLint) {
 TEST(SupportBlocks, BlocksFitWhereTheyAreInserted) {
   struct Case {
     std::string path;
-    double x0, y0, x1, y1;         // the room the block may use
-    bool centred;                  // its extents balance around the base point in x
+    double x0, y0, x1, y1;  // the room the block may use
+    bool centred;           // its extents balance around the base point in x
   };
   std::vector<Case> cases = {
       // a 4-unit column, symbols on its axis
@@ -149,7 +150,8 @@ TEST(SupportBlocks, BlocksFitWhereTheyAreInserted) {
       {"tq/PMTK10-9", -10, -10, 10, 10, true},
   };
   // legend cells: the box and the wording on its right, within a 60-unit column
-  for (const char* name : {"QF", "FH3", "TSL2", "TSL13", "TSL14", "QYYZY", "QYD1", "ZK2", "ZK", "DXSW", "PMFX"}) {
+  for (const char* name :
+       {"QF", "FH3", "TSL2", "TSL13", "TSL14", "QYYZY", "QYD1", "ZK2", "ZK", "DXSW", "PMFX"}) {
     cases.push_back({std::string("tq/") + name, 0, 0, 22.25, 10, false});
   }
   for (const Case& c : cases) {
@@ -198,10 +200,22 @@ TEST(SupportBlocks, TitleBlockCellsHoldTheFrameTexts) {
     double x, y, half_width;
   };
   const std::map<std::string, std::vector<Place>> blocks = {
-      {"tuqi0-1", {{-67.5, 51, 20}, {-67.5, 44, 20}, {-45, 33, 40}, {-45, 25, 40}, {-22.5, 51, 20},
-                   {-60, 9, 14}, {-37.5, 2, 14}}},
-      {"tuqi2-4", {{-35, 37, 14}, {-35, 30, 14}, {-25, 20, 23}, {-25, 13, 23}, {-10, 37, 9},
-                   {-65, 2, 16}, {-20, 2, 18}}},
+      {"tuqi0-1",
+       {{-67.5, 51, 20},
+        {-67.5, 44, 20},
+        {-45, 33, 40},
+        {-45, 25, 40},
+        {-22.5, 51, 20},
+        {-60, 9, 14},
+        {-37.5, 2, 14}}},
+      {"tuqi2-4",
+       {{-35, 37, 14},
+        {-35, 30, 14},
+        {-25, 20, 23},
+        {-25, 13, 23},
+        {-10, 37, 9},
+        {-65, 2, 16},
+        {-20, 2, 18}}},
   };
   for (const auto& [name, places] : blocks) {
     SCOPED_TRACE(name);
@@ -229,22 +243,54 @@ TEST(SupportBlocks, TitleBlockCellsHoldTheFrameTexts) {
 
 // The lithology catalogue and the placeholder for codes without a pattern.
 const std::vector<std::pair<std::string, std::string>> kLithologies = {
-    {"qb01", "粘土"},           {"qg02", "素填土"},         {"qb05", "粉质粘土"},
-    {"qd01", "粉质壤土"},       {"q113", "壤土"},           {"q112", "砂壤土"},
-    {"qg01", "杂填土"},         {"qf01", "粉砂"},           {"qf04", "中砂"},
-    {"qf05", "中粗砂"},         {"qa04", "淤泥质壤土"},     {"wa20", "粉质壤土与粉砂互层"},
-    {"wa21", "粉土与粉砂互层"}, {"wa18", "砂壤土与粉砂互层"}, {"qd04", "壤土与粉砂互层"},
-    {"qf09", "砂砾石"},         {"qf11", "砂卵石"},         {"qb03", "粘土夹碎石"},
-    {"qb02", "粘土夹砂"},       {"q105", "淤泥质粉土"},     {"qa14", "淤泥质砂壤土"},
-    {"qb09", "淤泥质粉质粘土"}, {"qb06", "淤泥质粘土"},     {"sy01", "砂岩"},
-    {"ny01", "泥岩"},           {"hy01", "灰岩"},           {"by01", "白云岩"},
-    {"nh01", "泥灰岩"},         {"yy01", "页岩"},           {"fs01", "粉砂岩"},
-    {"ly01", "砾岩"},           {"jl01", "角砾岩"},         {"dc01", "断层角砾岩"},
-    {"sl01", "碎裂岩"},         {"hg01", "花岗岩"},         {"sc01", "闪长岩"},
-    {"hc01", "辉长岩"},         {"xw01", "玄武岩"},         {"as01", "安山岩"},
-    {"nh02", "凝灰岩"},         {"by02", "板岩"},           {"qm01", "千枚岩"},
-    {"py01", "片岩"},           {"pm01", "片麻岩"},         {"dl01", "大理岩"},
-    {"sy02", "石英岩"},         {"mt01", "煤"},             {"sg01", "石膏"},
+    {"qb01", "粘土"},
+    {"qg02", "素填土"},
+    {"qb05", "粉质粘土"},
+    {"qd01", "粉质壤土"},
+    {"q113", "壤土"},
+    {"q112", "砂壤土"},
+    {"qg01", "杂填土"},
+    {"qf01", "粉砂"},
+    {"qf04", "中砂"},
+    {"qf05", "中粗砂"},
+    {"qa04", "淤泥质壤土"},
+    {"wa20", "粉质壤土与粉砂互层"},
+    {"wa21", "粉土与粉砂互层"},
+    {"wa18", "砂壤土与粉砂互层"},
+    {"qd04", "壤土与粉砂互层"},
+    {"qf09", "砂砾石"},
+    {"qf11", "砂卵石"},
+    {"qb03", "粘土夹碎石"},
+    {"qb02", "粘土夹砂"},
+    {"q105", "淤泥质粉土"},
+    {"qa14", "淤泥质砂壤土"},
+    {"qb09", "淤泥质粉质粘土"},
+    {"qb06", "淤泥质粘土"},
+    {"sy01", "砂岩"},
+    {"ny01", "泥岩"},
+    {"hy01", "灰岩"},
+    {"by01", "白云岩"},
+    {"nh01", "泥灰岩"},
+    {"yy01", "页岩"},
+    {"fs01", "粉砂岩"},
+    {"ly01", "砾岩"},
+    {"jl01", "角砾岩"},
+    {"dc01", "断层角砾岩"},
+    {"sl01", "碎裂岩"},
+    {"hg01", "花岗岩"},
+    {"sc01", "闪长岩"},
+    {"hc01", "辉长岩"},
+    {"xw01", "玄武岩"},
+    {"as01", "安山岩"},
+    {"nh02", "凝灰岩"},
+    {"by02", "板岩"},
+    {"qm01", "千枚岩"},
+    {"py01", "片岩"},
+    {"pm01", "片麻岩"},
+    {"dl01", "大理岩"},
+    {"sy02", "石英岩"},
+    {"mt01", "煤"},
+    {"sg01", "石膏"},
     {"zz00", "未知岩性"},
 };
 
@@ -252,7 +298,8 @@ const std::vector<std::pair<std::string, std::string>> kLithologies = {
 TEST(SupportPatterns, EveryShippedPatternIsListed) {
   std::set<std::string> listed, shipped;
   for (const auto& [code, name] : kLithologies) listed.insert(code + ".pat");
-  for (const auto& entry : fs::directory_iterator(kLibrary + "/pat")) shipped.insert(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(kLibrary + "/pat"))
+    shipped.insert(entry.path().filename().string());
   EXPECT_EQ(shipped, listed);
 }
 

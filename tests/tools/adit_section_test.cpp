@@ -8,11 +8,11 @@
 namespace vever::tools {
 namespace {
 
-using testing::ToolsFixture;
 using testing::Anchor;
-using testing::Points;
-using testing::Write_Lines;
 using ::testing::ElementsAre;
+using testing::Points;
+using testing::ToolsFixture;
+using testing::Write_Lines;
 
 class AditSectionTest : public ToolsFixture {
  protected:
@@ -51,8 +51,8 @@ TEST_F(AditSectionTest, FrameAlongTheProfile) {
     const char* text;
     double y;
   };
-  for (const Title& t : {Title{"桩  号(Km+m)", -4.5}, Title{"围岩分类", -10.5}, Title{"工程地质条件分段说明", -16.5},
-                         Title{"地质建议处理措施", -34.5}}) {
+  for (const Title& t : {Title{"桩  号(Km+m)", -4.5}, Title{"围岩分类", -10.5},
+                         Title{"工程地质条件分段说明", -16.5}, Title{"地质建议处理措施", -34.5}}) {
     SCOPED_TRACE(t.text);
     const cadhost::Text* title = Find_Text(t.text);
     ASSERT_NE(title, nullptr);

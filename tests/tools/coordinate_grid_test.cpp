@@ -9,12 +9,12 @@
 namespace vever::tools {
 namespace {
 
-using testing::ToolsFixture;
 using testing::Anchor;
-using testing::Points;
-using testing::Write_Lines;
 using ::testing::ElementsAre;
+using testing::Points;
+using testing::ToolsFixture;
 using ::testing::UnorderedElementsAre;
+using testing::Write_Lines;
 
 class CoordinateGridTest : public ToolsFixture {
  protected:
@@ -82,9 +82,9 @@ TEST_F(CoordinateGridTest, DefaultsGiveTwoFramesOneCornerAndItsLabels) {
 TEST_F(CoordinateGridTest, EveryNodePositionGetsItsBlock) {
   Set_Area("0", "0", "2000", "1500", "10000");
   Run("grid");
-  const std::map<std::string, int> expected = {
-      {"PMTK10-1", 1}, {"PMTK10-2", 1}, {"PMTK10-3", 1}, {"PMTK10-4", 1}, {"PMTK10-5", 2},
-      {"PMTK10-6", 2}, {"PMTK10-7", 3}, {"PMTK10-8", 3}, {"PMTK10-9", 6}};
+  const std::map<std::string, int> expected = {{"PMTK10-1", 1}, {"PMTK10-2", 1}, {"PMTK10-3", 1},
+                                               {"PMTK10-4", 1}, {"PMTK10-5", 2}, {"PMTK10-6", 2},
+                                               {"PMTK10-7", 3}, {"PMTK10-8", 3}, {"PMTK10-9", 6}};
   EXPECT_EQ(Block_Counts(), expected);
   // Columns left to right, each bottom to top.
   const auto blocks = Blocks();
@@ -101,8 +101,8 @@ TEST_F(CoordinateGridTest, EveryNodePositionGetsItsBlock) {
 TEST_F(CoordinateGridTest, AnExtentShortOfTheSpacingLeavesOutTheFarEdges) {
   Set_Area("0", "0", "1200", "1000", "10000");
   Run("grid");
-  const std::map<std::string, int> expected = {
-      {"PMTK10-1", 1}, {"PMTK10-2", 1}, {"PMTK10-5", 1}, {"PMTK10-7", 2}, {"PMTK10-8", 2}, {"PMTK10-9", 2}};
+  const std::map<std::string, int> expected = {{"PMTK10-1", 1}, {"PMTK10-2", 1}, {"PMTK10-5", 1},
+                                               {"PMTK10-7", 2}, {"PMTK10-8", 2}, {"PMTK10-9", 2}};
   EXPECT_EQ(Block_Counts(), expected);
   EXPECT_THAT(Label_Texts(), ElementsAre("0.00", "0.00", "0.00", "1.00"));
 }
@@ -112,8 +112,8 @@ TEST_F(CoordinateGridTest, SizesFollowTheScale) {
     std::string scale;
     double spacing, offset, width, label_height;
   };
-  for (const Case& c : {Case{"5000", 250, 30, 2.5, 9}, Case{"2500", 125, 15, 1.25, 4},
-                        Case{"10000.9", 500, 60, 5, 18}}) {
+  for (const Case& c :
+       {Case{"5000", 250, 30, 2.5, 9}, Case{"2500", 125, 15, 1.25, 4}, Case{"10000.9", 500, 60, 5, 18}}) {
     SCOPED_TRACE(c.scale);
     Doc().model_space.clear();
     Set_Area("0", "0", "0", std::to_string(c.spacing), c.scale);

@@ -12,11 +12,11 @@
 namespace vever::tools {
 namespace {
 
-using testing::ToolsFixture;
 using testing::Anchor;
-using testing::Points;
-using testing::Write_Lines;
 using ::testing::ElementsAre;
+using testing::Points;
+using testing::ToolsFixture;
+using testing::Write_Lines;
 
 class TerrainExportTest : public ToolsFixture {
  protected:
@@ -82,7 +82,8 @@ TEST_F(TerrainExportTest, ProposedNumberIsTheFirstFreeOne) {
   EXPECT_EQ(Free_Terrain_Number(base_), 0);
   for (const char* ext : {".-d0", ".-D1", ".-d3"}) Write_Lines(base_ + ext, {"0,0"});
   EXPECT_EQ(Free_Terrain_Number(base_), 2);
-  for (const char* ext : {".-d2", ".-d4", ".-d5", ".-d6", ".-d7", ".-d8", ".-d9"}) Write_Lines(base_ + ext, {"0,0"});
+  for (const char* ext : {".-d2", ".-d4", ".-d5", ".-d6", ".-d7", ".-d8", ".-d9"})
+    Write_Lines(base_ + ext, {"0,0"});
   EXPECT_EQ(Free_Terrain_Number(base_), 10);
 }
 

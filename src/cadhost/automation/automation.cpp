@@ -243,7 +243,8 @@ TextObject ModelSpaceObject::AddText(const std::string& text, Point insertion, d
 PolylineObject ModelSpaceObject::AddLightWeightPolyline(const std::vector<double>& xy) {
   Document& doc = Doc();
   if (xy.size() % 2 != 0) {
-    throw Cad_Error("A polyline needs pairs of coordinates, but " + std::to_string(xy.size()) + " numbers were given");
+    throw Cad_Error("A polyline needs pairs of coordinates, but " + std::to_string(xy.size()) +
+                    " numbers were given");
   }
   if (xy.size() < 4) throw Cad_Error("A polyline needs at least two vertices");
   LwPolyline entity;

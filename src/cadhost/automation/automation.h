@@ -31,15 +31,15 @@ class EntityObject {
   // Flat list of the vertices: x, y for a lightweight polyline; x, y, z for a 2D polyline, a
   // point or a solid. Fails for entities without vertices.
   std::vector<double> Coordinates() const;
-  void Layer(const std::string& name);       // fails for a layer the drawing lacks
+  void Layer(const std::string& name);  // fails for a layer the drawing lacks
   std::string Layer() const;
-  void color(int aci);                       // 0 to 256
+  void color(int aci);  // 0 to 256
   int color() const;
-  void Linetype(const std::string& name);    // fails for a linetype not loaded
+  void Linetype(const std::string& name);  // fails for a linetype not loaded
   std::string Linetype() const;
-  void LinetypeScale(double scale);          // > 0
+  void LinetypeScale(double scale);  // > 0
 
-  Entity& Data() const;                      // fails when the entity no longer exists
+  Entity& Data() const;  // fails when the entity no longer exists
   Document& Doc() const;
 
  protected:
@@ -50,14 +50,14 @@ class EntityObject {
 class TextObject : public EntityObject {
  public:
   using EntityObject::EntityObject;
-  void HorizontalAlignment(int alignment);   // 0 left, 1 centred, 2 right, 3 aligned, 4 middle, 5 fit
-  void VerticalAlignment(int alignment);     // 0 baseline, 1 bottom, 2 middle, 3 top
+  void HorizontalAlignment(int alignment);  // 0 left, 1 centred, 2 right, 3 aligned, 4 middle, 5 fit
+  void VerticalAlignment(int alignment);    // 0 baseline, 1 bottom, 2 middle, 3 top
   void TextAlignmentPoint(Point p);
   void ScaleFactor(double width_factor);     // > 0
   void StyleName(const std::string& style);  // fails for a style the drawing lacks
   void Rotation(double radians);
-  void ObliqueAngle(double radians);         // within +-85 degrees
-  void Height(double height);                // > 0
+  void ObliqueAngle(double radians);  // within +-85 degrees
+  void Height(double height);         // > 0
   Text& Get() const;
 };
 
@@ -73,7 +73,7 @@ class PolylineObject : public EntityObject {
 class HatchObject : public EntityObject {
  public:
   using EntityObject::EntityObject;
-  void PatternScale(double scale);           // > 0
+  void PatternScale(double scale);  // > 0
   void PatternAngle(double radians);
   // Each boundary entity is a polyline closed by its flag or by ending where it starts; each
   // becomes one loop.
@@ -100,7 +100,7 @@ class ModelSpaceObject {
   bool Is_Paper_Space() const { return paper_; }
 
   TextObject AddText(const std::string& text, Point insertion, double height);  // fails when empty
-  PolylineObject AddLightWeightPolyline(const std::vector<double>& xy);        // >= 2 vertices
+  PolylineObject AddLightWeightPolyline(const std::vector<double>& xy);         // >= 2 vertices
   // The block is read from the file (DXF; or the same name with ".dxf") unless already defined;
   // scale factors must not be zero.
   BlockRefObject InsertBlock(Point insertion, const std::string& path, double x_scale, double y_scale,
@@ -122,7 +122,7 @@ class UtilityObject {
  public:
   UtilityObject() = default;
   explicit UtilityObject(Document* doc) : doc_(doc) {}
-  Point GetPoint(const std::string& prompt);                       // fails when cancelled
+  Point GetPoint(const std::string& prompt);  // fails when cancelled
   // Fails when cancelled; throws PickMissed when the pick found no entity.
   EntityObject GetEntity(Point& picked_point, const std::string& prompt);
 
@@ -164,7 +164,7 @@ class SelectionSet {
   SelectionSet() = default;
   SelectionSet(Document* doc, std::string name) : doc_(doc), name_(std::move(name)) {}
   const std::string& Name() const { return name_; }
-  void AddItems(const std::vector<EntityObject>& items);   // entities of this document
+  void AddItems(const std::vector<EntityObject>& items);  // entities of this document
   void Highlight(bool on);
   void Delete();
   int Count() const;
@@ -211,7 +211,7 @@ class LinetypesCollection {
 class TextStylesCollection {
  public:
   explicit TextStylesCollection(Document* doc) : doc_(doc) {}
-  TextStyleObject Add(const std::string& name);            // the new or existing style
+  TextStyleObject Add(const std::string& name);  // the new or existing style
   int Count() const;
   TextStyleObject Item(int index) const;
 
@@ -222,8 +222,8 @@ class TextStylesCollection {
 class SelectionSetsCollection {
  public:
   explicit SelectionSetsCollection(Document* doc) : doc_(doc) {}
-  SelectionSet Add(const std::string& name);               // fails when the name is in use
-  SelectionSet Item(const std::string& name) const;        // fails when absent
+  SelectionSet Add(const std::string& name);         // fails when the name is in use
+  SelectionSet Item(const std::string& name) const;  // fails when absent
   int Count() const;
 
  private:
@@ -253,9 +253,9 @@ class Document {
   TextStylesCollection TextStyles() { return TextStylesCollection(this); }
   SelectionSetsCollection SelectionSets() { return SelectionSetsCollection(this); }
 
-  void ActiveLayer(const LayerObject& layer);                  // fails for a missing layer
+  void ActiveLayer(const LayerObject& layer);  // fails for a missing layer
   LayerObject ActiveLayer() const;
-  void ActiveLinetype(const LinetypeObject& linetype);         // fails when not loaded
+  void ActiveLinetype(const LinetypeObject& linetype);  // fails when not loaded
   LinetypeObject ActiveLinetype() const;
   void ActiveTextStyle(const TextStyleObject& style);
   TextStyleObject ActiveTextStyle();
@@ -337,10 +337,10 @@ class Application {
   bool Visible() const { return visible_; }
 
   DocumentsCollection Documents() { return DocumentsCollection(this); }
-  Document& ActiveDocument();                                 // fails when no drawing is open
+  Document& ActiveDocument();  // fails when no drawing is open
   bool Has_Active_Document() const { return active_ >= 0; }
-  void Activate(Document& doc);                                // fails for a document of another application
-  Document& Adopt_Document(std::unique_ptr<Document> doc);     // e.g. one read from DXF, made active
+  void Activate(Document& doc);                             // fails for a document of another application
+  Document& Adopt_Document(std::unique_ptr<Document> doc);  // e.g. one read from DXF, made active
   std::vector<std::unique_ptr<Document>>& Document_List() { return documents_; }
   int Next_Drawing_Number() { return ++drawings_made_; }
 

@@ -90,14 +90,17 @@ std::string Document::Import_Block(const std::string& path) {
   if (name.empty()) throw Cad_Error("The block file path \"" + path + "\" names no file");
   if (const auto* block = drawing_.Find_Block(name)) return block->name;
   const auto file = Resolve_Block_File(path);
-  if (!file) throw Cad_Error("The block file \"" + path + "\" was not found, or neither it nor its .dxf holds a drawing");
+  if (!file)
+    throw Cad_Error("The block file \"" + path +
+                    "\" was not found, or neither it nor its .dxf holds a drawing");
   BlockDef block;
   block.name = name;
   Drawing source = Read_Drawing(*file, "block file", &block.base);
   block.entities = std::move(source.model_space);
   Renew_Handles(block.entities, drawing_);
   Merge_Absent(drawing_.layers, source.layers, [&](const std::string& n) { return drawing_.Find_Layer(n); });
-  Merge_Absent(drawing_.linetypes, source.linetypes, [&](const std::string& n) { return drawing_.Find_Linetype(n); });
+  Merge_Absent(drawing_.linetypes, source.linetypes,
+               [&](const std::string& n) { return drawing_.Find_Linetype(n); });
   Merge_Absent(drawing_.text_styles, source.text_styles,
                [&](const std::string& n) { return drawing_.Find_Text_Style(n); });
   drawing_.blocks.push_back(std::move(block));

@@ -84,7 +84,9 @@ TextStyleObject TextStylesCollection::Add(const std::string& name) {
   return TextStyleObject(&doc, name);
 }
 
-int TextStylesCollection::Count() const { return static_cast<int>(Require_Doc(doc_).Data().text_styles.size()); }
+int TextStylesCollection::Count() const {
+  return static_cast<int>(Require_Doc(doc_).Data().text_styles.size());
+}
 
 TextStyleObject TextStylesCollection::Item(int index) const {
   Document& doc = Require_Doc(doc_);
@@ -112,7 +114,9 @@ SelectionSet SelectionSetsCollection::Item(const std::string& name) const {
   throw Cad_Error("The selection set \"" + name + "\" does not exist");
 }
 
-int SelectionSetsCollection::Count() const { return static_cast<int>(Require_Doc(doc_).selection_sets.size()); }
+int SelectionSetsCollection::Count() const {
+  return static_cast<int>(Require_Doc(doc_).selection_sets.size());
+}
 
 // ---- document ----
 

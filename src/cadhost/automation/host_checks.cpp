@@ -59,8 +59,10 @@ HatchLoop Loop_Of_Vertices(const std::vector<Vertex>& vertices, bool closed, con
 }  // namespace
 
 HatchLoop Loop_Of(const Entity& boundary) {
-  if (const auto* p = std::get_if<LwPolyline>(&boundary)) return Loop_Of_Vertices(p->vertices, p->closed, p->props.handle);
-  if (const auto* p = std::get_if<Polyline2d>(&boundary)) return Loop_Of_Vertices(p->vertices, p->closed, p->props.handle);
+  if (const auto* p = std::get_if<LwPolyline>(&boundary))
+    return Loop_Of_Vertices(p->vertices, p->closed, p->props.handle);
+  if (const auto* p = std::get_if<Polyline2d>(&boundary))
+    return Loop_Of_Vertices(p->vertices, p->closed, p->props.handle);
   throw Cad_Error("The hatch boundary " + Props_Of(boundary).handle + " is not a polyline");
 }
 

@@ -38,9 +38,15 @@ class EntityReader {
 
 bool EntityReader::Read_Common(const DxfTag& tag, EntityProps& props, bool& paper) {
   switch (tag.code) {
-    case 5: props.handle = std::string(Trimmed(tag.value)); return true;
-    case 8: props.layer = in_.Name_Of(tag); return true;
-    case 6: props.linetype = in_.Name_Of(tag); return true;
+    case 5:
+      props.handle = std::string(Trimmed(tag.value));
+      return true;
+    case 8:
+      props.layer = in_.Name_Of(tag);
+      return true;
+    case 6:
+      props.linetype = in_.Name_Of(tag);
+      return true;
     case 62: {
       long long color = Int_Of(tag);
       if (color < 0 || color > 256) {
@@ -50,9 +56,14 @@ bool EntityReader::Read_Common(const DxfTag& tag, EntityProps& props, bool& pape
       props.color = static_cast<int>(color);
       return true;
     }
-    case 48: props.linetype_scale = Real_Of(tag); return true;
-    case 67: paper = Int_Of(tag) == 1; return true;
-    default: return false;
+    case 48:
+      props.linetype_scale = Real_Of(tag);
+      return true;
+    case 67:
+      paper = Int_Of(tag) == 1;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -122,16 +133,36 @@ Text EntityReader::Read_Text(EntityProps props) {
   text.props = std::move(props);
   for (auto& tag : record_.tags) {
     switch (tag.code) {
-      case 1: text.text = Decode_Text_Codes(in_.Text_Of(tag)); break;
-      case 10: text.insertion.x = Real_Of(tag); break;
-      case 20: text.insertion.y = Real_Of(tag); break;
-      case 11: text.alignment_point.x = Real_Of(tag); break;
-      case 21: text.alignment_point.y = Real_Of(tag); break;
-      case 40: text.height = Real_Of(tag); break;
-      case 41: text.width_factor = Real_Of(tag); break;
-      case 50: text.rotation = Radians_Of(tag); break;
-      case 51: text.oblique = Radians_Of(tag); break;
-      case 7: text.style = in_.Name_Of(tag); break;
+      case 1:
+        text.text = Decode_Text_Codes(in_.Text_Of(tag));
+        break;
+      case 10:
+        text.insertion.x = Real_Of(tag);
+        break;
+      case 20:
+        text.insertion.y = Real_Of(tag);
+        break;
+      case 11:
+        text.alignment_point.x = Real_Of(tag);
+        break;
+      case 21:
+        text.alignment_point.y = Real_Of(tag);
+        break;
+      case 40:
+        text.height = Real_Of(tag);
+        break;
+      case 41:
+        text.width_factor = Real_Of(tag);
+        break;
+      case 50:
+        text.rotation = Radians_Of(tag);
+        break;
+      case 51:
+        text.oblique = Radians_Of(tag);
+        break;
+      case 7:
+        text.style = in_.Name_Of(tag);
+        break;
       case 72: {
         long long h = Int_Of(tag);
         text.halign = h >= 0 && h <= 5 ? static_cast<HAlign>(h) : HAlign::Left;
@@ -142,7 +173,8 @@ Text EntityReader::Read_Text(EntityProps props) {
         text.valign = v >= 0 && v <= 3 ? static_cast<VAlign>(v) : VAlign::Baseline;
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
   return text;
@@ -158,21 +190,45 @@ Text EntityReader::Read_Mtext(EntityProps props) {
   long long attachment = 1;
   for (auto& tag : record_.tags) {
     switch (tag.code) {
-      case 3: raw += in_.Decoder().Decode(tag.value); break;  // chunks before the last part in 1
-      case 1: last = in_.Decoder().Decode(tag.value); break;
-      case 10: text.insertion.x = Real_Of(tag); break;
-      case 20: text.insertion.y = Real_Of(tag); break;
-      case 11: direction.x = Real_Of(tag); has_direction = true; break;
-      case 21: direction.y = Real_Of(tag); has_direction = true; break;
-      case 40: text.height = Real_Of(tag); break;
-      case 50: text.rotation = Radians_Of(tag); break;
-      case 71: attachment = Int_Of(tag); break;
-      case 7: text.style = in_.Name_Of(tag); break;
-      default: break;
+      case 3:
+        raw += in_.Decoder().Decode(tag.value);
+        break;  // chunks before the last part in 1
+      case 1:
+        last = in_.Decoder().Decode(tag.value);
+        break;
+      case 10:
+        text.insertion.x = Real_Of(tag);
+        break;
+      case 20:
+        text.insertion.y = Real_Of(tag);
+        break;
+      case 11:
+        direction.x = Real_Of(tag);
+        has_direction = true;
+        break;
+      case 21:
+        direction.y = Real_Of(tag);
+        has_direction = true;
+        break;
+      case 40:
+        text.height = Real_Of(tag);
+        break;
+      case 50:
+        text.rotation = Radians_Of(tag);
+        break;
+      case 71:
+        attachment = Int_Of(tag);
+        break;
+      case 7:
+        text.style = in_.Name_Of(tag);
+        break;
+      default:
+        break;
     }
   }
   text.text = Decode_Text_Codes(Decode_Unicode_Escapes(Strip_Mtext_Codes(raw + last)));
-  if (has_direction && (direction.x != 0 || direction.y != 0)) text.rotation = std::atan2(direction.y, direction.x);
+  if (has_direction && (direction.x != 0 || direction.y != 0))
+    text.rotation = std::atan2(direction.y, direction.x);
   if (attachment < 1 || attachment > 9) attachment = 1;
   static constexpr HAlign kColumns[] = {HAlign::Left, HAlign::Center, HAlign::Right};
   static constexpr VAlign kRows[] = {VAlign::Top, VAlign::Middle, VAlign::Bottom};
@@ -191,15 +247,33 @@ LwPolyline EntityReader::Read_Lw_Polyline(EntityProps props) {
   for (auto& tag : record_.tags) {
     Vertex* last = pline.vertices.empty() ? nullptr : &pline.vertices.back();
     switch (tag.code) {
-      case 90: declared = Count_Of(tag); count_tag = &tag; break;
-      case 70: pline.closed = (Int_Of(tag) & 1) != 0; break;
-      case 43: constant_width = Real_Of(tag); break;
-      case 10: pline.vertices.push_back(Vertex{{Real_Of(tag), 0}}); break;
-      case 20: if (last) last->p.y = Real_Of(tag); break;
-      case 40: if (last) last->start_width = Real_Of(tag); break;
-      case 41: if (last) last->end_width = Real_Of(tag); break;
-      case 42: if (last) last->bulge = Real_Of(tag); break;
-      default: break;
+      case 90:
+        declared = Count_Of(tag);
+        count_tag = &tag;
+        break;
+      case 70:
+        pline.closed = (Int_Of(tag) & 1) != 0;
+        break;
+      case 43:
+        constant_width = Real_Of(tag);
+        break;
+      case 10:
+        pline.vertices.push_back(Vertex{{Real_Of(tag), 0}});
+        break;
+      case 20:
+        if (last) last->p.y = Real_Of(tag);
+        break;
+      case 40:
+        if (last) last->start_width = Real_Of(tag);
+        break;
+      case 41:
+        if (last) last->end_width = Real_Of(tag);
+        break;
+      case 42:
+        if (last) last->bulge = Real_Of(tag);
+        break;
+      default:
+        break;
     }
   }
   if (count_tag && declared != pline.vertices.size()) {
@@ -233,13 +307,26 @@ Entity EntityReader::Read_Polyline(EntityProps props) {
     long long vertex_flags = 0;
     for (auto& tag : record_.tags) {
       switch (tag.code) {
-        case 10: v.p.x = Real_Of(tag); break;
-        case 20: v.p.y = Real_Of(tag); break;
-        case 40: v.start_width = Real_Of(tag); break;
-        case 41: v.end_width = Real_Of(tag); break;
-        case 42: v.bulge = Real_Of(tag); break;
-        case 70: vertex_flags = Int_Of(tag); break;
-        default: break;
+        case 10:
+          v.p.x = Real_Of(tag);
+          break;
+        case 20:
+          v.p.y = Real_Of(tag);
+          break;
+        case 40:
+          v.start_width = Real_Of(tag);
+          break;
+        case 41:
+          v.end_width = Real_Of(tag);
+          break;
+        case 42:
+          v.bulge = Real_Of(tag);
+          break;
+        case 70:
+          vertex_flags = Int_Of(tag);
+          break;
+        default:
+          break;
       }
     }
     if ((vertex_flags & 16) == 0) pline.vertices.push_back(v);  // 16: a spline frame point
@@ -260,14 +347,29 @@ BlockRef EntityReader::Read_Insert(EntityProps props) {
   ref.props = std::move(props);
   for (auto& tag : record_.tags) {
     switch (tag.code) {
-      case 2: ref.block_name = in_.Name_Of(tag); break;
-      case 10: ref.insertion.x = Real_Of(tag); break;
-      case 20: ref.insertion.y = Real_Of(tag); break;
-      case 41: ref.x_scale = Real_Of(tag); break;
-      case 42: ref.y_scale = Real_Of(tag); break;
-      case 43: ref.z_scale = Real_Of(tag); break;
-      case 50: ref.rotation = Radians_Of(tag); break;
-      default: break;
+      case 2:
+        ref.block_name = in_.Name_Of(tag);
+        break;
+      case 10:
+        ref.insertion.x = Real_Of(tag);
+        break;
+      case 20:
+        ref.insertion.y = Real_Of(tag);
+        break;
+      case 41:
+        ref.x_scale = Real_Of(tag);
+        break;
+      case 42:
+        ref.y_scale = Real_Of(tag);
+        break;
+      case 43:
+        ref.z_scale = Real_Of(tag);
+        break;
+      case 50:
+        ref.rotation = Radians_Of(tag);
+        break;
+      default:
+        break;
     }
   }
   return ref;
@@ -278,11 +380,20 @@ Line EntityReader::Read_Line(EntityProps props) {
   line.props = std::move(props);
   for (auto& tag : record_.tags) {
     switch (tag.code) {
-      case 10: line.start.x = Real_Of(tag); break;
-      case 20: line.start.y = Real_Of(tag); break;
-      case 11: line.end.x = Real_Of(tag); break;
-      case 21: line.end.y = Real_Of(tag); break;
-      default: break;
+      case 10:
+        line.start.x = Real_Of(tag);
+        break;
+      case 20:
+        line.start.y = Real_Of(tag);
+        break;
+      case 11:
+        line.end.x = Real_Of(tag);
+        break;
+      case 21:
+        line.end.y = Real_Of(tag);
+        break;
+      default:
+        break;
     }
   }
   return line;
@@ -304,12 +415,23 @@ Arc EntityReader::Read_Arc(EntityProps props) {
   arc.props = std::move(props);
   for (auto& tag : record_.tags) {
     switch (tag.code) {
-      case 10: arc.center.x = Real_Of(tag); break;
-      case 20: arc.center.y = Real_Of(tag); break;
-      case 40: arc.radius = Real_Of(tag); break;
-      case 50: arc.start_angle = Radians_Of(tag); break;
-      case 51: arc.end_angle = Radians_Of(tag); break;
-      default: break;
+      case 10:
+        arc.center.x = Real_Of(tag);
+        break;
+      case 20:
+        arc.center.y = Real_Of(tag);
+        break;
+      case 40:
+        arc.radius = Real_Of(tag);
+        break;
+      case 50:
+        arc.start_angle = Radians_Of(tag);
+        break;
+      case 51:
+        arc.end_angle = Radians_Of(tag);
+        break;
+      default:
+        break;
     }
   }
   return arc;

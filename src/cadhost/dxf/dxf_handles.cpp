@@ -34,7 +34,8 @@ std::string Format_Handle(std::uint64_t value) {
 }
 
 HandlePlan::HandlePlan(const Drawing& drawing) {
-  For_Each_Entity(drawing, [&](const Entity& e) { entity_handles_.push_back(Parse_Handle(Props_Of(e).handle)); });
+  For_Each_Entity(drawing,
+                  [&](const Entity& e) { entity_handles_.push_back(Parse_Handle(Props_Of(e).handle)); });
   std::vector<std::uint64_t> sorted = entity_handles_;
   // Handles are mostly increasing already (model space in order, blocks after): sort only the tail.
   auto run_end = std::is_sorted_until(sorted.begin(), sorted.end());

@@ -42,7 +42,9 @@ class TagCursor {
   std::size_t pos_;
 };
 
-Point Point_On_Circle(Point c, double r, double angle) { return {c.x + r * std::cos(angle), c.y + r * std::sin(angle)}; }
+Point Point_On_Circle(Point c, double r, double angle) {
+  return {c.x + r * std::cos(angle), c.y + r * std::sin(angle)};
+}
 
 // Boundary of a hatch edge loop as points with bulges.
 class EdgeLoopBuilder {
@@ -131,11 +133,16 @@ Hatch HatchReader::Read(EntityProps props) {
     switch (tag.code) {
       case 76: {
         long long type = Int_Of(tag);
-        hatch.pattern_type = type >= 0 && type <= 2 ? static_cast<PatternType>(type) : PatternType::UserDefined;
+        hatch.pattern_type =
+            type >= 0 && type <= 2 ? static_cast<PatternType>(type) : PatternType::UserDefined;
         break;
       }
-      case 52: hatch.pattern_angle = Radians_Of(tag); break;
-      case 41: hatch.pattern_scale = Real_Of(tag); break;
+      case 52:
+        hatch.pattern_angle = Radians_Of(tag);
+        break;
+      case 41:
+        hatch.pattern_scale = Real_Of(tag);
+        break;
       case 78: {
         std::size_t lines = Count_Of(tag);
         for (std::size_t i = 0; i < lines; ++i) {
@@ -159,7 +166,8 @@ Hatch HatchReader::Read(EntityProps props) {
         }
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
   return hatch;
@@ -248,7 +256,8 @@ void HatchReader::Read_Edges(TagCursor& cursor, EdgeLoopBuilder& builder) {
         in_.Issue(type_tag.line, "a spline edge of a hatch boundary is kept as its control polygon");
         break;
       }
-      default: Fail(type_tag, "HATCH: unknown boundary edge type");
+      default:
+        Fail(type_tag, "HATCH: unknown boundary edge type");
     }
   }
 }

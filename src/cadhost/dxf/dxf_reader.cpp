@@ -192,7 +192,8 @@ void DocumentReader::Read_Blocks() {
       Read_Entities(&block.entities, &block.entities, "ENDBLK");
     }
     if (!in_.Has_Record()) Fail(head, "block '" + block.name + "' has no ENDBLK (truncated?)");
-    if (!Is(record_.Type(), "ENDBLK")) Fail(record_.head, "block '" + block.name + "' is not closed by ENDBLK");
+    if (!Is(record_.Type(), "ENDBLK"))
+      Fail(record_.head, "block '" + block.name + "' is not closed by ENDBLK");
     if (model || paper) {
       // already placed
     } else if (block.name.empty()) {
@@ -208,7 +209,8 @@ void DocumentReader::Read_Blocks() {
 
 // ---------------------------------------------------------------------------------- entities
 
-void DocumentReader::Read_Entities(std::vector<Entity>* model, std::vector<Entity>* paper, std::string_view end) {
+void DocumentReader::Read_Entities(std::vector<Entity>* model, std::vector<Entity>* paper,
+                                   std::string_view end) {
   while (in_.Has_Record() && !Is(record_.Type(), end) && !Is(record_.Type(), "ENDSEC")) {
     bool in_paper = false;
     std::optional<Entity> entity = Read_Dxf_Entity(in_, in_paper);
@@ -222,7 +224,8 @@ void DocumentReader::Read_Entities(std::vector<Entity>* model, std::vector<Entit
 // replaced so that every entity can be found by its handle.
 void DocumentReader::Assign_Handles() {
   std::uint64_t highest = 0;
-  For_Each_Entity(drawing_, [&](Entity& e) { highest = std::max(highest, Parse_Handle(Props_Of(e).handle)); });
+  For_Each_Entity(drawing_,
+                  [&](Entity& e) { highest = std::max(highest, Parse_Handle(Props_Of(e).handle)); });
   std::uint64_t next = std::max(handseed_, highest == 0 ? 0 : highest + 1);
   if (next != 0) drawing_.next_handle = next;
   HandlePlan plan(drawing_);
@@ -234,7 +237,8 @@ void DocumentReader::Assign_Handles() {
     if (handle != Format_Handle(value)) handle = Format_Handle(value);
   });
   if (replaced > 0) {
-    Issue(0, std::to_string(replaced) + " entities had a malformed or repeated handle and were given new ones");
+    Issue(0,
+          std::to_string(replaced) + " entities had a malformed or repeated handle and were given new ones");
   }
   drawing_.next_handle = std::max(drawing_.next_handle, plan.Seed_After(0));
 }
@@ -247,11 +251,14 @@ void DocumentReader::Finish_Drawing() {
   Assign_Handles();
 }
 
-bool Starts_With(std::string_view bytes, std::string_view prefix) { return bytes.substr(0, prefix.size()) == prefix; }
+bool Starts_With(std::string_view bytes, std::string_view prefix) {
+  return bytes.substr(0, prefix.size()) == prefix;
+}
 
 // Binary DXF and DWG are recognised up front, for a clear message.
 std::optional<std::string> Binary_Kind(std::string_view bytes) {
-  if (Starts_With(bytes, "AutoCAD Binary DXF")) return "binary DXF is not supported; save the drawing as ASCII DXF";
+  if (Starts_With(bytes, "AutoCAD Binary DXF"))
+    return "binary DXF is not supported; save the drawing as ASCII DXF";
   if (bytes.size() >= 6 && Starts_With(bytes, "AC10") && std::isdigit(static_cast<unsigned char>(bytes[4])) &&
       std::isdigit(static_cast<unsigned char>(bytes[5]))) {
     return "this is a DWG drawing, not DXF";

@@ -39,7 +39,8 @@ bool Needs_No_Encoding(std::string_view s) {
   for (std::size_t i = 0; i < s.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     if (c < 0x20 || c >= 0x7F) return false;
-    if (c == '\\' && i + 2 < s.size() && (s[i + 1] == 'U' || s[i + 1] == 'u') && s[i + 2] == '+') return false;
+    if (c == '\\' && i + 2 < s.size() && (s[i + 1] == 'U' || s[i + 1] == 'u') && s[i + 2] == '+')
+      return false;
   }
   return true;
 }
@@ -67,8 +68,7 @@ int Escape_Unit_At(std::string_view s, std::size_t pos) {
 
 }  // namespace
 
-DxfStringEncoder::DxfStringEncoder(bool ansi_1252)
-    : ansi_1252_(ansi_1252), to_gbk_(nullptr) {
+DxfStringEncoder::DxfStringEncoder(bool ansi_1252) : ansi_1252_(ansi_1252), to_gbk_(nullptr) {
   if (!ansi_1252_) {
     to_gbk_ = iconv_open("GBK", "UTF-8");
     bmp_cache_.assign(0x10000, 0);
@@ -255,11 +255,26 @@ std::string Decode_Text_Codes(std::string_view text) {
     }
     char code = text[pos + 2];
     switch (code) {
-      case '%': out += '%'; break;
-      case 'd': case 'D': out += "\xC2\xB0"; break;   // degree sign
-      case 'p': case 'P': out += "\xC2\xB1"; break;   // plus-minus
-      case 'c': case 'C': out += "\xC3\x98"; break;   // diameter
-      case 'u': case 'U': case 'o': case 'O': break;  // underline / overline toggles
+      case '%':
+        out += '%';
+        break;
+      case 'd':
+      case 'D':
+        out += "\xC2\xB0";
+        break;  // degree sign
+      case 'p':
+      case 'P':
+        out += "\xC2\xB1";
+        break;  // plus-minus
+      case 'c':
+      case 'C':
+        out += "\xC3\x98";
+        break;  // diameter
+      case 'u':
+      case 'U':
+      case 'o':
+      case 'O':
+        break;  // underline / overline toggles
       default:
         if (pos + 4 < text.size() && std::isdigit(static_cast<unsigned char>(code)) &&
             std::isdigit(static_cast<unsigned char>(text[pos + 3])) &&
@@ -313,12 +328,42 @@ std::string Strip_Mtext_Codes(std::string_view text) {
     }
     char code = text[pos + 1];
     switch (code) {
-      case 'P': case 'X': out += '\n'; pos += 2; break;
-      case '~': out += ' '; pos += 2; break;
-      case '\\': case '{': case '}': out += code; pos += 2; break;
-      case 'L': case 'l': case 'O': case 'o': case 'K': case 'k': case 'N': pos += 2; break;
-      case 'S': pos = Append_Stacked(text, pos + 2, out); break;
-      case 'f': case 'F': case 'H': case 'W': case 'Q': case 'T': case 'A': case 'C': case 'c':
+      case 'P':
+      case 'X':
+        out += '\n';
+        pos += 2;
+        break;
+      case '~':
+        out += ' ';
+        pos += 2;
+        break;
+      case '\\':
+      case '{':
+      case '}':
+        out += code;
+        pos += 2;
+        break;
+      case 'L':
+      case 'l':
+      case 'O':
+      case 'o':
+      case 'K':
+      case 'k':
+      case 'N':
+        pos += 2;
+        break;
+      case 'S':
+        pos = Append_Stacked(text, pos + 2, out);
+        break;
+      case 'f':
+      case 'F':
+      case 'H':
+      case 'W':
+      case 'Q':
+      case 'T':
+      case 'A':
+      case 'C':
+      case 'c':
       case 'p':
         pos = Skip_To_Semicolon(text, pos + 2);
         break;

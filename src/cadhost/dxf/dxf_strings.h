@@ -23,7 +23,7 @@ class DxfStringEncoder {
   std::uint32_t Gbk_Of(char32_t cp);
 
   bool ansi_1252_;
-  void* to_gbk_;                        // iconv_t
+  void* to_gbk_;                          // iconv_t
   std::vector<std::uint32_t> bmp_cache_;  // per BMP code point: 0 unknown, kNoGbk, else bytes
 };
 

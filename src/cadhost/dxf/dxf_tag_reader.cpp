@@ -84,8 +84,8 @@ bool DxfTagReader::Next_Tag(DxfTag& tag) {
   }
   Kind kind = Kind_Of(code);
   if (kind != Kind::Text && !Looks_Numeric(tag.value, kind)) {
-    throw DxfFormatError{line_, "group code " + std::to_string(code) + " needs a number, not '" +
-                                    Shown(tag.value) + "'"};
+    throw DxfFormatError{
+        line_, "group code " + std::to_string(code) + " needs a number, not '" + Shown(tag.value) + "'"};
   }
   return true;
 }

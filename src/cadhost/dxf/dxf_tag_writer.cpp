@@ -12,9 +12,9 @@ namespace vever::cadhost {
 namespace {
 
 constexpr std::size_t kBufferSize = 1 << 20;
-constexpr std::size_t kMaxNumber = 48;     // longest number text with its line end
+constexpr std::size_t kMaxNumber = 48;  // longest number text with its line end
 constexpr int kMaxCode = 1071;
-constexpr char kEndOfLine[] = "\r\n";   // as AutoCAD writes it; every reader takes CR LF
+constexpr char kEndOfLine[] = "\r\n";  // as AutoCAD writes it; every reader takes CR LF
 
 // Each group code line, right-aligned in three columns as AutoCAD and ezdxf write it.
 struct CodeLines {

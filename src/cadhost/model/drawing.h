@@ -21,9 +21,9 @@ constexpr int kColorByBlock = 0;
 constexpr int kColorByLayer = 256;
 
 struct EntityProps {
-  std::string handle;              // hex, unique in the document; given when the entity is added
+  std::string handle;  // hex, unique in the document; given when the entity is added
   std::string layer = "0";
-  int color = kColorByLayer;       // ACI; 0 by block, 256 by layer
+  int color = kColorByLayer;  // ACI; 0 by block, 256 by layer
   std::string linetype = "ByLayer";
   double linetype_scale = 1.0;
   bool operator==(const EntityProps&) const = default;
@@ -34,13 +34,13 @@ enum class VAlign { Baseline = 0, Bottom = 1, Middle = 2, Top = 3 };
 
 struct Text {
   EntityProps props;
-  std::string text;                // UTF-8
-  Point insertion;                 // first alignment point
-  Point alignment_point;           // second alignment point; used unless both alignments are 0
+  std::string text;       // UTF-8
+  Point insertion;        // first alignment point
+  Point alignment_point;  // second alignment point; used unless both alignments are 0
   double height = 2.5;
-  double rotation = 0;             // radians
+  double rotation = 0;  // radians
   double width_factor = 1.0;
-  double oblique = 0;              // radians
+  double oblique = 0;  // radians
   std::string style = "Standard";
   HAlign halign = HAlign::Left;
   VAlign valign = VAlign::Baseline;
@@ -82,8 +82,8 @@ struct PatternLine {
 };
 
 struct HatchLoop {
-  std::vector<Point> points;       // closed polygon; bulges kept per vertex
-  std::vector<double> bulges;      // empty or one per point
+  std::vector<Point> points;   // closed polygon; bulges kept per vertex
+  std::vector<double> bulges;  // empty or one per point
   bool operator==(const HatchLoop&) const = default;
 };
 
@@ -96,7 +96,7 @@ struct Hatch {
   bool solid = false;
   bool associative = false;
   double pattern_scale = 1.0;
-  double pattern_angle = 0;        // radians
+  double pattern_angle = 0;  // radians
   std::vector<HatchLoop> loops;
   std::vector<PatternLine> pattern_lines;
   bool operator==(const Hatch&) const = default;
@@ -107,7 +107,7 @@ struct BlockRef {
   std::string block_name;
   Point insertion;
   double x_scale = 1, y_scale = 1, z_scale = 1;
-  double rotation = 0;             // radians
+  double rotation = 0;  // radians
   bool operator==(const BlockRef&) const = default;
 };
 
@@ -128,14 +128,14 @@ struct Arc {
   EntityProps props;
   Point center;
   double radius = 0;
-  double start_angle = 0;          // radians, counter-clockwise
+  double start_angle = 0;  // radians, counter-clockwise
   double end_angle = 0;
   bool operator==(const Arc&) const = default;
 };
 
 struct Solid {
   EntityProps props;
-  Point corners[4];                // DXF order: 1, 2, 3, 4 (3 and 4 swapped against the outline)
+  Point corners[4];  // DXF order: 1, 2, 3, 4 (3 and 4 swapped against the outline)
   bool operator==(const Solid&) const = default;
 };
 
@@ -170,7 +170,7 @@ struct Layer {
 struct Linetype {
   std::string name;
   std::string description;
-  std::vector<double> elements;    // > 0 dash, < 0 gap, 0 dot; empty = continuous
+  std::vector<double> elements;  // > 0 dash, < 0 gap, 0 dot; empty = continuous
   double Pattern_Length() const;
   bool operator==(const Linetype&) const = default;
 };
@@ -203,7 +203,7 @@ struct Drawing {
   std::vector<Layer> layers{Layer{"0", 7, "Continuous"}};
   std::vector<Linetype> linetypes{{"ByBlock", "", {}}, {"ByLayer", "", {}}, {"Continuous", "Solid line", {}}};
   std::vector<TextStyle> text_styles{TextStyle{"Standard", "txt", "", 1.0, 0, 0}};
-  std::vector<BlockDef> blocks;    // user blocks only; model and paper space below
+  std::vector<BlockDef> blocks;  // user blocks only; model and paper space below
   std::vector<Entity> model_space;
   std::vector<Entity> paper_space;
   std::map<std::string, std::string> environment;  // setenv values, e.g. MaxHatch

@@ -28,7 +28,7 @@ struct PatDescriptor {
 };
 struct HatchPattern {
   std::string name;
-  std::string description;         // the text after the first comma of the header
+  std::string description;  // the text after the first comma of the header
   std::vector<PatDescriptor> lines;
   bool operator==(const HatchPattern&) const = default;
 };
