@@ -100,7 +100,7 @@ bool Folder_Exists(std::string_view path) {
 }
 
 std::string Resolve_Path(std::string_view path) {
-  const std::string normal = Normalize_Separators(path);
+  std::string normal = Normalize_Separators(path);
   if (auto found = Find_File(normal)) return *found;
   if (auto in_folder = Resolve_Components(normal, true)) return *in_folder;
   return normal;

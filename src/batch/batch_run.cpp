@@ -73,7 +73,7 @@ std::string Failure_In_Log(const std::string& log) {
   while (start < bytes->size()) {
     std::size_t end = bytes->find('\n', start);
     if (end == std::string::npos) end = bytes->size();
-    const std::string line = bytes->substr(start, end - start);
+    std::string line = bytes->substr(start, end - start);
     if (line.starts_with("message:") || line.starts_with("vever run:")) return line;
     start = end + 1;
   }

@@ -74,7 +74,7 @@ std::string Resolved(const std::string& folder, const std::string& path) {
 }  // namespace
 
 std::string Find_Borehole_Folder(const std::string& profile) {
-  const std::string own = Folder_Of(profile);
+  std::string own = Folder_Of(profile);
   const std::vector<std::string> holes = Hole_Names(profile);
   if (holes.empty()) return own;
   std::vector<std::string> candidates{own};

@@ -1,11 +1,13 @@
 #include "batch/progress.h"
 
+#include <cmath>
+
 namespace vever::batch {
 
 namespace {
 
 std::string Clock_Time(double seconds) {
-  const long whole = static_cast<long>(seconds + 0.5);
+  const long whole = std::lround(seconds);
   char text[32];
   if (whole >= 3600)
     std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", whole / 3600, whole / 60 % 60, whole % 60);

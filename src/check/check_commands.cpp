@@ -13,7 +13,7 @@ namespace vever::check {
 namespace {
 
 Report Check_And_Show(context::Context& ctx, bool show_empty) {
-  const Report report = Check_Data_Set(Check_Options_Of(ctx));
+  Report report = Check_Data_Set(Check_Options_Of(ctx));
   if (show_empty || !report.findings.empty())
     ctx.ui.Show_Findings(report.root, report.findings, Format_Summary(report));
   return report;

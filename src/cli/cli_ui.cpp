@@ -52,7 +52,7 @@ void CliUi::Show_Message(const std::string& text, base::MessageIcon, const std::
 
 base::InputAnswer CliUi::Ask_Input(const std::string& prompt, const std::string&,
                                    const std::string& proposed) {
-  const base::InputAnswer answer = answers_.Next_Input(proposed);
+  base::InputAnswer answer = answers_.Next_Input(proposed);
   if (verbose_) err_ << "input: " << Terminal_Text(prompt) << " -> " << Terminal_Text(answer.text) << '\n';
   return answer;
 }

@@ -34,7 +34,10 @@ int Run_Settings_Command(const Args& args) {
   bool options_done = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (options_done) {
+    // Anything that is not one of the options is a word, a "-5" value among them.
+    const bool option = !options_done && (arg == "--" || arg == "--help" || arg == "-h" ||
+                                          arg == "--settings" || arg.starts_with("--settings="));
+    if (!option) {
       words.push_back(arg);
     } else if (arg == "--") {
       options_done = true;
@@ -44,10 +47,8 @@ int Run_Settings_Command(const Args& args) {
     } else if (arg == "--settings") {
       if (i + 1 >= args.size()) return Usage_Error("--settings needs a file");
       file = args[++i];
-    } else if (arg.starts_with("--settings=")) {
-      file = arg.substr(11);
     } else {
-      words.push_back(arg);
+      file = arg.substr(11);
     }
   }
   if (file && file->empty()) return Usage_Error("--settings needs a file");

@@ -65,7 +65,7 @@ std::string Build_Support_Library(const std::string& program_folder) {
 }
 
 std::string Choose_Support_Library(const std::string& build_library, const std::string& program_folder) {
-  const std::string installed = Installed_Support_Library(program_folder);
+  std::string installed = Installed_Support_Library(program_folder);
   if (base::Folder_Exists(installed) || !base::Folder_Exists(build_library)) return installed;
   return build_library;
 }
@@ -88,7 +88,7 @@ std::string Build_Guide(const std::string& program_folder) {
 }
 
 std::string Default_Guide(const std::string& program_folder) {
-  const std::string installed = Installed_Guide(program_folder);
+  std::string installed = Installed_Guide(program_folder);
   if (base::File_Exists(installed)) return installed;
   const std::string built = Build_Guide(program_folder);
   return !built.empty() && base::File_Exists(built) ? built : installed;

@@ -61,6 +61,7 @@ std::vector<std::string> ControlState::Members(std::string_view array) const {
   }
   std::sort(found.begin(), found.end());
   std::vector<std::string> names;
+  names.reserve(found.size());
   for (auto& [index, name] : found) names.push_back(std::move(name));
   return names;
 }

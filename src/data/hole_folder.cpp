@@ -69,7 +69,7 @@ const Listing& Folder_Listing(const std::string& folder, const struct stat& st) 
 }  // namespace
 
 std::string Resolve_Data_File(std::string_view path) {
-  const std::string normal = base::Normalize_Separators(path);
+  std::string normal = base::Normalize_Separators(path);
   struct stat st;
   if (normal.empty() || stat(normal.c_str(), &st) == 0) return normal;
   const auto slash = normal.rfind('/');

@@ -113,7 +113,7 @@ void BatchDialog::Start() {
   start_->setEnabled(false);
   cancel_->setEnabled(true);
   worker_ = std::thread([this, settings, profiles = set.profiles] {
-    DialogObserver observer([this](int done, int failed, int total, QString last) {
+    DialogObserver observer([this](int done, int failed, int total, const QString& last) {
       QMetaObject::invokeMethod(
           this, [=, this] { Show_Progress(done, failed, total, last); }, Qt::QueuedConnection);
     });

@@ -207,7 +207,7 @@ void FileBrowser::Show_Folder() {
   for (const fs::path& part : current) {
     walked /= part;
     const QString label = part.string() == "/" ? QString("/") : Q(part.string());
-    auto* item = new QListWidgetItem(icon, QString(depth * 2, ' ') + label, folder_);
+    auto* item = new QListWidgetItem(icon, QString(static_cast<qsizetype>(depth) * 2, ' ') + label, folder_);
     item->setData(kPathRole, Q(walked.string()));
     ++depth;
   }
@@ -221,7 +221,8 @@ void FileBrowser::Show_Folder() {
   }
   std::sort(children.begin(), children.end());
   for (const std::string& name : children) {
-    auto* item = new QListWidgetItem(icon, QString(depth * 2, ' ') + Q(name), folder_);
+    auto* item =
+        new QListWidgetItem(icon, QString(static_cast<qsizetype>(depth) * 2, ' ') + Q(name), folder_);
     item->setData(kPathRole, Q((current / name).string()));
   }
 }

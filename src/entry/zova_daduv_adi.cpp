@@ -20,7 +20,9 @@ void Ensure_Application() {
   static int argc = 1;
   static char name[] = "vever";
   static char* argv[] = {name, nullptr};
-  vever::entry::Make_Application(argc, argv).release();  // lives as long as the process
+  // Lives as long as the process: a host that loaded us owns no application object.
+  static QApplication* const application = vever::entry::Make_Application(argc, argv).release();
+  (void)application;
 }
 
 }  // namespace

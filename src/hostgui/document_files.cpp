@@ -19,7 +19,7 @@ bool Ends_With_Dxf(const std::string& path) {
 }  // namespace
 
 base::Status Save_Document_As(cadhost::Document& doc, const std::string& path) {
-  const base::Status saved = cadhost::Save_Dxf(doc.Data(), path);
+  base::Status saved = cadhost::Save_Dxf(doc.Data(), path);
   if (!saved) return saved;
   doc.Set_Path(path);
   doc.Set_Name(File_Name_Of(path));

@@ -209,7 +209,7 @@ std::optional<DrawingWindow::PickResult> DrawingWindow::Run_Pick(const std::stri
     result.point = {x, y};
     finish(false);
   });
-  links << connect(view_, &DrawingView::Entity_Picked, this, [&](QString handle, double x, double y) {
+  links << connect(view_, &DrawingView::Entity_Picked, this, [&](const QString& handle, double x, double y) {
     result.point = {x, y};
     result.handle = handle.toStdString();
     finish(false);

@@ -122,6 +122,7 @@ std::string Pattern_Description(const std::string& path, const std::u32string& c
 
 std::vector<std::string_view> Catalogued_Litho_Codes() {
   std::vector<std::string_view> codes;
+  codes.reserve(kLithologies.size());
   for (const Entry& e : kLithologies) codes.push_back(e.first);
   return codes;
 }

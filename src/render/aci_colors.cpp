@@ -12,7 +12,8 @@ namespace {
 // 255,127,127; 16 is 127,0,0; 20 is 255,63,0).
 QRgb Hue_Row_Color(int index) {
   static constexpr double kValues[5] = {1.0, 0.8, 0.6, 0.5, 0.3};
-  const double hue = (index / 10 - 1) * 15.0;
+  const int row = index / 10;  // rows of ten colours, 15 degrees of hue apart
+  const double hue = (row - 1) * 15.0;
   const int digit = index % 10;
   const double value = kValues[digit / 2];
   const double saturation = digit % 2 ? 0.5 : 1.0;

@@ -46,7 +46,7 @@ void Register_Derived_Faces() {
 // The derived face of a family when there is one.
 QString Preferred_Face(const QStringList& installed, const char* family) {
   for (const DerivedFace& face : kDerivedFaces) {
-    const QString derived = QString::fromUtf8(face.derived);
+    QString derived = QString::fromUtf8(face.derived);
     if (std::string_view(face.family) == family && installed.contains(derived, Qt::CaseInsensitive))
       return derived;
   }
@@ -58,7 +58,7 @@ QString Installed_Family(const std::string& wanted) {
   const QStringList installed = QFontDatabase::families();
   const char* candidates[] = {wanted.c_str(), kSans, kSerif, "DejaVu Sans"};
   for (const char* family : candidates) {
-    const QString face = Preferred_Face(installed, family);
+    QString face = Preferred_Face(installed, family);
     if (installed.contains(face, Qt::CaseInsensitive)) return face;
   }
   return QString();  // the toolkit's default family

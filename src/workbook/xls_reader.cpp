@@ -42,7 +42,7 @@ BookRead Read_Xls(const std::string& path) {
   if (freexl_get_info(xls.handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
     return {std::nullopt, path + ": the workbook's sheet list cannot be read"};
   Book book;
-  for (unsigned short index = 0; index < count; ++index) {
+  for (unsigned int index = 0; index < count; ++index) {
     const char* name = nullptr;
     unsigned int rows = 0;
     unsigned short columns = 0;

@@ -55,7 +55,7 @@ bool Load(pugi::xml_document& doc, std::string_view xml) {
 
 std::string Cell_Text(const pugi::xml_node& cell, const std::vector<std::string>& shared) {
   const std::string_view type = Attribute(cell, "t");
-  const std::string value = Child(cell, "v").text().get();
+  std::string value = Child(cell, "v").text().get();
   if (type == "s") {
     char* end = nullptr;
     const long index = std::strtol(value.c_str(), &end, 10);
@@ -86,7 +86,7 @@ std::string Check_Sizes(zip_t* archive) {
     const long long packed = (stat.valid & ZIP_STAT_COMP_SIZE) ? (long long)stat.comp_size : 0;
     total += size;
     if (total > kMaxUnpackedBytes) return "unpacks to more than 200 MB: refused";
-    if (size > 1024 * 1024 && size > kMaxPackRatio * (packed + 1))
+    if (size > 1024LL * 1024 && size > kMaxPackRatio * (packed + 1))
       return std::string(stat.name ? stat.name : "an entry") + " unpacks " +
              std::to_string(size / (packed + 1)) + " times its packed size: refused";
   }

@@ -21,6 +21,7 @@ void Add_Drop_Downs(lxw_worksheet* worksheet, const Sheet& sheet) {
     std::vector<std::string> texts(spec->columns[std::size_t(column)].choices.begin(),
                                    spec->columns[std::size_t(column)].choices.end());
     std::vector<char*> list;
+    list.reserve(texts.size() + 1);
     for (auto& text : texts) list.push_back(text.data());
     list.push_back(nullptr);
     lxw_data_validation validation{};

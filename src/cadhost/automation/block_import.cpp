@@ -86,7 +86,7 @@ void Renew_Handles(std::vector<Entity>& entities, Drawing& drawing) {
 }  // namespace
 
 std::string Document::Import_Block(const std::string& path) {
-  const std::string name = Block_Name_Of(path);
+  std::string name = Block_Name_Of(path);
   if (name.empty()) throw Cad_Error("The block file path \"" + path + "\" names no file");
   if (const auto* block = drawing_.Find_Block(name)) return block->name;
   const auto file = Resolve_Block_File(path);

@@ -193,6 +193,7 @@ std::string DxfStringDecoder::Decode(std::string_view bytes) {
     if (iconv(As_Iconv(from_), &in_ptr, &in_left, &out_ptr, &out_left) != static_cast<std::size_t>(-1)) break;
     // A byte sequence the code page does not hold: one replacement character, then go on.
     if (out_left < 3) break;
+    // NOLINTNEXTLINE(bugprone-not-null-terminated-result): three bytes of output, no C string
     std::memcpy(out_ptr, "\xEF\xBF\xBD", 3);
     out_ptr += 3;
     out_left -= 3;

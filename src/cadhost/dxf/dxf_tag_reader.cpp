@@ -42,6 +42,7 @@ bool Looks_Numeric(std::string_view value, Kind kind) {
     char c = value[i];
     if (c >= '0' && c <= '9') {
       digit = true;
+      // NOLINTNEXTLINE(bugprone-branch-clone): the empty branches accept a character and go on.
     } else if ((c == '-' || c == '+') && (i == 0 || value[i - 1] == 'e' || value[i - 1] == 'E')) {
     } else if (kind == Kind::Real && (c == '.' || c == 'e' || c == 'E')) {
     } else {

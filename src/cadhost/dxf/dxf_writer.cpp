@@ -237,7 +237,7 @@ base::Status Save_Dxf(const Drawing& drawing, const std::string& path, const Dxf
   // Streamed into the file: a big drawing is never held in memory as text.
   base::AtomicFile file(path);
   if (!file.Opened()) return file.Opened();
-  const base::Status written = Write_Dxf(drawing, file.Stream(), options);
+  base::Status written = Write_Dxf(drawing, file.Stream(), options);
   // A failed write is told by the system's reason, not by the stream going bad.
   if (!file.Ok()) return base::Status::Failure(file.Error());
   if (!written) return written;

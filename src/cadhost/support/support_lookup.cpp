@@ -53,8 +53,8 @@ std::string Replace_Extension(const std::string& path, std::string_view extensio
 std::optional<std::string> Resolve_Block_File(std::string_view path) {
   if (path.empty()) return std::nullopt;
   const std::string normalized = base::Normalize_Separators(path);
-  if (const auto found = base::Find_File(normalized); found && Holds_Dxf(*found)) return found;
-  const auto dxf = base::Find_File(Replace_Extension(normalized, ".dxf"));
+  if (auto found = base::Find_File(normalized); found && Holds_Dxf(*found)) return found;
+  auto dxf = base::Find_File(Replace_Extension(normalized, ".dxf"));
   if (dxf && Holds_Dxf(*dxf)) return dxf;
   return std::nullopt;
 }
