@@ -134,7 +134,7 @@ std::vector<std::vector<Item>> Collect_Items(const cadhost::Drawing& drawing,
     const cadhost::Entity& entity = drawing.model_space[i];
     if (const auto* text = std::get_if<cadhost::Text>(&entity)) {
       if (text->text.empty()) continue;
-      const Box box = Text_Box(*text);
+      const Box box = Text_Box(*text, drawing);
       if (const auto column = Column_Of(box, columns)) items[*column].push_back({i, box, box.Middle_Y()});
     } else if (const auto* insert = std::get_if<cadhost::BlockRef>(&entity)) {
       // A symbol marks its depth in the column; the texts make room for it.

@@ -1,7 +1,6 @@
 #pragma once
-// Boxes of entities in the drawing model, for steps that keep texts and symbols apart. Text widths
-// follow the renderer's faces: the height is the cap height, an ideograph is one em wide and a
-// Latin figure a little over half an em.
+// Boxes of entities in the drawing model, for steps that keep texts and symbols apart: the model's
+// one geometry (cadhost/model), so a text is measured by the same cells the renderer draws it in.
 #include <optional>
 
 #include "cadhost/model/drawing.h"
@@ -24,10 +23,9 @@ struct Box {
   void Unite(const Box& other);
 };
 
-// Width of a text's string in drawing units before rotation: height times width factor per em.
-double Text_Advance(const cadhost::Text& text);
-// The axis-aligned box of a text, with its alignment, rotation and oblique angle.
-Box Text_Box(const cadhost::Text& text);
+// The axis-aligned box of a text, with its alignment, rotation and oblique angle; the drawing
+// gives the text style's face.
+Box Text_Box(const cadhost::Text& text, const cadhost::Drawing& drawing = cadhost::Drawing{});
 // The box of an inserted block from its definition; nullopt for an unknown or empty block.
 std::optional<Box> Block_Box(const cadhost::Drawing& drawing, const cadhost::BlockRef& insert);
 

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <type_traits>
 
-#include "base/text_codec.h"
+#include "cadhost/model/entity_geometry.h"
+#include "cadhost/model/text_box.h"
 
 namespace vever::sheet {
 
@@ -12,110 +13,12 @@ namespace {
 
 using cadhost::Point;
 
-// Blocks nest; a definition that (through a broken file) contains itself stops here.
-constexpr int kDeepestBlock = 16;
-
-Point Rotated(Point p, double angle) {
-  const double c = std::cos(angle), s = std::sin(angle);
-  return {p.x * c - p.y * s, p.x * s + p.y * c};
+Box From_Model(const cadhost::Box& box) {
+  if (!box.Valid()) return {};
+  return {box.min_x, box.min_y, box.max_x, box.max_y, false};
 }
 
 bool Finite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
-Box Text_Extents(const cadhost::Text& t) {
-  using cadhost::HAlign;
-  using cadhost::VAlign;
-  const bool at_insertion = t.halign == HAlign::Left && t.valign == VAlign::Baseline;
-  const Point anchor = at_insertion ? t.insertion : t.alignment_point;
-  double width = Text_Advance(t.text) * t.height * t.width_factor;
-  double left = 0;
-  if (t.halign == HAlign::Aligned || t.halign == HAlign::Fit) {
-    width = std::hypot(t.alignment_point.x - t.insertion.x, t.alignment_point.y - t.insertion.y);
-  } else if (t.halign == HAlign::Center || t.halign == HAlign::Middle) {
-    left = -width / 2;
-  } else if (t.halign == HAlign::Right) {
-    left = -width;
-  }
-  double bottom = -0.2 * t.height;  // descenders
-  if (t.halign == HAlign::Middle || t.valign == VAlign::Middle) {
-    bottom = -t.height / 2;
-  } else if (t.valign == VAlign::Top) {
-    bottom = -t.height;
-  }
-  const Point origin = t.halign == HAlign::Aligned || t.halign == HAlign::Fit ? t.insertion : anchor;
-  Box box;
-  for (Point corner : {Point{left, bottom}, Point{left + width, bottom}, Point{left, bottom + 1.2 * t.height},
-                       Point{left + width, bottom + 1.2 * t.height}}) {
-    const Point r = Rotated(corner, t.rotation);
-    box.Add(Point{origin.x + r.x, origin.y + r.y});
-  }
-  return box;
-}
-
-Box Vertices_Extents(const std::vector<cadhost::Vertex>& vertices) {
-  Box box;
-  double half_width = 0;
-  for (const cadhost::Vertex& v : vertices) {
-    box.Add(v.p);
-    half_width = std::max({half_width, v.start_width / 2, v.end_width / 2});
-  }
-  return half_width > 0 && !box.empty ? box.Grown(half_width) : box;
-}
-
-Box Circle_Extents(Point centre, double radius) {
-  Box box;
-  box.Add(Point{centre.x - radius, centre.y - radius});
-  box.Add(Point{centre.x + radius, centre.y + radius});
-  return box;
-}
-
-Box Extents(const cadhost::Drawing& drawing, const cadhost::Entity& entity, int depth);
-
-Box Block_Extents(const cadhost::Drawing& drawing, const cadhost::BlockRef& ref, int depth) {
-  const cadhost::BlockDef* block = drawing.Find_Block(ref.block_name);
-  if (!block || depth >= kDeepestBlock) return {};
-  Box inside;
-  for (const cadhost::Entity& e : block->entities) inside.Add(Extents(drawing, e, depth + 1));
-  if (inside.empty) return {};
-  Box box;
-  for (Point corner : {Point{inside.min_x, inside.min_y}, Point{inside.max_x, inside.min_y},
-                       Point{inside.min_x, inside.max_y}, Point{inside.max_x, inside.max_y}}) {
-    const Point scaled{(corner.x - block->base.x) * ref.x_scale, (corner.y - block->base.y) * ref.y_scale};
-    const Point r = Rotated(scaled, ref.rotation);
-    box.Add(Point{ref.insertion.x + r.x, ref.insertion.y + r.y});
-  }
-  return box;
-}
-
-Box Extents(const cadhost::Drawing& drawing, const cadhost::Entity& entity, int depth) {
-  return std::visit(
-      [&](const auto& e) -> Box {
-        using T = std::decay_t<decltype(e)>;
-        Box box;
-        if constexpr (std::is_same_v<T, cadhost::Text>) {
-          if (!e.text.empty()) box = Text_Extents(e);
-        } else if constexpr (std::is_same_v<T, cadhost::LwPolyline> ||
-                             std::is_same_v<T, cadhost::Polyline2d>) {
-          box = Vertices_Extents(e.vertices);
-        } else if constexpr (std::is_same_v<T, cadhost::Hatch>) {
-          for (const cadhost::HatchLoop& loop : e.loops)
-            for (Point p : loop.points) box.Add(p);
-        } else if constexpr (std::is_same_v<T, cadhost::BlockRef>) {
-          box = Block_Extents(drawing, e, depth);
-        } else if constexpr (std::is_same_v<T, cadhost::Line>) {
-          box.Add(e.start);
-          box.Add(e.end);
-        } else if constexpr (std::is_same_v<T, cadhost::Circle> || std::is_same_v<T, cadhost::Arc>) {
-          box = Circle_Extents(e.center, e.radius);
-        } else if constexpr (std::is_same_v<T, cadhost::Solid>) {
-          for (Point p : e.corners) box.Add(p);
-        } else if constexpr (std::is_same_v<T, cadhost::PointEntity>) {
-          box.Add(e.location);
-        }
-        return box;
-      },
-      entity);
-}
 
 void Shift(Point& p, double dx, double dy) {
   p.x += dx;
@@ -160,25 +63,23 @@ Box Box::Grown(double by) const {
 }
 
 double Text_Advance(std::string_view text) {
-  double advance = 0;
-  for (char32_t c : base::To_Code_Points(text)) {
-    const bool wide = (c >= 0x2E80 && c < 0xA000) || (c >= 0xAC00 && c < 0xD7B0) ||
-                      (c >= 0xF900 && c < 0xFB00) || (c >= 0xFF00 && c < 0xFF61) ||
-                      (c >= 0xFFE0 && c < 0xFFE7);
-    advance += wide ? 1.25 : 0.8;
-  }
-  return advance;
+  cadhost::Text probe;
+  probe.text = std::string(text);
+  probe.height = 1;
+  return cadhost::Text_Frame(probe, cadhost::Drawing{}).advance;
 }
 
 Box Entity_Extents(const cadhost::Drawing& drawing, const cadhost::Entity& entity) {
-  return Extents(drawing, entity, 0);
+  cadhost::DrawingGeometry geometry(drawing);
+  return From_Model(geometry.Entity_Box(entity));
 }
 
 Box Model_Extents(const cadhost::Drawing& drawing, std::size_t first, std::size_t last) {
-  Box box;
+  cadhost::DrawingGeometry geometry(drawing);
+  cadhost::Box box;
   last = std::min(last, drawing.model_space.size());
-  for (std::size_t i = first; i < last; ++i) box.Add(Extents(drawing, drawing.model_space[i], 0));
-  return box;
+  for (std::size_t i = first; i < last; ++i) box.Add(geometry.Entity_Box(drawing.model_space[i]));
+  return From_Model(box);
 }
 
 Box Model_Extents(const cadhost::Drawing& drawing) {

@@ -1,7 +1,7 @@
 #pragma once
-// How much paper the entities of a drawing take, reckoned from the model alone (no font is
-// opened): texts by their height, width factor and characters, blocks through their definitions.
-// The sheet layout places its pieces by these boxes and moves what it drew.
+// How much paper the entities of a drawing take, by the model's one geometry (cadhost/model: texts
+// in the cells the renderer draws them in, blocks through their definitions). The sheet layout
+// places its pieces by these boxes and moves what it drew.
 #include <cstddef>
 #include <string_view>
 
@@ -22,9 +22,8 @@ struct Box {
   Box Grown(double by) const;
 };
 
-// A text's advance in units of its height (which, as in CAD programs, is the capitals' height):
-// ideographs and full-width forms take 1.25, other characters 0.8, as wide as the faces the
-// renderer uses draw them, with their spacing.
+// A text's advance in units of its height (which, as in CAD programs, is the capitals' height),
+// by the model's text rule.
 double Text_Advance(std::string_view text);
 
 Box Entity_Extents(const cadhost::Drawing& drawing, const cadhost::Entity& entity);
