@@ -5,6 +5,7 @@
 
 #include "base/atomic_file.h"
 #include "base/text_codec.h"
+#include "check/finding_text.h"
 
 namespace vever::batch {
 
@@ -17,23 +18,8 @@ std::string Csv_Field(const std::string& text) {
   return out + "\"";
 }
 
-std::string Json_String(const std::string& text) {
-  std::string out = "\"";
-  for (std::size_t pos = 0; pos < text.size();) {
-    const char32_t cp = base::Read_Code_Point(text, pos);
-    if (cp == '"' || cp == '\\') {
-      out += '\\';
-      out += static_cast<char>(cp);
-    } else if (cp < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(cp));
-      out += escaped;
-    } else {
-      base::Append_Utf8(out, cp);
-    }
-  }
-  return out + "\"";
-}
+// One JSON string form for every report the program writes.
+using check::Json_String;
 
 std::string Seconds(double seconds) {
   char text[32];
