@@ -1,11 +1,13 @@
 // vever import, vever export-book and vever book-template: borehole logs kept in a workbook.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "base/file_lookup.h"
 #include "base/text_codec.h"
 #include "cli/subcommands.h"
 #include "workbook/book_export.h"
+#include "workbook/book_file_import.h"
 #include "workbook/book_import.h"
 #include "workbook/data_set.h"
 #include "workbook/xlsx_writer.h"
@@ -81,31 +83,29 @@ int Run_Import_Command(const Args& args) {
   if (a.boreholes.empty()) return Usage_Error("import", "--boreholes DIR is missing", kImportUsage);
   if (!a.profile.empty() && !Is_Profile_Path(a.profile))
     return Usage_Error("import", a.profile + " is not a .PM file", kImportUsage);
-  const std::string& book_path = a.words[0];
-  const workbook::BookRead read = workbook::Read_Book(book_path);
-  if (!read.book) return Usage_Error("import", read.error, "");
-  const workbook::ImportResult result = workbook::Import_Book(*read.book);
-  for (const auto& finding : result.findings)
-    std::fprintf(stderr, "%s:%s: %s\n", book_path.c_str(), finding.place.c_str(), finding.message.c_str());
-  if (!result.findings.empty()) {
-    std::fprintf(stderr, "vever import: nothing was written (%zu bad cells)\n", result.findings.size());
-    return 1;
+  using Outcome = workbook::BookFileImport::Outcome;
+  const workbook::BookFileImport done = workbook::Import_Book_File(
+      a.words[0], a.profile, a.boreholes, [&](const std::vector<std::string>&) { return a.yes; });
+  switch (done.outcome) {
+    case Outcome::Unreadable:
+      return Usage_Error("import", done.error, "");
+    case Outcome::BadCells:
+      for (const auto& line : done.bad_cells) std::fprintf(stderr, "%s\n", line.c_str());
+      std::fprintf(stderr, "vever import: nothing was written (%zu bad cells)\n", done.bad_cells.size());
+      return 1;
+    case Outcome::Declined:
+      std::fprintf(
+          stderr, "vever import: %zu existing files would be replaced (%s ...); pass --yes to replace them\n",
+          done.replaced.size(), done.replaced.front().c_str());
+      return 2;
+    case Outcome::Failed:
+      std::fprintf(stderr, "vever import: %s (nothing was changed)\n", done.error.c_str());
+      return 1;
+    case Outcome::Written:
+      break;
   }
-  const auto replaced = workbook::Files_Replaced(result.set, a.profile, a.boreholes);
-  if (!replaced.empty() && !a.yes) {
-    std::fprintf(stderr,
-                 "vever import: %zu existing files would be replaced (%s ...); pass --yes to replace them\n",
-                 replaced.size(), replaced.front().c_str());
-    return 2;
-  }
-  if (const auto written = workbook::Write_Data_Set(result.set, a.profile, a.boreholes); !written) {
-    std::fprintf(stderr, "vever import: %s (nothing was changed)\n", written.message.c_str());
-    return 1;
-  }
-  std::printf(
-      "%zu holes, %zu files written to %s%s\n", result.set.holes.size(), result.set.hole_files.size(),
-      a.boreholes.c_str(),
-      !a.profile.empty() && !result.set.hole_list.empty() ? " and the hole list beside the profile" : "");
+  std::printf("%zu holes, %zu files written to %s%s\n", done.holes, done.hole_files, a.boreholes.c_str(),
+              done.hole_list_written ? " and the hole list beside the profile" : "");
   return 0;
 }
 

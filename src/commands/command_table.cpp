@@ -8,6 +8,7 @@
 #include "sheet/sheet_commands.h"
 #include "sheet/sheet_layout.h"
 #include "tools/tool_commands.h"
+#include "workbook/book_commands.h"
 
 namespace vever::commands {
 
@@ -20,6 +21,7 @@ void Register_All_Commands(context::CommandRegistry& registry) {
   sheet::Register_Layout_Command(registry);
   tools::Register_Tool_Commands(registry);
   check::Register_Check_Commands(registry);
+  workbook::Register_Workbook_Commands(registry);
 }
 
 }  // namespace vever::commands

@@ -81,6 +81,7 @@ void Add_File_Tab(ControlTable& t) {
   t.Add("File1", ControlKind::FileList, {}).pattern = "*.PM";  // system files are listed too
   t.Check("chk_jc", "绘图前检查数据", false);                  // the window sets it; scripts draw as before
   t.Button("cmd_jc", "数据检查");
+  t.Button("cmd_dr", "导入工作簿");
   t.Button("Command15", "网 络");
   t.Button("Command1", "一次绘图");
   t.Button("Command14", "帮  助");

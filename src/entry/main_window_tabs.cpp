@@ -103,6 +103,7 @@ QWidget* Build_File_Tab(ControlBinding& bind, FileBrowser& browser, QWidget* par
   auto* check = new QHBoxLayout;
   check->addWidget(bind.Check("chk_jc", tab));
   check->addStretch(1);
+  check->addWidget(Big_Button(bind, "cmd_dr", tab));
   check->addWidget(Big_Button(bind, "cmd_jc", tab));
   layout->addLayout(check);
   layout->addLayout(Button_Row(bind, tab, {"Command15", "Command1", "Command14", "Command12"}));
