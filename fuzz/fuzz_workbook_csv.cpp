@@ -11,9 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace vever::workbook;
   const std::string text =
       vever::base::Decode_Text(std::string_view(reinterpret_cast<const char*>(data), size));
-  for (const auto& spec : Sheet_Specs()) {
+  for (const auto& form : Sheet_Forms()) {
     BookRead holes = Parse_Csv(text, "holes");
-    BookRead sheet = Parse_Csv(text, std::string(spec.name));
+    BookRead sheet = Parse_Csv(text, std::string(form.name));
     if (!holes.book || !sheet.book) continue;
     holes.book->sheets.push_back(sheet.book->sheets.front());
     Import_Book(*holes.book);

@@ -14,7 +14,7 @@ Book Book_From_Data_Set(const DataSet& set);
 Book Template_Book();
 
 // The header a sheet column is written with: its Chinese name, with "(m)" for lengths.
-std::string Header_Text(const ColumnSpec& column);
+std::string Header_Text(const ColumnForm& column);
 
 // True when the text is a plain number whose general number form is the text itself: such a cell
 // is written as a number, every other one as text, so reading the cell back gives the text.

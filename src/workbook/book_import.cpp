@@ -17,13 +17,13 @@ struct Cell {
 };
 
 struct Record {
-  std::vector<Cell> cells;  // one per column of the sheet's spec
+  std::vector<Cell> cells;  // one per column of the sheet's form
   const Cell& operator[](std::size_t column) const { return cells[column]; }
 };
 
 struct SheetRecords {
-  const SheetSpec* spec = nullptr;
-  std::vector<int> source;  // per spec column, the sheet column it was found in; -1 when absent
+  const SheetForm* form = nullptr;
+  std::vector<int> source;  // per form column, the sheet column it was found in; -1 when absent
   std::vector<Record> records;
 };
 
@@ -33,7 +33,7 @@ std::string Trim(std::string_view text) {
   return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
 }
 
-std::string Header_Name(const ColumnSpec& column) {
+std::string Header_Name(const ColumnForm& column) {
   return std::string(column.names.front()) + " (" +
          std::string(column.names[2 < column.names.size() ? 2 : 0]) + ")";
 }
@@ -49,8 +49,8 @@ class Importer {
   void Report(const std::string& place, std::string message) {
     findings_.push_back({place, std::move(message)});
   }
-  void Read_Sheet(const Sheet& sheet, const SheetSpec& spec);
-  void Check_Cell(const ColumnSpec& column, const Cell& cell);
+  void Read_Sheet(const Sheet& sheet, const SheetForm& form);
+  void Check_Cell(const ColumnForm& column, const Cell& cell);
   std::vector<std::string> Read_Holes(DataSet& set, bool& has_hole_list);
   std::map<std::string, std::vector<const Record*>> Group_By_Hole(SheetKind kind,
                                                                   const std::vector<std::string>& holes);
@@ -61,7 +61,7 @@ class Importer {
   std::optional<std::string> Core_Header(const std::vector<const Record*>& records, std::size_t mode);
 };
 
-void Importer::Check_Cell(const ColumnSpec& column, const Cell& cell) {
+void Importer::Check_Cell(const ColumnForm& column, const Cell& cell) {
   const std::string& text = cell.text;
   if (text.empty()) {
     if (column.required) Report(cell.place, "missing " + Header_Name(column));
@@ -96,15 +96,15 @@ void Importer::Check_Cell(const ColumnSpec& column, const Cell& cell) {
   }
 }
 
-void Importer::Read_Sheet(const Sheet& sheet, const SheetSpec& spec) {
-  if (sheets_.contains(spec.kind)) {
+void Importer::Read_Sheet(const Sheet& sheet, const SheetForm& form) {
+  if (sheets_.contains(form.kind)) {
     Report(sheet.name + "!1",
-           "a second sheet of " + std::string(spec.name) + " (" + std::string(spec.english) + ")");
+           "a second sheet of " + std::string(form.name) + " (" + std::string(form.english) + ")");
     return;
   }
-  SheetRecords& out = sheets_[spec.kind];
-  out.spec = &spec;
-  out.source.assign(spec.columns.size(), -1);
+  SheetRecords& out = sheets_[form.kind];
+  out.form = &form;
+  out.source.assign(form.columns.size(), -1);
   std::size_t r = 0;
   auto blank = [](const Row& row) {
     for (const auto& cell : row.cells)
@@ -114,20 +114,20 @@ void Importer::Read_Sheet(const Sheet& sheet, const SheetSpec& spec) {
   while (r < sheet.rows.size() && blank(sheet.rows[r])) ++r;
   if (r == sheet.rows.size()) return;
   const Row& header = sheet.rows[r];
-  std::vector<int> source(spec.columns.size(), -1);
+  std::vector<int> source(form.columns.size(), -1);
   for (std::size_t c = 0; c < header.cells.size(); ++c) {
-    const int column = Find_Column(spec, header.cells[c]);
+    const int column = Find_Column(form, header.cells[c]);
     if (column < 0) continue;
     const std::string place = sheet.name + "!" + Column_Letters(int(c)) + std::to_string(header.number);
     if (source[std::size_t(column)] >= 0)
-      Report(place, "a second column of " + Header_Name(spec.columns[std::size_t(column)]));
+      Report(place, "a second column of " + Header_Name(form.columns[std::size_t(column)]));
     else
       source[std::size_t(column)] = int(c);
   }
   bool complete = true;
-  for (std::size_t k = 0; k < spec.columns.size(); ++k) {
-    if (spec.columns[k].required && source[k] < 0) {
-      Report(sheet.name + "!" + std::to_string(header.number), "no column " + Header_Name(spec.columns[k]));
+  for (std::size_t k = 0; k < form.columns.size(); ++k) {
+    if (form.columns[k].required && source[k] < 0) {
+      Report(sheet.name + "!" + std::to_string(header.number), "no column " + Header_Name(form.columns[k]));
       complete = false;
     }
   }
@@ -137,7 +137,7 @@ void Importer::Read_Sheet(const Sheet& sheet, const SheetSpec& spec) {
     const Row& row = sheet.rows[r];
     Record record;
     bool any = false;
-    for (std::size_t k = 0; k < spec.columns.size(); ++k) {
+    for (std::size_t k = 0; k < form.columns.size(); ++k) {
       const int c = source[k];
       const std::string letters = Column_Letters(c < 0 ? 0 : c);
       Cell cell{c >= 0 && std::size_t(c) < row.cells.size() ? Trim(row.cells[std::size_t(c)]) : std::string(),
@@ -146,7 +146,7 @@ void Importer::Read_Sheet(const Sheet& sheet, const SheetSpec& spec) {
       record.cells.push_back(std::move(cell));
     }
     if (!any) continue;
-    for (std::size_t k = 0; k < spec.columns.size(); ++k) Check_Cell(spec.columns[k], record[k]);
+    for (std::size_t k = 0; k < form.columns.size(); ++k) Check_Cell(form.columns[k], record[k]);
     out.records.push_back(std::move(record));
   }
 }
@@ -155,13 +155,13 @@ std::vector<std::string> Importer::Read_Holes(DataSet& set, bool& has_hole_list)
   std::vector<std::string> holes;
   const auto found = sheets_.find(SheetKind::Holes);
   if (found == sheets_.end()) return holes;
-  const SheetSpec& spec = *found->second.spec;
+  const SheetForm& form = *found->second.form;
   auto at = [&](const Record& record, std::string_view key) -> const std::string& {
-    return record[Column_Of(spec, key)].text;
+    return record[Column_Of(form, key)].text;
   };
   std::map<std::string, std::string> seen;  // upper-cased name -> where
   for (const Record& record : found->second.records) {
-    const Cell& name = record[Column_Of(spec, "hole")];
+    const Cell& name = record[Column_Of(form, "hole")];
     if (name.text.empty()) continue;
     const auto [it, fresh] = seen.emplace(base::To_Upper_Ascii(name.text), name.place);
     if (!fresh) {
@@ -184,7 +184,7 @@ std::vector<std::string> Importer::Read_Holes(DataSet& set, bool& has_hole_list)
                                          at(record, "started"),
                                          at(record, "finished")};
   }
-  has_hole_list = found->second.source[Column_Of(spec, "distance")] >= 0;
+  has_hole_list = found->second.source[Column_Of(form, "distance")] >= 0;
   return holes;
 }
 
@@ -195,7 +195,7 @@ std::map<std::string, std::vector<const Record*>> Importer::Group_By_Hole(
   if (found == sheets_.end()) return groups;
   std::map<std::string, std::string> by_upper;
   for (const auto& hole : holes) by_upper[base::To_Upper_Ascii(hole)] = hole;
-  const std::size_t column = Column_Of(*found->second.spec, "hole");
+  const std::size_t column = Column_Of(*found->second.form, "hole");
   for (const Record& record : found->second.records) {
     const Cell& hole = record[column];
     if (hole.text.empty()) continue;
@@ -243,10 +243,10 @@ std::optional<std::string> Importer::Core_Header(const std::vector<const Record*
 }
 
 void Importer::Write_Records(SheetKind kind, const std::vector<std::string>& holes, DataSet& set) {
-  const SheetSpec& spec = Sheet_Spec(kind);
+  const SheetForm& form = Sheet_Form(kind);
   const auto groups = Group_By_Hole(kind, holes);
   auto text = [&](const Record* record, std::string_view key) {
-    return (*record)[Column_Of(spec, key)].text;
+    return (*record)[Column_Of(form, key)].text;
   };
   for (const auto& [hole, records] : groups) {
     Lines lines;
@@ -254,13 +254,13 @@ void Importer::Write_Records(SheetKind kind, const std::vector<std::string>& hol
       case SheetKind::Lithology:
       case SheetKind::Strata:
       case SheetKind::Weathering:
-        Check_Downwards(records, Column_Of(spec, "bottom"));
+        Check_Downwards(records, Column_Of(form, "bottom"));
         for (const Record* r : records) lines.push_back(text(r, "bottom") + "," + text(r, "code"));
         break;
       case SheetKind::Core:
       case SheetKind::Rqd: {
-        Check_Downwards(records, Column_Of(spec, "bottom"));
-        const auto header = Core_Header(records, Column_Of(spec, "mode"));
+        Check_Downwards(records, Column_Of(form, "bottom"));
+        const auto header = Core_Header(records, Column_Of(form, "mode"));
         if (header) lines.push_back(*header);
         for (const Record* r : records) lines.push_back(text(r, "bottom") + "," + text(r, "value"));
         break;
@@ -274,7 +274,7 @@ void Importer::Write_Records(SheetKind kind, const std::vector<std::string>& hol
           const auto to = base::Strict_Number(text(r, "to"));
           if (from && to && *to < *from)
             Report(
-                (*r)[Column_Of(spec, "to")].place,
+                (*r)[Column_Of(form, "to")].place,
                 "depth " + text(r, "to") + " goes backwards (above the from depth " + text(r, "from") + ")");
           const std::string third = kind == SheetKind::Samples ? text(r, "number") + "," + text(r, "kind")
                                     : kind == SheetKind::Spt   ? text(r, "blows")
@@ -288,15 +288,15 @@ void Importer::Write_Records(SheetKind kind, const std::vector<std::string>& hol
       default:
         break;
     }
-    set.hole_files[hole + std::string(spec.file)] = std::move(lines);
+    set.hole_files[hole + std::string(form.file)] = std::move(lines);
   }
 }
 
 void Importer::Write_Cpt(const std::vector<std::string>& holes, DataSet& set) {
-  const SheetSpec& spec = Sheet_Spec(SheetKind::Cpt);
-  const std::size_t depth = Column_Of(spec, "depth");
-  const std::size_t resistance = Column_Of(spec, "resistance");
-  const std::size_t friction = Column_Of(spec, "friction");
+  const SheetForm& form = Sheet_Form(SheetKind::Cpt);
+  const std::size_t depth = Column_Of(form, "depth");
+  const std::size_t resistance = Column_Of(form, "resistance");
+  const std::size_t friction = Column_Of(form, "friction");
   for (const auto& [hole, records] : Group_By_Hole(SheetKind::Cpt, holes)) {
     std::vector<const Record*> with_resistance, with_friction;
     Lines j, j1;
@@ -322,9 +322,9 @@ void Importer::Write_Cpt(const std::vector<std::string>& holes, DataSet& set) {
 void Importer::Write_Profile_Lines(DataSet& set) {
   const auto found = sheets_.find(SheetKind::Profile_Lines);
   if (found == sheets_.end()) return;
-  const SheetSpec& spec = *found->second.spec;
+  const SheetForm& form = *found->second.form;
   for (const Record& record : found->second.records) {
-    const Cell& line = record[Column_Of(spec, "line")];
+    const Cell& line = record[Column_Of(form, "line")];
     std::string name = base::To_Lower_Ascii(line.text);
     while (!name.empty() && (name.front() == '.' || name.front() == '-')) name.erase(0, 1);
     const std::string ext = ".-" + name;
@@ -335,14 +335,14 @@ void Importer::Write_Profile_Lines(DataSet& set) {
         Report(line.place, "unknown line '" + line.text + "' (d0 to d9, f0 to f4, kw, j, g, xw)");
       continue;
     }
-    set.profile_files[ext].push_back(record[Column_Of(spec, "first")].text + "," +
-                                     record[Column_Of(spec, "second")].text);
+    set.profile_files[ext].push_back(record[Column_Of(form, "first")].text + "," +
+                                     record[Column_Of(form, "second")].text);
   }
 }
 
 ImportResult Importer::Run(const Book& book) {
   for (const Sheet& sheet : book.sheets)
-    if (const SheetSpec* spec = Find_Sheet_Spec(sheet.name)) Read_Sheet(sheet, *spec);
+    if (const SheetForm* form = Find_Sheet_Form(sheet.name)) Read_Sheet(sheet, *form);
   ImportResult result;
   if (!sheets_.contains(SheetKind::Holes) && !sheets_.empty() &&
       !(sheets_.size() == 1 && sheets_.contains(SheetKind::Profile_Lines)))

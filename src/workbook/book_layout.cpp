@@ -10,18 +10,18 @@ namespace {
 
 using FK = FieldKind;
 
-ColumnSpec Hole_Column() {
+ColumnForm Hole_Column() {
   return {
       "hole", {"孔号", "钻孔编号", "hole", "hole id", "borehole"}, FK::Name, true, "钻孔编号，与钻孔表一致",
       {}};
 }
 
-ColumnSpec Column(std::string_view key, std::vector<std::string_view> names, FK kind, bool required,
+ColumnForm Column(std::string_view key, std::vector<std::string_view> names, FK kind, bool required,
                   std::string_view note, std::vector<std::string_view> choices = {}) {
   return {key, std::move(names), kind, required, note, std::move(choices)};
 }
 
-std::vector<ColumnSpec> Interval_Columns(std::string_view code_note, std::vector<std::string_view> code_names,
+std::vector<ColumnForm> Interval_Columns(std::string_view code_note, std::vector<std::string_view> code_names,
                                          std::vector<std::string_view> choices = {}) {
   return {Hole_Column(),
           Column("bottom", {"层底深度", "底深", "深度", "bottom depth", "bottom", "depth"}, FK::Number, true,
@@ -29,7 +29,7 @@ std::vector<ColumnSpec> Interval_Columns(std::string_view code_note, std::vector
           Column("code", std::move(code_names), FK::Text, true, code_note, std::move(choices))};
 }
 
-std::vector<ColumnSpec> Test_Columns(ColumnSpec value) {
+std::vector<ColumnForm> Test_Columns(ColumnForm value) {
   return {
       Hole_Column(),
       Column("from", {"起始深度", "起深", "from depth", "from", "top"}, FK::Number, true, "试验段顶深，米"),
@@ -37,7 +37,7 @@ std::vector<ColumnSpec> Test_Columns(ColumnSpec value) {
       std::move(value)};
 }
 
-std::vector<ColumnSpec> Core_Columns(std::vector<std::string_view> value_names, std::string_view value_note) {
+std::vector<ColumnForm> Core_Columns(std::vector<std::string_view> value_names, std::string_view value_note) {
   return {Hole_Column(),
           Column("mode", {"计量方式", "计量", "mode"}, FK::Text, false,
                  "%＝百分比（默认），m＝岩芯长度；每孔填在第一行即可", {"%", "m"}),
@@ -46,9 +46,9 @@ std::vector<ColumnSpec> Core_Columns(std::vector<std::string_view> value_names, 
           Column("value", std::move(value_names), FK::Number, true, value_note)};
 }
 
-std::vector<SheetSpec> Build_Specs() {
-  std::vector<SheetSpec> specs;
-  specs.push_back(
+std::vector<SheetForm> Build_Forms() {
+  std::vector<SheetForm> forms;
+  forms.push_back(
       {SheetKind::Holes,
        "钻孔",
        "holes",
@@ -70,23 +70,23 @@ std::vector<SheetSpec> Build_Specs() {
         Column("cpt_note", {"静探说明", "cpt note"}, FK::Text, false, "比例值后的说明"),
         Column("started", {"开孔", "开孔日期", "started"}, FK::Text, false, "开孔记录，整行文字"),
         Column("finished", {"终孔", "终孔日期", "finished"}, FK::Text, false, "终孔记录，整行文字")}});
-  specs.push_back({SheetKind::Lithology, "岩性", "lithology", ".-c",
+  forms.push_back({SheetKind::Lithology, "岩性", "lithology", ".-c",
                    Interval_Columns("岩性代码，即填充图案名（如qb01）",
                                     {"岩性代码", "岩性", "lithology code", "lithology", "code"})});
-  specs.push_back(
+  forms.push_back(
       {SheetKind::Strata, "地层", "strata", ".-b",
        Interval_Columns("地层代码（如Q$4^ml）", {"地层代码", "地层", "stratum code", "stratum", "code"})});
-  specs.push_back({SheetKind::Weathering, "风化", "weathering", ".-g",
+  forms.push_back({SheetKind::Weathering, "风化", "weathering", ".-g",
                    Interval_Columns("f＝覆盖层，5＝中，4＝全，3＝强，2＝弱，1＝微，0＝新",
                                     {"风化代码", "风化", "风化程度", "weathering code", "weathering", "code"},
                                     {"f", "5", "4", "3", "2", "1", "0"})});
-  specs.push_back({SheetKind::Lugeon, "压水", "lugeon", ".-m",
+  forms.push_back({SheetKind::Lugeon, "压水", "lugeon", ".-m",
                    Test_Columns(Column("value", {"透水率", "吕荣值", "lugeon value", "lugeon", "q", "value"},
                                        FK::Number, true, "透水率q，Lu"))});
-  specs.push_back({SheetKind::Permeability, "渗透", "permeability", ".-n",
+  forms.push_back({SheetKind::Permeability, "渗透", "permeability", ".-n",
                    Test_Columns(Column("value", {"渗透系数", "permeability", "k", "value"}, FK::Number, true,
                                        "渗透系数，科学计数法（如2.5E-5）"))});
-  specs.push_back({SheetKind::Spt, "标贯", "spt", ".-q",
+  forms.push_back({SheetKind::Spt, "标贯", "spt", ".-q",
                    Test_Columns(Column("blows", {"击数", "锤击数", "blow count", "blows", "n"}, FK::Text,
                                        true, "标准贯入击数"))});
   auto samples = Test_Columns(
@@ -94,8 +94,8 @@ std::vector<SheetSpec> Build_Specs() {
   samples.push_back(Column("kind", {"样品类型", "类型", "sample kind", "kind"}, FK::Text, false,
                            "1＝原状样，2＝扰动样，A、B、E＝取样及编号，D＝取水样及编号",
                            {"1", "2", "A", "B", "D", "E"}));
-  specs.push_back({SheetKind::Samples, "取样", "samples", ".-o", std::move(samples)});
-  specs.push_back({SheetKind::Water,
+  forms.push_back({SheetKind::Samples, "取样", "samples", ".-o", std::move(samples)});
+  forms.push_back({SheetKind::Water,
                    "水位",
                    "water levels",
                    ".-l",
@@ -104,11 +104,11 @@ std::vector<SheetSpec> Build_Specs() {
                            "稳定水位距孔口的深度，米；只画第一行"),
                     Column("note", {"备注", "说明", "日期", "note", "date"}, FK::Text, false,
                            "水位符号下的文字（如观测日期）")}});
-  specs.push_back({SheetKind::Core, "岩芯采取率", "core recovery", ".-e",
+  forms.push_back({SheetKind::Core, "岩芯采取率", "core recovery", ".-e",
                    Core_Columns({"采取率", "岩芯采取率", "数值", "recovery", "value"}, "岩芯采取率，%或米")});
-  specs.push_back(
+  forms.push_back(
       {SheetKind::Rqd, "RQD", "rqd", ".-f", Core_Columns({"rqd", "数值", "value"}, "RQD，%或米")});
-  specs.push_back(
+  forms.push_back(
       {SheetKind::Cpt,
        "静探",
        "cpt",
@@ -118,7 +118,7 @@ std::vector<SheetSpec> Build_Specs() {
                "锥尖阻力，MPa（写入.-j）"),
         Column("friction", {"侧壁摩阻力", "侧摩阻力", "sleeve friction", "fs"}, FK::Number, false,
                "侧壁摩阻力，kPa（写入.-j1）")}});
-  specs.push_back(
+  forms.push_back(
       {SheetKind::Profile_Lines,
        "剖面线",
        "profile lines",
@@ -128,28 +128,28 @@ std::vector<SheetSpec> Build_Specs() {
         Column("first", {"距离", "第一项", "distance", "first"}, FK::Number, true, "点距剖面起点的距离，米"),
         Column("second", {"数值", "高程", "第二项", "value", "elevation", "second"}, FK::Number, true,
                "点的高程（或该线的第二项）")}});
-  return specs;
+  return forms;
 }
 
 bool Is_Blank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
-const std::vector<SheetSpec>& Sheet_Specs() {
-  static const std::vector<SheetSpec> specs = Build_Specs();
-  return specs;
+const std::vector<SheetForm>& Sheet_Forms() {
+  static const std::vector<SheetForm> forms = Build_Forms();
+  return forms;
 }
 
-const SheetSpec& Sheet_Spec(SheetKind kind) {
-  for (const auto& spec : Sheet_Specs())
-    if (spec.kind == kind) return spec;
+const SheetForm& Sheet_Form(SheetKind kind) {
+  for (const auto& form : Sheet_Forms())
+    if (form.kind == kind) return form;
   std::abort();
 }
 
-const SheetSpec* Find_Sheet_Spec(std::string_view sheet_name) {
+const SheetForm* Find_Sheet_Form(std::string_view sheet_name) {
   const std::string name = Normalize_Header(sheet_name);
-  for (const auto& spec : Sheet_Specs())
-    if (name == Normalize_Header(spec.name) || name == Normalize_Header(spec.english)) return &spec;
+  for (const auto& form : Sheet_Forms())
+    if (name == Normalize_Header(form.name) || name == Normalize_Header(form.english)) return &form;
   return nullptr;
 }
 
@@ -170,18 +170,18 @@ std::string Normalize_Header(std::string_view header) {
   return base::To_Lower_Ascii(out);
 }
 
-int Find_Column(const SheetSpec& spec, std::string_view header) {
+int Find_Column(const SheetForm& form, std::string_view header) {
   const std::string wanted = Normalize_Header(header);
   if (wanted.empty()) return -1;
-  for (std::size_t i = 0; i < spec.columns.size(); ++i)
-    for (const auto name : spec.columns[i].names)
+  for (std::size_t i = 0; i < form.columns.size(); ++i)
+    for (const auto name : form.columns[i].names)
       if (Normalize_Header(name) == wanted) return int(i);
   return -1;
 }
 
-std::size_t Column_Of(const SheetSpec& spec, std::string_view key) {
-  for (std::size_t i = 0; i < spec.columns.size(); ++i)
-    if (spec.columns[i].key == key) return i;
+std::size_t Column_Of(const SheetForm& form, std::string_view key) {
+  for (std::size_t i = 0; i < form.columns.size(); ++i)
+    if (form.columns[i].key == key) return i;
   std::abort();
 }
 

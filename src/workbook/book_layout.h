@@ -31,7 +31,7 @@ enum class FieldKind {
   Number,  // a decimal number (E notation allowed)
 };
 
-struct ColumnSpec {
+struct ColumnForm {
   std::string_view key;                 // what the importer and exporter call it
   std::vector<std::string_view> names;  // header names: the first is the Chinese one written out
   FieldKind kind = FieldKind::Text;
@@ -40,30 +40,30 @@ struct ColumnSpec {
   std::vector<std::string_view> choices;  // drop-down values of the template
 };
 
-struct SheetSpec {
+struct SheetForm {
   SheetKind kind;
   std::string_view name;     // Chinese sheet name, the one written out
   std::string_view english;  // its English alternative
   std::string_view file;     // the file it becomes ("" when it is not one file)
-  std::vector<ColumnSpec> columns;
+  std::vector<ColumnForm> columns;
 };
 
-const std::vector<SheetSpec>& Sheet_Specs();
-const SheetSpec& Sheet_Spec(SheetKind kind);
+const std::vector<SheetForm>& Sheet_Forms();
+const SheetForm& Sheet_Form(SheetKind kind);
 
-// The spec whose Chinese or English name the sheet name equals (ASCII letter case and blanks
+// The form whose Chinese or English name the sheet name equals (ASCII letter case and blanks
 // ignored); nullptr when none.
-const SheetSpec* Find_Sheet_Spec(std::string_view sheet_name);
+const SheetForm* Find_Sheet_Form(std::string_view sheet_name);
 
 // A header as it is compared: surrounding and inner blanks dropped, ASCII letters lower-cased and
 // units in brackets dropped: "层底深度(m)", "深度（m）", "Depth [m]" give "层底深度", "深度", "depth".
 std::string Normalize_Header(std::string_view header);
 
-// The index into spec.columns of the column the header names; -1 when none.
-int Find_Column(const SheetSpec& spec, std::string_view header);
+// The index into form.columns of the column the header names; -1 when none.
+int Find_Column(const SheetForm& form, std::string_view header);
 
-// The index into spec.columns of the column with this key (the key must exist).
-std::size_t Column_Of(const SheetSpec& spec, std::string_view key);
+// The index into form.columns of the column with this key (the key must exist).
+std::size_t Column_Of(const SheetForm& form, std::string_view key);
 
 // The name of the notes sheet, which readers skip.
 inline constexpr std::string_view kNotesSheet = "说明";

@@ -12,14 +12,14 @@ namespace vever::workbook {
 namespace {
 
 void Add_Drop_Downs(lxw_worksheet* worksheet, const Sheet& sheet) {
-  const SheetSpec* spec = Find_Sheet_Spec(sheet.name);
-  if (!spec || sheet.rows.empty()) return;
+  const SheetForm* form = Find_Sheet_Form(sheet.name);
+  if (!form || sheet.rows.empty()) return;
   const Row& header = sheet.rows.front();
   for (std::size_t c = 0; c < header.cells.size(); ++c) {
-    const int column = Find_Column(*spec, header.cells[c]);
-    if (column < 0 || spec->columns[std::size_t(column)].choices.empty()) continue;
-    std::vector<std::string> texts(spec->columns[std::size_t(column)].choices.begin(),
-                                   spec->columns[std::size_t(column)].choices.end());
+    const int column = Find_Column(*form, header.cells[c]);
+    if (column < 0 || form->columns[std::size_t(column)].choices.empty()) continue;
+    std::vector<std::string> texts(form->columns[std::size_t(column)].choices.begin(),
+                                   form->columns[std::size_t(column)].choices.end());
     std::vector<char*> list;
     list.reserve(texts.size() + 1);
     for (auto& text : texts) list.push_back(text.data());

@@ -34,32 +34,32 @@ TEST(BookLayoutTest, HeadersAreFoundInChineseOrEnglishWithAnyCaseAndUnits) {
       {SheetKind::Holes, "", nullptr},
   };
   for (const auto& c : cases) {
-    const SheetSpec& spec = Sheet_Spec(c.sheet);
-    const int column = Find_Column(spec, c.header);
+    const SheetForm& form = Sheet_Form(c.sheet);
+    const int column = Find_Column(form, c.header);
     if (!c.key) {
       EXPECT_EQ(column, -1) << c.header;
     } else {
       ASSERT_GE(column, 0) << c.header;
-      EXPECT_EQ(spec.columns[std::size_t(column)].key, c.key) << c.header;
+      EXPECT_EQ(form.columns[std::size_t(column)].key, c.key) << c.header;
     }
   }
 }
 
 TEST(BookLayoutTest, SheetsAreFoundByEitherName) {
-  ASSERT_NE(Find_Sheet_Spec("钻孔"), nullptr);
-  EXPECT_EQ(Find_Sheet_Spec("Holes")->kind, SheetKind::Holes);
-  EXPECT_EQ(Find_Sheet_Spec("Core Recovery")->kind, SheetKind::Core);
-  EXPECT_EQ(Find_Sheet_Spec("rqd")->kind, SheetKind::Rqd);
-  EXPECT_EQ(Find_Sheet_Spec("说明"), nullptr);
-  EXPECT_EQ(Find_Sheet_Spec("Sheet1"), nullptr);
+  ASSERT_NE(Find_Sheet_Form("钻孔"), nullptr);
+  EXPECT_EQ(Find_Sheet_Form("Holes")->kind, SheetKind::Holes);
+  EXPECT_EQ(Find_Sheet_Form("Core Recovery")->kind, SheetKind::Core);
+  EXPECT_EQ(Find_Sheet_Form("rqd")->kind, SheetKind::Rqd);
+  EXPECT_EQ(Find_Sheet_Form("说明"), nullptr);
+  EXPECT_EQ(Find_Sheet_Form("Sheet1"), nullptr);
 }
 
 TEST(BookLayoutTest, NoHeaderNamesTwoColumnsOfOneSheet) {
-  for (const auto& spec : Sheet_Specs())
-    for (const auto& column : spec.columns)
+  for (const auto& form : Sheet_Forms())
+    for (const auto& column : form.columns)
       for (const auto name : column.names)
-        EXPECT_EQ(spec.columns[std::size_t(Find_Column(spec, name))].key, column.key)
-            << spec.english << ": " << name;
+        EXPECT_EQ(form.columns[std::size_t(Find_Column(form, name))].key, column.key)
+            << form.english << ": " << name;
 }
 
 }  // namespace
