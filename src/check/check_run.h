@@ -1,5 +1,5 @@
 #pragma once
-// What the parts of one data check share: the options, the data set's root, the findings so far
+// What the checks of one data set share: the options, the data set's root, the findings so far
 // and the files opened on the way.
 #include <optional>
 #include <string>

@@ -6,47 +6,25 @@
 #include <set>
 #include <string>
 
-#include "base/settings_store.h"
-#include "base/ui.h"
 #include "cadhost/automation/automation.h"
 #include "cadhost/dxf/dxf_writer.h"
-#include "commands/process_setup.h"
 #include "common/dxf_checkers.h"
-#include "common/temp_folder.h"
 #include "context/context.h"
 #include "context/control_input.h"
 #include "context/main_window_state.h"
+#include "e2e/example_fixture.h"
 
 namespace vever::support {
 namespace {
 
 namespace fs = std::filesystem;
 
-class ExampleDrawingTest : public ::testing::Test {
+class ExampleDrawingTest : public e2e::ExampleFixture {
  protected:
-  ExampleDrawingTest() : settings_(scratch_.File("settings.ini")), ctx_(ui_, settings_, host_) {
-    commands::Set_Up_Process(ctx_, host_, {VEVER_SUPPORT_BUILD_DIR, VEVER_SUPPORT_BUILD_DIR});
-    context::Restore_Start_Up_Values(ctx_, VEVER_SOURCE_DIR);
-    const std::string examples = vever::testing::Copy_Examples(scratch_);
-    ctx_.controls.Set_Text("txt_zppath", examples + "/profile/ZB1-1.PM");
-    ctx_.controls.Set_Text("txt_zkpath", examples + "/boreholes");
-  }
+  ExampleDrawingTest() : ExampleFixture("vever_support") {}
 
-  void Draw() {
-    // As the main job runs it: with the cone penetration row, so J1 gets its curves.
-    ASSERT_TRUE(context::Set_Control_Value(ctx_, "Check1(3)", "1"));
-    const auto* draw = ctx_.commands->Find("draw");
-    ASSERT_TRUE(draw);
-    draw->run(ctx_);
-  }
-
-  const cadhost::Drawing& Drawing() { return host_.Running()->ActiveDocument().Data(); }
-
-  vever::testing::TempFolder scratch_{"vever_support"};
-  base::RecordingUi ui_;
-  base::SettingsStore settings_;
-  cadhost::HeadlessHost host_;
-  context::Context ctx_;
+  // As the main job runs it: with the cone penetration row, so J1 gets its curves.
+  void Draw() { Draw_With({"Check1(3)=1"}); }
 };
 
 bool Names_A_Support_File(const context::Diagnostic& diagnostic) {

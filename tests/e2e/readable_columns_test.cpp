@@ -4,43 +4,21 @@
 
 #include <string>
 
-#include "base/settings_store.h"
-#include "base/ui.h"
-#include "cadhost/automation/automation.h"
-#include "commands/process_setup.h"
 #include "common/column_checks.h"
-#include "common/temp_folder.h"
-#include "context/context.h"
-#include "context/control_input.h"
-#include "context/main_window_state.h"
 #include "data/point_file.h"
 #include "data/profile_file.h"
 #include "draw/profile_coordinates.h"
+#include "e2e/example_fixture.h"
 
 namespace vever::e2e {
 namespace {
 
-class ReadableColumnsTest : public ::testing::Test {
+class ReadableColumnsTest : public ExampleFixture {
  protected:
-  ReadableColumnsTest() : settings_(scratch_.File("settings.ini")), ctx_(ui_, settings_, host_) {
-    commands::Set_Up_Process(ctx_, host_, {VEVER_SUPPORT_BUILD_DIR, VEVER_SUPPORT_BUILD_DIR});
-    context::Restore_Start_Up_Values(ctx_, VEVER_SOURCE_DIR);
-    const std::string examples = vever::testing::Copy_Examples(scratch_);
-    ctx_.controls.Set_Text("txt_zppath", examples + "/profile/ZB1-1.PM");
-    ctx_.controls.Set_Text("txt_zkpath", examples + "/boreholes");
-  }
+  ReadableColumnsTest() : ExampleFixture("vever_columns_e2e") {}
 
   // As the main job draws it.
-  void Draw() {
-    for (const char* set : {"Check1(3)=1", "chk_zk(11)=0", "chk_pb(0)=1", "chk_pb(1)=1"}) {
-      const std::string s(set);
-      const size_t eq = s.find('=');
-      ASSERT_TRUE(context::Set_Control_Value(ctx_, s.substr(0, eq), s.substr(eq + 1))) << s;
-    }
-    ctx_.commands->Find("draw")->run(ctx_);
-  }
-
-  const cadhost::Drawing& Drawing() { return host_.Running()->ActiveDocument().Data(); }
+  void Draw() { Draw_With({"Check1(3)=1", "chk_tc=1", "chk_pb(0)=1", "chk_pb(1)=1"}); }
 
   std::vector<cadhost::Point> Mapped(const std::string& extension) {
     std::vector<cadhost::Point> path;
@@ -52,12 +30,6 @@ class ReadableColumnsTest : public ::testing::Test {
     }
     return path;
   }
-
-  vever::testing::TempFolder scratch_{"vever_columns_e2e"};
-  base::RecordingUi ui_;
-  base::SettingsStore settings_;
-  cadhost::HeadlessHost host_;
-  context::Context ctx_;
 };
 
 TEST_F(ReadableColumnsTest, ExampleColumnsAreReadable) {
