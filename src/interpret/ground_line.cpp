@@ -17,8 +17,9 @@ double Elevation_At(const Line& line, double distance) {
 }
 
 Line Sorted_By_Distance(Line line) {
-  std::stable_sort(line.begin(), line.end(),
-                   [](const data::ProfilePoint& a, const data::ProfilePoint& b) { return a.distance < b.distance; });
+  std::stable_sort(line.begin(), line.end(), [](const data::ProfilePoint& a, const data::ProfilePoint& b) {
+    return a.distance < b.distance;
+  });
   return line;
 }
 

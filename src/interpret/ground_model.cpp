@@ -44,7 +44,8 @@ std::optional<std::vector<LugeonTest>> Read_Lugeon(const context::Context& ctx, 
                                                    base::Findings& findings) {
   const auto path = data::Find_Hole_File(ctx, hole, ".-m");
   if (!path) return std::nullopt;
-  const auto file = data::Read_Parsed_Into(findings, *path, data::Parse_Three_Line_File, data::ThreeLineOptions{});
+  const auto file =
+      data::Read_Parsed_Into(findings, *path, data::Parse_Three_Line_File, data::ThreeLineOptions{});
   if (!file) return std::nullopt;
   std::vector<LugeonTest> tests;
   for (std::size_t k = 0; k < file->records.size(); ++k) {
@@ -72,7 +73,8 @@ double Deepest_Bottom(const std::optional<HoleLog>& log) {
   return deepest;
 }
 
-std::optional<HoleModel> Read_Hole(const context::Context& ctx, int i, double distance, base::Findings& findings) {
+std::optional<HoleModel> Read_Hole(const context::Context& ctx, int i, double distance,
+                                   base::Findings& findings) {
   const auto& set = ctx.boreholes;
   const auto collar = base::Strict_Number(set.hole_top[i]);
   if (!collar) return std::nullopt;  // no header: the load has said so

@@ -30,9 +30,9 @@ struct LugeonTest {
 
 struct HoleModel {
   std::string name;
-  double distance = 0;  // along the profile, metres
-  double collar = 0;    // elevation
-  double depth = 0;     // the deeper of the header's depth and the deepest logged bottom
+  double distance = 0;                // along the profile, metres
+  double collar = 0;                  // elevation
+  double depth = 0;                   // the deeper of the header's depth and the deepest logged bottom
   std::optional<HoleLog> litho;       // ".-c"
   std::optional<HoleLog> strata;      // ".-b"
   std::optional<HoleLog> weathering;  // ".-g"

@@ -78,7 +78,8 @@ std::optional<std::vector<Target>> Targets(context::Context& ctx, const std::vec
 void Write_Targets(context::Context& ctx, const std::vector<Target>& targets) {
   std::vector<std::unique_ptr<base::AtomicFile>> open;
   for (const Target& target : targets) {
-    auto file = std::make_unique<base::AtomicFile>(base::Resolve_Path(target.path), base::FileRole::kInDataSet);
+    auto file =
+        std::make_unique<base::AtomicFile>(base::Resolve_Path(target.path), base::FileRole::kInDataSet);
     file->Write(target.bytes.data(), target.bytes.size());
     if (const base::Status flushed = file->Flush(); !flushed) {
       ctx.Record_Diagnostic(kInterpretStep, flushed.message, target.path);
@@ -133,10 +134,11 @@ void Click_cmd_js(context::Context& ctx) {
 }
 
 void Register_Interpret_Command(context::CommandRegistry& registry) {
-  registry.Add("cmd_js", "interpret",
-               "生成剖面线: propose boundary, weathering, permeability and water lines from the holes as point "
-               "files beside the profile",
-               Click_cmd_js);
+  registry.Add(
+      "cmd_js", "interpret",
+      "生成剖面线: propose boundary, weathering, permeability and water lines from the holes as point "
+      "files beside the profile",
+      Click_cmd_js);
 }
 
 }  // namespace vever::interpret

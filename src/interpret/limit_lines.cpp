@@ -13,8 +13,8 @@ constexpr int kFreshRock = 5;
 
 // The depth of every limit at one hole, nullopt where the hole does not tell.
 std::array<std::optional<double>, kWeatheringLimits> Limit_Depths(const HoleModel& hole, const HoleLog& log,
-                                                                   std::array<bool, kWeatheringLimits>& seen,
-                                                                   base::Findings& findings) {
+                                                                  std::array<bool, kWeatheringLimits>& seen,
+                                                                  base::Findings& findings) {
   std::array<double, kWeatheringLimits + 1> deepest{};
   deepest.fill(-1);
   int last_limit = -1;
@@ -65,7 +65,8 @@ int Weathering_Limit(const std::string& code) {
   return kFreshRock;
 }
 
-std::array<Line, kWeatheringLimits> Build_Weathering_Limits(const GroundModel& model, base::Findings& findings) {
+std::array<Line, kWeatheringLimits> Build_Weathering_Limits(const GroundModel& model,
+                                                            base::Findings& findings) {
   std::array<Line, kWeatheringLimits> lines;
   std::array<bool, kWeatheringLimits> seen{};
   for (const HoleModel& hole : model.holes) {

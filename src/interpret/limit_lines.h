@@ -22,7 +22,8 @@ int Weathering_Limit(const std::string& code);
 // first and last points to the profile's ends and stay under the terrain; a limit whose zone no
 // hole has gives no line. Zones of unknown codes
 // are Warning findings and are passed over.
-std::array<Line, kWeatheringLimits> Build_Weathering_Limits(const GroundModel& model, base::Findings& findings);
+std::array<Line, kWeatheringLimits> Build_Weathering_Limits(const GroundModel& model,
+                                                            base::Findings& findings);
 
 // The limit of Lugeon class k at a hole with water pressure tests: the bottom of its deepest test
 // of class k or more, else the top of its first test; so a class's limit is never above the next

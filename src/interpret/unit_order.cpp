@@ -111,7 +111,9 @@ class OrderGraph {
     }
     return it->second;
   }
-  static int From(const std::vector<Edge>& path, std::size_t k, int root) { return k == 0 ? root : path[k - 1].to; }
+  static int From(const std::vector<Edge>& path, std::size_t k, int root) {
+    return k == 0 ? root : path[k - 1].to;
+  }
 
   const GroundModel& model_;
   LogKind kind_;
@@ -150,8 +152,8 @@ base::Finding Contradiction(const GroundModel& model, LogKind kind, const std::v
       finding.line = upper.line;
     }
     if (!text.empty()) text += "；";
-    text += "钻孔 " + hole.name + "（" + log.file + "）中 " + upper.code + "（" + Depth_Text(upper) + "）在 " +
-            lower.code + "（" + Depth_Text(lower) + "）之上";
+    text += "钻孔 " + hole.name + "（" + log.file + "）中 " + upper.code + "（" + Depth_Text(upper) +
+            "）在 " + lower.code + "（" + Depth_Text(lower) + "）之上";
     k += run;
   }
   finding.message = text + "：各孔的层序相互矛盾，请在 " + list_file + " 中自上而下每行写一个代号";
@@ -198,8 +200,9 @@ UnitOrder Apply_Unit_List(const GroundModel& model, LogKind kind, const std::vec
         while (next < keys.size() && keys[next] != key) ++next;
         if (next == keys.size()) {
           order.findings.push_back({log->file, interval.line, base::Severity::Error, kCodeNotListed,
-                                    "钻孔 " + model.holes[h].name + " 的代号 " + interval.code + " 不在层序文件 " +
-                                        list_file + " 中" + (unit >= 0 ? "（在上一层之下）" : "")});
+                                    "钻孔 " + model.holes[h].name + " 的代号 " + interval.code +
+                                        " 不在层序文件 " + list_file + " 中" +
+                                        (unit >= 0 ? "（在上一层之下）" : "")});
           previous.clear();
           order.interval_units[h].push_back(-1);
           continue;

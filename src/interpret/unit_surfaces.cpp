@@ -27,8 +27,11 @@ std::optional<Column> Hole_Column(const HoleModel& hole, const HoleLog& log, con
   for (std::size_t i = 0; i < units.size(); ++i)
     if (units[i] >= 0) taken.push_back(i);
   if (taken.empty()) return std::nullopt;
-  Column c{hole.distance, hole.Bottom(), std::vector<double>(unit_count, kUnknown),
-           std::vector<char>(unit_count, 0), {}};
+  Column c{hole.distance,
+           hole.Bottom(),
+           std::vector<double>(unit_count, kUnknown),
+           std::vector<char>(unit_count, 0),
+           {}};
   c.level[0] = hole.collar - log.intervals[taken.front()].top;
   const int deepest = units[taken.back()];
   std::size_t next = 0;
@@ -133,7 +136,8 @@ std::vector<Line> Build_Unit_Boundaries(const GroundModel& model, LogKind kind, 
     const Column& b = columns[h + 1];
     if (b.distance <= a.distance) continue;
     for (double s : Pinch_Points(a, b, pinch_fraction))
-      Add_Station(lines, a.distance + s * (b.distance - a.distance), Boundaries_Between(a, b, s, pinch_fraction));
+      Add_Station(lines, a.distance + s * (b.distance - a.distance),
+                  Boundaries_Between(a, b, s, pinch_fraction));
   }
   if (model.end > columns.back().distance) Add_Station(lines, model.end, at_hole(columns.back()));
   for (Line& line : lines) line = Clip_Below(line, model.terrain);
