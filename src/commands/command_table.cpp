@@ -3,6 +3,7 @@
 #include "borehole/borehole_commands.h"
 #include "check/check_commands.h"
 #include "context/window_commands.h"
+#include "interpret/interpret_command.h"
 #include "legend/legend_commands.h"
 #include "profile/profile_commands.h"
 #include "sheet/sheet_commands.h"
@@ -20,6 +21,7 @@ void Register_All_Commands(context::CommandRegistry& registry) {
   sheet::Register_Sheet_Commands(registry);
   sheet::Register_Layout_Command(registry);
   tools::Register_Tool_Commands(registry);
+  interpret::Register_Interpret_Command(registry);
   check::Register_Check_Commands(registry);
   workbook::Register_Workbook_Commands(registry);
 }

@@ -123,6 +123,11 @@ void Add_General_Tab(ControlTable& t) {
   t.Check("chk_tc", "分层绘制", false);
   t.Button("Command2", "绘制坐标轴");
   t.Button("Command3", "绘制剖面线");
+  // The proposed lines: where a unit missing in a hole pinches out, as a fraction of the way from
+  // the hole that has it.
+  t.Label("lab_js", "尖灭位置");
+  t.Text("txt_js", "0.5");
+  t.Button("cmd_js", "生成剖面线");
 }
 
 void Add_Borehole_Tab(ControlTable& t) {

@@ -148,7 +148,14 @@ QWidget* Build_General_Tab(ControlBinding& bind, QWidget* parent) {
   layout->setColumnStretch(0, 1);
   layout->setColumnStretch(1, 1);
   outer->addWidget(all, 1);
-  outer->addLayout(Button_Row(bind, tab, {"Command2", "Command3"}));
+  QHBoxLayout* buttons = Button_Row(bind, tab, {"Command2", "Command3"});
+  auto* pinch_host = new QWidget(tab);
+  auto* pinch = new QGridLayout(pinch_host);
+  pinch->setContentsMargins(0, 0, 0, 0);
+  Add_Field(bind, pinch, 0, "lab_js", "txt_js");
+  buttons->insertWidget(buttons->count() - 1, pinch_host);
+  buttons->insertWidget(buttons->count() - 1, Big_Button(bind, "cmd_js", tab));
+  outer->addLayout(buttons);
   return tab;
 }
 
