@@ -160,6 +160,7 @@ class ExampleInterpretTest : public InterpretCommandTest {
 };
 
 TEST_F(ExampleInterpretTest, InterbeddedRockNeedsAUnitListThenTheLinesMatchTheHandTypedOnes) {
+  std::filesystem::remove(Profile(".-cu"));  // the example ships the geologist's list
   Run();
   ASSERT_EQ(ui.Messages().size(), 1u);
   EXPECT_NE(ui.Messages()[0].find("钻孔 ZK1"), std::string::npos) << ui.Messages()[0];

@@ -69,7 +69,10 @@ TEST(RoundTripTest, TheBundledExampleComesBackByteForByte) {
   Round_Trip(VEVER_SOURCE_DIR "/examples/profile/ZB1-1.PM", VEVER_SOURCE_DIR "/examples/boreholes", root,
              profile, holes);
   EXPECT_EQ(testing::Snapshot(holes), testing::Snapshot(VEVER_SOURCE_DIR "/examples/boreholes"));
-  EXPECT_EQ(testing::Snapshot(profile), testing::Snapshot(VEVER_SOURCE_DIR "/examples/profile"));
+  // The unit list is the geologist's interpretation, not survey data: the workbook does not carry it.
+  auto bundled = testing::Snapshot(VEVER_SOURCE_DIR "/examples/profile");
+  ASSERT_EQ(bundled.erase("ZB1-1.-cu"), 1u);
+  EXPECT_EQ(testing::Snapshot(profile), bundled);
 }
 
 TEST(RoundTripTest, TheCheckedInExampleWorkbookHoldsTheBundledExample) {
