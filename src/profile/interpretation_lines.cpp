@@ -30,8 +30,10 @@ namespace {
 constexpr int kMaxUnits = 99;
 constexpr double kStratumWidth = 0.25;
 constexpr double kCodeHeight = 3.5, kCodeWidthFactor = 0.8;
-// A column, its strips and the texts beside it, as seen from the axis: labels keep out of it.
-constexpr double kColumnLeft = 3, kColumnRight = 16;
+// A column, its strips and the texts beside it (blow counts and sample numbers on the left, depths,
+// levels and test values on the right), as seen from the axis: labels keep out of it, and out of
+// the rulers at the profile's ends.
+constexpr double kColumnLeft = 12, kColumnRight = 18, kRulerMargin = 12;
 constexpr double kColumnHalfWidth = 2;
 
 bool Box_On(const context::Context& ctx, const char* box) {
@@ -183,7 +185,7 @@ double Text_Width(context::Context& ctx, const std::string& text, double height)
 void Write_Code_Label(context::Context& ctx, const draw::CodeParts& parts, double left, double middle_y,
                       const std::string& file) {
   draw::TextLook look;
-  look.layer = draw::Layer_For(ctx, draw::LayerKind::StratumFill);
+  look.layer = draw::Layer_For(ctx, draw::LayerKind::StratumLine);  // black over the grey hatches
   look.width_factor = kCodeWidthFactor;
   const double y = middle_y - kCodeHeight / 2;
   const double index_x = left + Text_Width(ctx, parts.code_main, kCodeHeight) + 0.3;
@@ -202,6 +204,8 @@ void Label_Stratum_Areas(context::Context& ctx, const std::vector<Point>& terrai
   if (!codes || codes->empty()) return;
   std::vector<std::pair<double, double>> keep_out;
   for (const HoleSpot& h : holes) keep_out.emplace_back(h.x - kColumnLeft, h.x + kColumnRight);
+  keep_out.emplace_back(frame.left, frame.left + kRulerMargin);
+  keep_out.emplace_back(frame.right - kRulerMargin, frame.right);
   const std::string file = data::Sibling_File(ctx, ".-bu");
   const std::vector<Band> bands = Areas_Of(ctx, terrain, ".-b", codes->size(), frame, {});
   for (std::size_t k = 0; k < bands.size(); ++k) {

@@ -136,7 +136,8 @@ TEST_F(InterpretationTest, StratumCodesStandInTheirAreasClearOfTheColumns) {
   EXPECT_LT(main->insertion.y + main->height, 90);
   EXPECT_LT(second->insertion.y, 60);
   for (const auto* text : {main, second}) {
-    EXPECT_TRUE(text->insertion.x < 75 - 3 - 2 || text->insertion.x > 75 + 16) << text->insertion.x;
+    EXPECT_TRUE(text->insertion.x < 75 - 12 - 2 || text->insertion.x > 75 + 18) << text->insertion.x;
+    EXPECT_GE(text->insertion.x, 12);  // clear of the ruler
   }
   EXPECT_TRUE(Hatches().empty()) << "without .-cu nothing is hatched";
 }
