@@ -64,11 +64,10 @@ void Insert_Block_At(context::Context& ctx, double x, double y, const std::strin
 
 std::string Symbol_File(const std::string& kind, const std::string& code) {
   static const std::map<std::string, std::string, std::less<>> files{
-      {"QF", "QF"},       {"QYYZY", "QYYZY"}, {"QYRDY", "QYRDY"}, {"QYA1", "QYA1"}, {"QYB1", "QYB1"},
-      {"QYD1", "QYD1"},   {"QYE1", "QYE1"},   {"SW", "DXSW"},     {"ZK1", "ZK1"},   {"ZK2", "ZK2"},
-      {"ZK6", "ZK6"},     {"ZK", "ZK"},       {"BG", "BG"},       {"PMFX", "PMFX"}, {"XJPM", "XJPM"},
-      {"DCFJX", "DCFJX"}, {"KSGC", "ZK_KSGC"}, {"YXFJX", "YXFJX"}, {"TCJX", "TCJX"},
-      {"DXSWX", "DXSWX"}};
+      {"QF", "QF"},       {"QYYZY", "QYYZY"},  {"QYRDY", "QYRDY"}, {"QYA1", "QYA1"}, {"QYB1", "QYB1"},
+      {"QYD1", "QYD1"},   {"QYE1", "QYE1"},    {"SW", "DXSW"},     {"ZK1", "ZK1"},   {"ZK2", "ZK2"},
+      {"ZK6", "ZK6"},     {"ZK", "ZK"},        {"BG", "BG"},       {"PMFX", "PMFX"}, {"XJPM", "XJPM"},
+      {"DCFJX", "DCFJX"}, {"KSGC", "ZK_KSGC"}, {"YXFJX", "YXFJX"}, {"TCJX", "TCJX"}, {"DXSWX", "DXSWX"}};
   if (kind == "FH" || kind == "TSL" || kind == "TSL1") return kind + code + ".dwg";
   const auto found = files.find(kind);
   return found == files.end() ? std::string() : found->second + ".dwg";

@@ -64,7 +64,8 @@ void Add_Crossings(SurfaceRow& row, const std::vector<Point>* line, std::vector<
 // missing line lies on the surface above.
 void Add_Surface(SurfaceRow& row, const std::vector<Point>* line, double bottom) {
   std::vector<double> raw;
-  for (std::size_t i = 0; i < row.x.size(); ++i) raw.push_back(line ? Y_At(*line, row.x[i]) : row.ys.back()[i]);
+  for (std::size_t i = 0; i < row.x.size(); ++i)
+    raw.push_back(line ? Y_At(*line, row.x[i]) : row.ys.back()[i]);
   Add_Crossings(row, line, raw, row.ys.size() - 1);
   row.ys.emplace_back(row.x.size(), bottom);
   Add_Crossings(row, line, raw, row.ys.size() - 1);
@@ -117,9 +118,11 @@ std::vector<BoundaryStretch> Split_At_Holes(const std::vector<Point>& line, std:
   std::vector<BoundaryStretch> stretches;
   for (std::size_t i = 1; i < points.size(); ++i) {
     const double middle = (points[i - 1].x + points[i].x) / 2;
-    const auto left = std::count_if(holes.begin(), holes.end(), [&](const HoleReach& h) { return h.x < middle; });
+    const auto left =
+        std::count_if(holes.begin(), holes.end(), [&](const HoleReach& h) { return h.x < middle; });
     const bool state = !inferred.empty() && inferred[static_cast<std::size_t>(left)];
-    if (stretches.empty() || stretches.back().inferred != state) stretches.push_back({{points[i - 1]}, state});
+    if (stretches.empty() || stretches.back().inferred != state)
+      stretches.push_back({{points[i - 1]}, state});
     stretches.back().points.push_back(points[i]);
   }
   return stretches;

@@ -56,7 +56,8 @@ std::optional<std::vector<Point>> Read_Line(context::Context& ctx, const std::st
   const bool placed = context::Run_Step(
       ctx, "interpretation line",
       [&] {
-        const std::vector<double> xy = Point_Vertices(ctx, ctx.profile.origin_x, ctx.profile.origin_y, *points);
+        const std::vector<double> xy =
+            Point_Vertices(ctx, ctx.profile.origin_x, ctx.profile.origin_y, *points);
         for (std::size_t i = 0; i + 1 < xy.size(); i += 2) line.push_back({xy[i], xy[i + 1]});
       },
       path);
@@ -95,10 +96,12 @@ std::vector<HoleReach> Reaches(const std::vector<HoleSpot>& spots) {
 }
 
 void Load_Interpretation_Linetype(context::Context& ctx, const std::string& name) {
-  context::Run_Step(ctx, "interpretation linetype", [&] { cadhost::Load_Linetype(ctx.session, name, "revuruv.lin"); });
+  context::Run_Step(ctx, "interpretation linetype",
+                    [&] { cadhost::Load_Linetype(ctx.session, name, "revuruv.lin"); });
 }
 
-void Draw_Stretch(context::Context& ctx, const BoundaryStretch& stretch, bool stratum, const std::string& file) {
+void Draw_Stretch(context::Context& ctx, const BoundaryStretch& stretch, bool stratum,
+                  const std::string& file) {
   draw::PolylineLook look;
   if (stratum) {
     for (int i = 0; i + 1 < static_cast<int>(stretch.points.size()); ++i)
@@ -195,7 +198,8 @@ void Write_Code_Label(context::Context& ctx, const draw::CodeParts& parts, doubl
     draw::Add_Text(ctx, "stratum code superscript", parts.code_sup, {index_x, y + kCodeHeight / 2 + 0.5},
                    index_height, look, file);
   if (!parts.code_sub.empty())
-    draw::Add_Text(ctx, "stratum code subscript", parts.code_sub, {index_x, y - 0.2}, index_height, look, file);
+    draw::Add_Text(ctx, "stratum code subscript", parts.code_sub, {index_x, y - 0.2}, index_height, look,
+                   file);
 }
 
 void Label_Stratum_Areas(context::Context& ctx, const std::vector<Point>& terrain, const AreaFrame& frame,
@@ -253,7 +257,8 @@ void Draw_Boundary_Lines(context::Context& ctx) {
       const auto line = Read_Line(ctx, extension);
       if (!line) continue;
       const std::vector<BoundaryStretch> stretches = Split_At_Holes(*line, holes);
-      if (!loaded && std::any_of(stretches.begin(), stretches.end(), [](const auto& s) { return s.inferred; })) {
+      if (!loaded &&
+          std::any_of(stretches.begin(), stretches.end(), [](const auto& s) { return s.inferred; })) {
         Load_Interpretation_Linetype(ctx, kInferredLinetype);
         loaded = true;
       }
@@ -268,7 +273,8 @@ void Draw_Unit_Areas(context::Context& ctx) {
   if (!frame) return;
   const auto terrain = Read_Line(ctx, ".-d0");
   if (!terrain || terrain->empty()) {
-    if (base::File_Exists(data::Sibling_File(ctx, ".-cu")) || base::File_Exists(data::Sibling_File(ctx, ".-bu")))
+    if (base::File_Exists(data::Sibling_File(ctx, ".-cu")) ||
+        base::File_Exists(data::Sibling_File(ctx, ".-bu")))
       ctx.Record_Diagnostic("interpretation areas", "no terrain line 0: the areas have no top",
                             data::Sibling_File(ctx, ".-d0"));
     return;
@@ -291,7 +297,8 @@ void Draw_Water_Table(context::Context& ctx) {
 }
 
 bool Unit_Areas_Drawn(const context::Context& ctx) {
-  return Box_On(ctx, kFillBox) && !ctx.pm_base.empty() && base::File_Exists(data::Sibling_File(ctx, ".-cu")) &&
+  return Box_On(ctx, kFillBox) && !ctx.pm_base.empty() &&
+         base::File_Exists(data::Sibling_File(ctx, ".-cu")) &&
          base::File_Exists(data::Sibling_File(ctx, ".-d0"));
 }
 

@@ -195,7 +195,9 @@ void Add_Marker_Blocks(BlockCatalogue& catalogue) {
   // The lines drawn between the holes; the legend writes their wording.
   catalogue.push_back(Cell("YXFJX", [](BlockCanvas& c) { c.Line({1.5, 5}, {18.5, 5}); }));
   catalogue.push_back(Cell("TCJX", [](BlockCanvas& c) { c.Styled_Line({1.5, 5}, {18.5, 5}, "Tcjx"); }));
-  catalogue.push_back(Cell("DXSWX", [](BlockCanvas& c) { c.Styled_Line({1.5, 5}, {18.5, 5}, "Dxsw").color(5); }));
+  catalogue.push_back(Cell("DXSWX", [](BlockCanvas& c) {
+    c.Styled_Line({1.5, 5}, {18.5, 5}, "Dxsw").color(5);
+  }));
 }
 
 }  // namespace

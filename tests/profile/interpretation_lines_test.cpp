@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 // Twice the signed area of a closed loop (first point repeated).
 double Loop_Area(const std::vector<cadhost::Point>& loop) {
   double twice = 0;
-  for (std::size_t i = 1; i < loop.size(); ++i) twice += loop[i - 1].x * loop[i].y - loop[i].x * loop[i - 1].y;
+  for (std::size_t i = 1; i < loop.size(); ++i)
+    twice += loop[i - 1].x * loop[i].y - loop[i].x * loop[i - 1].y;
   return std::fabs(twice) / 2;
 }
 
@@ -29,10 +30,12 @@ class InterpretationTest : public ProfileFixture {
     ProfileFixture::SetUp();
     Use_Profile({});
     const fs::path sys = dir / "sys";
-    Write_Lines(sys / "lin" / "revuruv.lin", {"*Tcjx,t", "A,2.5,-1", "*Tsx3,w", "A,4,-0.8,0.8,-0.8",
-                                              "*Tsx5,s", "A,4,-0.8,0.8,-0.8,0.8,-0.8", "*Dxsw,w", "A,6,-1.5"});
+    Write_Lines(sys / "lin" / "revuruv.lin",
+                {"*Tcjx,t", "A,2.5,-1", "*Tsx3,w", "A,4,-0.8,0.8,-0.8", "*Tsx5,s",
+                 "A,4,-0.8,0.8,-0.8,0.8,-0.8", "*Dxsw,w", "A,6,-1.5"});
     for (const char* code : {"sy01", "qb01"})
-      Write_Lines(sys / "pat" / (std::string(code) + ".pat"), {"*" + std::string(code) + ",x", "45, 0,0, 0,1"});
+      Write_Lines(sys / "pat" / (std::string(code) + ".pat"),
+                  {"*" + std::string(code) + ",x", "45, 0,0, 0,1"});
     auto& paths = ctx.session.acad_app->Preferences().support_paths;
     const std::vector<std::string> ours = {(sys / "lin").string(), (sys / "pat").string()};
     paths.insert(paths.begin(), ours.begin(), ours.end());

@@ -77,7 +77,7 @@ std::vector<std::string> Block_Names_Used() {
                                     "QYE2",    "QYa2",    "QYd2",    "KR_BG_1", "tlk",  "QF",   "QYYZY",
                                     "QYRDY",   "QYA1",    "QYB1",    "QYD1",    "QYE1", "DXSW", "ZK1",
                                     "ZK2",     "ZK6",     "ZK",      "BG",      "PMFX", "XJPM", "DCFJX",
-                                    "ZK_KSGC", "tuqi0-1", "tuqi2-4", "YXFJX",   "TCJX",    "DXSWX"};
+                                    "ZK_KSGC", "tuqi0-1", "tuqi2-4", "YXFJX",   "TCJX", "DXSWX"};
   for (const char* code : {"1", "2", "3", "4", "5"}) {
     names.push_back(std::string("FH") + code);
     names.push_back(std::string("TSL") + code);
