@@ -9,6 +9,7 @@
 #include "draw/guarded_entities.h"
 #include "draw/profile_session.h"
 #include "profile/explanation_bar.h"
+#include "profile/interpretation_lines.h"
 #include "profile/profile_axes.h"
 #include "profile/profile_commands.h"
 
@@ -20,14 +21,15 @@ enum class EdgeFills { ForSelection, None };
 
 bool One_Hole_Mode(const context::Context& ctx) { return !Box_Set(ctx, "zp_zkf(0)"); }
 
-// Every hole, or the one hole of the one-hole mode, with or without the edge bands.
+// Every hole, or the one hole of the one-hole mode, with or without the edge bands (never under
+// the areas between the holes).
 void Draw_Holes(context::Context& ctx, EdgeFills edge_fills) {
   const double x0 = ctx.profile.origin_x;
   const double y0 = ctx.profile.origin_y;
   const int last = ctx.boreholes.Hole_Count() - 1;
   if (!One_Hole_Mode(ctx)) {
     for (int hole = 0; hole <= last; ++hole) Draw_Borehole(ctx, hole);
-    if (edge_fills == EdgeFills::None) return;
+    if (edge_fills == EdgeFills::None || profile::Unit_Areas_Drawn(ctx)) return;
     Draw_Edge_Fill(ctx, x0, y0, 0, true);
     Draw_Edge_Fill(ctx, x0, y0, last, false);
     return;
@@ -38,7 +40,7 @@ void Draw_Holes(context::Context& ctx, EdgeFills edge_fills) {
     return;
   }
   Draw_Borehole(ctx, *hole);
-  if (edge_fills == EdgeFills::None) return;
+  if (edge_fills == EdgeFills::None || profile::Unit_Areas_Drawn(ctx)) return;
   if (*hole == 0) Draw_Edge_Fill(ctx, x0, y0, 0, true);
   if (*hole == last) Draw_Edge_Fill(ctx, x0, y0, *hole, false);
 }
@@ -98,9 +100,12 @@ void Click_Command1(context::Context& ctx) {
   if (loaded) Draw_Holes(ctx, EdgeFills::None);
   profile::Draw_Checked_Profile_Lines(ctx);
   if (!loaded) return;
-  // The one-pass drawing always carries the first and last hole's strata to the profile ends.
-  Draw_Edge_Fill(ctx, x0, y0, 0, true);
-  Draw_Edge_Fill(ctx, x0, y0, ctx.boreholes.Hole_Count() - 1, false);
+  // The one-pass drawing carries the first and last hole's strata to the profile ends, unless the
+  // areas between the holes already reach them.
+  if (!profile::Unit_Areas_Drawn(ctx)) {
+    Draw_Edge_Fill(ctx, x0, y0, 0, true);
+    Draw_Edge_Fill(ctx, x0, y0, ctx.boreholes.Hole_Count() - 1, false);
+  }
   draw::Tidy_Columns(ctx);
   draw::Settle_Draw_Order(ctx);
 }

@@ -121,6 +121,12 @@ void Add_General_Tab(ControlTable& t) {
   t.Check("Check2(3)", "全部参数", true);
   // Off: every entity keeps the layer it has always had; on: one layer per kind (地面线, 钻孔, ...).
   t.Check("chk_tc", "分层绘制", false);
+  // The interpretation between the holes, drawn from the files beside the .PM file.
+  t.Frame("Frame_js", "剖面解释");
+  t.Check("chk_js(0)", "地层界线", false);
+  t.Check("chk_js(1)", "地层填充", false);
+  t.Check("chk_js(2)", "透水下限线", false);
+  t.Check("chk_js(3)", "地下水位线", false);
   t.Button("Command2", "绘制坐标轴");
   t.Button("Command3", "绘制剖面线");
   // The proposed lines: where a unit missing in a hole pinches out, as a fraction of the way from

@@ -8,9 +8,10 @@ namespace vever::draw {
 
 namespace {
 
-// Excavation lines red and weathering lines blue as they are usually plotted; the rest in colour 7,
-// so an entity coloured by layer looks as it does without the setting.
-constexpr std::array<KindLayer, 10> kKindLayers = {{
+// Excavation lines red and weathering lines blue as they are usually plotted, permeability limits
+// magenta, the water table blue, hatches grey so that lines stand out over them; the rest in
+// colour 7, so an entity coloured by layer looks as it does without the setting.
+constexpr std::array<KindLayer, 14> kKindLayers = {{
     {"地面线", 7},
     {"风化线", 5},
     {"开挖线", 1},
@@ -21,6 +22,10 @@ constexpr std::array<KindLayer, 10> kKindLayers = {{
     {"图例", 7},
     {"图框", 7},
     {"图名", 7},
+    {"地层分界线", 7},
+    {"地层填充", 8},
+    {"透水下限线", 6},
+    {"地下水位线", 5},
 }};
 
 // The kind's layer in the drawing, added with its colour when missing.

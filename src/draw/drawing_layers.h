@@ -19,6 +19,10 @@ enum class LayerKind {
   Legend,          // 图例
   Frame,           // 图框: sheet frame and title block
   Title,           // 图名: drawing title
+  StratumLine,     // 地层分界线: stratum and lithology boundaries between the holes
+  StratumFill,     // 地层填充: hatched lithology areas and stratum codes between the holes
+  Permeability,    // 透水下限线: permeability limits between the holes
+  WaterTable,      // 地下水位线: the water table between the holes
 };
 
 struct KindLayer {

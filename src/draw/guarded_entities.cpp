@@ -107,6 +107,7 @@ void Add_Pattern_Hatch(context::Context& ctx, const char* step, const cadhost::P
   context::Run_Step(
       ctx, step, [&] { hatch.AppendOuterLoop({boundary}); }, file);
   Apply_Entity_Look(ctx, step, hatch, look.color, look.layer, file);
+  if (look.beneath) hatch.Doc().Send_To_Back(hatch.Handle());
   context::Run_Step(
       ctx, step,
       [&] {

@@ -40,6 +40,8 @@ struct HatchLook {
   std::string pattern;
   std::optional<int> color;
   std::string layer;
+  // An area hatch: sent to the back like a colour fill, beneath the lines and texts drawn over it.
+  bool beneath = false;
 };
 
 std::optional<cadhost::PolylineObject> Add_Polyline(context::Context& ctx, const char* step,

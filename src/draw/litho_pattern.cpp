@@ -23,7 +23,7 @@ std::string Where(const context::Context& ctx, int hole) {
   const auto& names = ctx.boreholes.hole_names;
   if (hole >= 0 && hole < static_cast<int>(names.size()))
     return "hole " + names[static_cast<std::size_t>(hole)];
-  return "legend";
+  return hole == kProfileArea ? "profile area" : "legend";
 }
 
 }  // namespace

@@ -9,10 +9,11 @@ namespace vever::draw {
 
 inline constexpr const char* kPlaceholderPattern = "zz00";
 inline constexpr int kLegendSample = -1;  // the hole of a legend cell, which belongs to none
+inline constexpr int kProfileArea = -2;   // an area hatched between the holes
 
 // `code` when its pattern can be read from the support path, else kPlaceholderPattern. The first
 // code without a pattern leaves one diagnostic naming the code, the hole (by index into the hole
-// list, or kLegendSample) and the reason; later layers of that code leave none.
+// list, kLegendSample or kProfileArea) and the reason; later layers of that code leave none.
 std::string Litho_Pattern(context::Context& ctx, const std::string& code, int hole,
                           const std::string& file = {});
 

@@ -144,6 +144,9 @@ QWidget* Build_General_Tab(ControlBinding& bind, QWidget* parent) {
                    "Check2(4)", "Check2(1)", "Check2(2)", "Check2(3)", "chk_tc"},
                   2);
   layout->addWidget(lines, 0, 1, 2, 1);
+  QGroupBox* interpretation =
+      Check_Frame(bind, "Frame_js", all, {"chk_js(0)", "chk_js(1)", "chk_js(2)", "chk_js(3)"}, 2);
+  layout->addWidget(interpretation, 2, 0, 1, 2);
   layout->setRowStretch(1, 1);
   layout->setColumnStretch(0, 1);
   layout->setColumnStretch(1, 1);

@@ -64,10 +64,10 @@ void Insert_Block_At(context::Context& ctx, double x, double y, const std::strin
 
 std::string Symbol_File(const std::string& kind, const std::string& code) {
   static const std::map<std::string, std::string, std::less<>> files{
-      {"QF", "QF"},       {"QYYZY", "QYYZY"}, {"QYRDY", "QYRDY"}, {"QYA1", "QYA1"}, {"QYB1", "QYB1"},
-      {"QYD1", "QYD1"},   {"QYE1", "QYE1"},   {"SW", "DXSW"},     {"ZK1", "ZK1"},   {"ZK2", "ZK2"},
-      {"ZK6", "ZK6"},     {"ZK", "ZK"},       {"BG", "BG"},       {"PMFX", "PMFX"}, {"XJPM", "XJPM"},
-      {"DCFJX", "DCFJX"}, {"KSGC", "ZK_KSGC"}};
+      {"QF", "QF"},       {"QYYZY", "QYYZY"},  {"QYRDY", "QYRDY"}, {"QYA1", "QYA1"}, {"QYB1", "QYB1"},
+      {"QYD1", "QYD1"},   {"QYE1", "QYE1"},    {"SW", "DXSW"},     {"ZK1", "ZK1"},   {"ZK2", "ZK2"},
+      {"ZK6", "ZK6"},     {"ZK", "ZK"},        {"BG", "BG"},       {"PMFX", "PMFX"}, {"XJPM", "XJPM"},
+      {"DCFJX", "DCFJX"}, {"KSGC", "ZK_KSGC"}, {"YXFJX", "YXFJX"}, {"TCJX", "TCJX"}, {"DXSWX", "DXSWX"}};
   if (kind == "FH" || kind == "TSL" || kind == "TSL1") return kind + code + ".dwg";
   const auto found = files.find(kind);
   return found == files.end() ? std::string() : found->second + ".dwg";
@@ -163,7 +163,7 @@ void Draw_Legend_Entry(context::Context& ctx, double x, double y, const std::str
     const auto [type, rest2] = Cut(rest);
     Insert_Legend_Symbol(ctx, x, y, "ZK" + base::To_Upper_Ascii(type), rest2);
   } else if (kind == "BG" || kind == "SW" || kind == "XJPM" || kind == "PMFX" || kind == "KSGC" ||
-             kind == "DCFJX") {
+             kind == "DCFJX" || kind == "YXFJX" || kind == "TCJX" || kind == "DXSWX") {
     Insert_Legend_Symbol(ctx, x, y, kind, rest);
     Write_Legend_Texts(ctx, x, y, kind, rest);
   } else if (kind == "OTHERS") {
@@ -248,7 +248,7 @@ void Write_Symbol_Values(context::Context& ctx, double x, double y, const std::s
     Text_At(ctx, text, {x + 10, y + 5}, 3.5, 0.8, kCentre);
   } else if (kind == "KSGC") {
     Text_At(ctx, text, {x + 10, y + 5}, 2.5, 0.8, kMiddle, 0.0);
-  } else if (kind == "DCFJX") {
+  } else if (kind == "DCFJX" || kind == "YXFJX" || kind == "TCJX" || kind == "DXSWX") {
     Text_At(ctx, text, {x + 22.5, y + 3.5}, 3.5, 0.8, kLeft, 0.0);
   } else if (kind == "QYYZY" || kind == "QYRDY") {
     Write_Sample_Number(ctx, x, y, f1);

@@ -1,5 +1,6 @@
 #include "legend/legend_list.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -14,6 +15,7 @@
 #include "draw/code_markup.h"
 #include "legend/legend_catalogue.h"
 #include "legend/stratum_catalogue.h"
+#include "profile/interpretation_lines.h"
 #include "profile/profile_marks.h"
 
 namespace vever::legend {
@@ -131,6 +133,20 @@ std::optional<std::string> First_Line_Field(context::Context& ctx, const char* e
   return fields[1];
 }
 
+// The lines drawn between the holes, as far as the boxes draw them from existing files.
+void Add_Interpretation_Lines(context::Context& ctx, ListWriter& out) {
+  const profile::InterpretationUse use = profile::Interpretation_In_Use(ctx);
+  if (use.lithology_boundaries) out.Add("YXFJX,岩性分界线");
+  if (use.inferred_boundaries) out.Add("TCJX,推测界线");
+  const std::vector<std::string>& classes = ctx.boreholes.lugeon_classes;
+  for (int k : use.permeability_classes) {
+    const std::string c = std::to_string(k);
+    if (std::find(classes.begin(), classes.end(), c) == classes.end())
+      out.Add("TSL," + c + "," + Permeability_Limit_Name(c));
+  }
+  if (use.water_table) out.Add("DXSWX,地下水位线");
+}
+
 }  // namespace
 
 std::string Legend_File_Path(const context::Context& ctx) { return data::Sibling_File(ctx, ".-TL"); }
@@ -162,6 +178,7 @@ void Build_Legend_List(context::Context& ctx) {
   if (const MarkLabel direction = Read_Direction_Label(ctx); direction.found)
     out.Add("PMFX," + direction.label);
   out.Add("DCFJX,地层分界线");
+  Add_Interpretation_Lines(ctx, out);
 }
 
 void Load_Legend_File(context::Context& ctx) {

@@ -1,10 +1,13 @@
 #include "profile/profile_commands.h"
 
 #include "cadhost/session.h"
+#include "data/borehole_set.h"
 #include "data/profile_file.h"
 #include "draw/column_placement.h"
+#include "draw/guarded_entities.h"
 #include "draw/profile_session.h"
 #include "profile/explanation_bar.h"
+#include "profile/interpretation_lines.h"
 #include "profile/profile_axes.h"
 #include "profile/profile_lines.h"
 #include "profile/profile_marks.h"
@@ -43,13 +46,19 @@ void Draw_Checked_Profile_Lines(context::Context& ctx) {
   if (c.Checked("Check2(7)")) Draw_Terrain_Lines(ctx);
   if (c.Checked("Check2(8)")) Draw_Excavation_Line(ctx, x, y);
   if (c.Checked("Check2(9)")) Draw_Reservoir_Levels(ctx, x, y);
+  Draw_Checked_Interpretation(ctx);
 }
 
 void Click_Command3(context::Context& ctx) {
   if (!data::Check_Profile_Path(ctx)) return;
   Prepare_Session(ctx, {"1", "2", "3", "zk", "孔深高程", "0"});
+  // The boundaries and areas between the holes need where each hole stands and ends.
+  const context::ControlState& c = ctx.controls;
+  if ((c.Has(kBoundaryBox) && c.Checked(kBoundaryBox)) || (c.Has(kFillBox) && c.Checked(kFillBox)))
+    data::Load_Borehole_Set(ctx);
   Draw_Checked_Profile_Lines(ctx);
   draw::Tidy_Columns(ctx);
+  draw::Settle_Draw_Order(ctx);
 }
 
 void Register_Profile_Commands(context::CommandRegistry& registry) {

@@ -84,10 +84,11 @@ void BlockCanvas::Text(const std::string& text, Point at, const TextLook& look) 
   if (look.rotation != 0) entity.Rotation(look.rotation);
 }
 
-void BlockCanvas::Styled_Line(Point from, Point to, const std::string& linetype) {
+cadhost::PolylineObject BlockCanvas::Styled_Line(Point from, Point to, const std::string& linetype) {
   if (!doc_->Data().Find_Linetype(linetype)) doc_->Linetypes().Load(linetype, linetype_file_);
   auto line = Polyline({from, to});
   line.Linetype(linetype);
+  return line;
 }
 
 }  // namespace vever::support

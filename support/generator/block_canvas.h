@@ -33,7 +33,7 @@ class BlockCanvas {
   void Disc(Point centre, double radius);
   void Text(const std::string& text, Point at, const TextLook& look = {});
   // A line drawn in a linetype of the linetype file, which the block then carries along.
-  void Styled_Line(Point from, Point to, const std::string& linetype);
+  cadhost::PolylineObject Styled_Line(Point from, Point to, const std::string& linetype);
 
   const cadhost::Drawing& Data() const { return doc_->Data(); }
 

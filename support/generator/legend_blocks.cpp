@@ -94,12 +94,14 @@ void Add_Weathering_Limits(BlockCatalogue& catalogue) {
   }
 }
 
-// A permeability limit: a line with short ticks on its less permeable side, one tick per
-// 4 units for the strong classes, sparser for the weak ones.
+// A permeability limit in the linetype the profile draws it with (Tsx2 ... Tsx5); class 1 has no
+// lower limit and keeps a plain line.
 void Draw_Permeability_Limit(BlockCanvas& canvas, int lugeon_class) {
-  canvas.Line({1.5, 5.5}, {18.5, 5.5});
-  const double pitch = 2.0 + (5 - lugeon_class) * 0.8;
-  for (double x = 2.5; x < 18.2; x += pitch) canvas.Line({x, 5.5}, {x, 4.0});
+  if (lugeon_class < 2) {
+    canvas.Line({1.5, 5}, {18.5, 5});
+    return;
+  }
+  canvas.Styled_Line({1.5, 5}, {18.5, 5}, "Tsx" + std::to_string(lugeon_class));
 }
 
 void Add_Permeability_Blocks(BlockCatalogue& catalogue) {
@@ -189,7 +191,13 @@ void Add_Marker_Blocks(BlockCatalogue& catalogue) {
     c.Line({2, 1.5}, {2, 7});
     c.Polyline({{2, 4}, {18, 4}, {16.5, 5.2}});
   }));
-  catalogue.push_back(Cell("DCFJX", [](BlockCanvas& c) { c.Line({1.5, 5}, {18.5, 5}); }));
+  catalogue.push_back(Cell("DCFJX", [](BlockCanvas& c) { c.Wide_Line({{1.5, 5}, {18.5, 5}}, 0.25); }));
+  // The lines drawn between the holes; the legend writes their wording.
+  catalogue.push_back(Cell("YXFJX", [](BlockCanvas& c) { c.Line({1.5, 5}, {18.5, 5}); }));
+  catalogue.push_back(Cell("TCJX", [](BlockCanvas& c) { c.Styled_Line({1.5, 5}, {18.5, 5}, "Tcjx"); }));
+  catalogue.push_back(Cell("DXSWX", [](BlockCanvas& c) {
+    c.Styled_Line({1.5, 5}, {18.5, 5}, "Dxsw").color(5);
+  }));
 }
 
 }  // namespace

@@ -259,6 +259,23 @@ TEST_F(BoreholeCommands, EdgeBandsByCommandAndMode) {
   }
 }
 
+TEST_F(BoreholeCommands, NoEdgeBandsUnderTheAreasBetweenTheHoles) {
+  Write_Data_Set(Three_Holes());
+  Clear_Items();
+  Check("chk_js(1)");
+  // The box alone draws no areas: the bands stay.
+  Click_Command1(ctx);
+  EXPECT_EQ(Edge_Band_Starts(), (std::vector<double>{0, 272}));
+  Write_Lines(ctx.pm_base + ".-d0", {"0,100", "300,100"});
+  Write_Lines(ctx.pm_base + ".-cu", {"qb01"});
+  for (auto* command : {&Click_Command4, &Click_Command1}) {
+    Doc().model_space.clear();
+    command(ctx);
+    EXPECT_TRUE(Edge_Band_Starts().empty());
+  }
+  EXPECT_FALSE(Hatches().empty()) << "the one-pass drawing hatches the areas";
+}
+
 TEST_F(BoreholeCommands, SingleHoleGetsBothBandsLeftFirst) {
   HoleData only;
   only.x = 0;  // at the profile start: the left band is two units wide, left of the origin

@@ -77,6 +77,18 @@ TEST_F(LegendListTest, WithoutHoleListOnlyTheFixedLinesRemain) {
   EXPECT_EQ(Box(), Lines({"ZK,1,钻孔（土钻钻孔类型）", "XJPM,交3-3′", "DCFJX,地层分界线"}));
 }
 
+TEST_F(LegendListTest, LinesDrawnBetweenTheHolesGetTheirEntries) {
+  Write_Lines(dir / "P1.-w", {"0,100", "50,98"});
+  Write_Lines(dir / "P1.-c1", {"0,90", "50,88"});
+  Write_Lines(dir / "P1.-t3", {"10,80", "40,78"});
+  const std::string fixed = "ZK,1,钻孔（土钻钻孔类型）\r\nDCFJX,地层分界线\r\n";
+  Build_Legend_List(ctx);
+  EXPECT_EQ(Box(), fixed) << "boxes off: no entries";
+  for (const char* box : {"chk_js(0)", "chk_js(2)", "chk_js(3)"}) ctx.controls.Set_Checked(box, true);
+  Build_Legend_List(ctx);
+  EXPECT_EQ(Box(), fixed + Lines({"YXFJX,岩性分界线", "TSL,3,弱透水下限", "DXSWX,地下水位线"}));
+}
+
 TEST_F(LegendListTest, HolesWithoutCodedWeatheringAreSoilDrilled) {
   Write_Lines(dir / "P1.-k", {"ZK2", "70", "-", "ZK3", "80", "-", "ZK4", "90", "-"});
   for (const char* hole : {"ZK2", "ZK3", "ZK4"}) {

@@ -77,7 +77,7 @@ std::vector<std::string> Block_Names_Used() {
                                     "QYE2",    "QYa2",    "QYd2",    "KR_BG_1", "tlk",  "QF",   "QYYZY",
                                     "QYRDY",   "QYA1",    "QYB1",    "QYD1",    "QYE1", "DXSW", "ZK1",
                                     "ZK2",     "ZK6",     "ZK",      "BG",      "PMFX", "XJPM", "DCFJX",
-                                    "ZK_KSGC", "tuqi0-1", "tuqi2-4"};
+                                    "ZK_KSGC", "tuqi0-1", "tuqi2-4", "YXFJX",   "TCJX", "DXSWX"};
   for (const char* code : {"1", "2", "3", "4", "5"}) {
     names.push_back(std::string("FH") + code);
     names.push_back(std::string("TSL") + code);
@@ -356,11 +356,12 @@ const cadhost::Linetype* Find(const cadhost::LinetypeFile& file, const std::stri
   return nullptr;
 }
 
-TEST(SupportLinetypes, WeatheringLinesHaveDistinctReadableLinetypes) {
+TEST(SupportLinetypes, ProfileLinesHaveDistinctReadableLinetypes) {
   const auto file = Read_Linetypes("revuruv.lin");
   EXPECT_TRUE(file.issues.empty());
   std::vector<std::vector<double>> seen;
-  for (const char* name : {"Qfjx", "Qufhx", "Qfhx", "Rfhx", "Wfhx"}) {
+  for (const char* name :
+       {"Qfjx", "Qufhx", "Qfhx", "Rfhx", "Wfhx", "Tcjx", "Tsx2", "Tsx3", "Tsx4", "Tsx5", "Dxsw"}) {
     SCOPED_TRACE(name);
     const auto* linetype = Find(file, name);
     ASSERT_TRUE(linetype);

@@ -25,6 +25,17 @@ Entity& EntityObject::Data() const {
 
 std::string EntityObject::ObjectName() const { return Object_Name_Of(Data()); }
 
+void EntityObject::Delete() {
+  Data();
+  for (std::vector<Entity>* space : {&Doc().Data().model_space, &Doc().Data().paper_space}) {
+    const auto found = std::find_if(space->begin(), space->end(),
+                                    [&](const Entity& entity) { return Props_Of(entity).handle == handle_; });
+    if (found == space->end()) continue;
+    space->erase(found);
+    return;
+  }
+}
+
 namespace {
 struct CoordinatesOf {
   std::vector<double> operator()(const LwPolyline& e) const {

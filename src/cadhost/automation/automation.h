@@ -41,6 +41,8 @@ class EntityObject {
 
   Entity& Data() const;  // fails when the entity no longer exists
   Document& Doc() const;
+  // Removes the entity from its space; fails when it no longer exists.
+  void Delete();
 
  protected:
   Document* doc_ = nullptr;
