@@ -31,7 +31,10 @@ class HistoryMirror : public QUndoCommand {
       doc->History().Undo(doc->Data());
     }
     edits_.selection_.Keep_Existing(doc->Data());
+    // The stack moves its index after this returns: the repaint must not make it again.
+    edits_.applying_ = true;
     if (edits_.changed) edits_.changed();
+    edits_.applying_ = false;
   }
   DrawingEdits& edits_;
 };
@@ -104,6 +107,7 @@ void DrawingEdits::Drawing_Changed() {
 
 // The stack is made again when steps came or went; an undo or redo made here only moves it.
 void DrawingEdits::Show_History() {
+  if (applying_) return;
   cadhost::Document* doc = Active();
   const std::size_t version = doc ? doc->History().Version() : 0;
   const int done = doc ? static_cast<int>(doc->History().Done()) : 0;

@@ -67,6 +67,7 @@ class DrawingEdits : public QObject {
   const cadhost::Document* shown_doc_ = nullptr;
   std::size_t shown_version_ = 0;
   bool mirroring_ = false;
+  bool applying_ = false;
 };
 
 }  // namespace vever::hostgui
