@@ -65,7 +65,8 @@ std::string Check_Arguments(const RunOptions& options, const context::CommandReg
     Status status;
     switch (step.kind) {
       case RunStep::Kind::Command:
-        if (!Is_History_Command(step.name) && !registry.Find(step.name)) return "unknown command '" + step.name + "'";
+        if (!Is_History_Command(step.name) && !registry.Find(step.name))
+          return "unknown command '" + step.name + "'";
         break;
       case RunStep::Kind::SetValue:
         status = context::Set_Control_Value(scratch, step.name, step.value);

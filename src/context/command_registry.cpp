@@ -52,10 +52,12 @@ void CommandRegistry::Run_Change(Context& ctx, std::string_view control) const {
   auto handles = [&](const std::string& name) {
     return name == control || (split.index >= 0 && name == split.array);
   };
-  if (std::none_of(change_handlers_.begin(), change_handlers_.end(), [&](const auto& h) { return handles(h.first); }))
+  if (std::none_of(change_handlers_.begin(), change_handlers_.end(),
+                   [&](const auto& h) { return handles(h.first); }))
     return;
   // A click that draws is undone as one step, as a command is.
-  const CommandStep step(ctx, "设置 " + Step_Caption(ctx, std::string(control), {}), CommandStep::Kind::Setting);
+  const CommandStep step(ctx, "设置 " + Step_Caption(ctx, std::string(control), {}),
+                         CommandStep::Kind::Setting);
   for (const auto& [name, handler] : change_handlers_)
     if (handles(name)) handler(ctx, split.index);
 }

@@ -147,7 +147,8 @@ void DrawingEdits::Erase_Selection() {
   cadhost::Document* doc = Active();
   if (Picking() || !doc || selection_.Empty()) return;
   const QString caption = QString::fromUtf8("删除 %1 个对象").arg(selection_.Count());
-  cadhost::DrawingStep step = cadhost::DrawingStep::Erase(doc->Data(), selection_.Handles(), caption.toStdString());
+  cadhost::DrawingStep step =
+      cadhost::DrawingStep::Erase(doc->Data(), selection_.Handles(), caption.toStdString());
   selection_.Clear();
   Record(std::move(step));
 }
@@ -187,7 +188,8 @@ void DrawingEdits::Clear_Selection() {
 
 void DrawingEdits::Selection_Changed() {
   const cadhost::Document* doc = Active();
-  if (dock_) dock_->Show_Entities(doc ? selection_.Entities(doc->Data()) : std::vector<const cadhost::Entity*>{});
+  if (dock_)
+    dock_->Show_Entities(doc ? selection_.Entities(doc->Data()) : std::vector<const cadhost::Entity*>{});
   if (erase_) erase_->setEnabled(!selection_.Empty());
   view_.update();
 }

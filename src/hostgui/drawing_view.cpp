@@ -14,7 +14,7 @@ namespace vever::hostgui {
 namespace {
 
 constexpr int kHighlightColor = 4;  // cyan stands out on the dark view
-constexpr double kDragStart = 4.0;   // pixels a press moves before it drags a window
+constexpr double kDragStart = 4.0;  // pixels a press moves before it drags a window
 const QColor kBackground(33, 40, 48);
 
 render::RenderOptions View_Options() {
@@ -116,7 +116,8 @@ void DrawingView::Paint_Highlight(QPainter& painter) {
   if (!drawing || (highlighted_.empty() && !selected)) return;
   std::vector<cadhost::Entity> lit;
   for (const cadhost::Entity& entity : drawing->model_space) {
-    if (cadhost::Props_Of(entity).handle != highlighted_ && !(selected && selection_->Contains(entity))) continue;
+    if (cadhost::Props_Of(entity).handle != highlighted_ && !(selected && selection_->Contains(entity)))
+      continue;
     lit.push_back(entity);
     cadhost::Props_Of(lit.back()).color = kHighlightColor;
   }
@@ -216,7 +217,8 @@ void DrawingView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void DrawingView::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) Left_Release(event->position(), event->modifiers() & Qt::ShiftModifier);
+  if (event->button() == Qt::LeftButton)
+    Left_Release(event->position(), event->modifiers() & Qt::ShiftModifier);
   if (event->button() != Qt::MiddleButton || !panning_) return;
   panning_ = false;
   if (pick_mode_ == PickMode::None) {

@@ -31,7 +31,8 @@ QString Common(const std::vector<const cadhost::Entity*>& entities,
 
 QString Points_Text(const cadhost::Entity& entity) {
   QStringList lines;
-  for (const cadhost::Point& p : Points_Of(entity)) lines << QString("%1, %2").arg(p.x, 0, 'f', 3).arg(p.y, 0, 'f', 3);
+  for (const cadhost::Point& p : Points_Of(entity))
+    lines << QString("%1, %2").arg(p.x, 0, 'f', 3).arg(p.y, 0, 'f', 3);
   return lines.join('\n');
 }
 
@@ -56,7 +57,9 @@ std::vector<cadhost::Point> Points_Of(const cadhost::Entity& entity) {
     std::vector<Point> operator()(const Line& e) const { return {e.start, e.end}; }
     std::vector<Point> operator()(const Circle& e) const { return {e.center}; }
     std::vector<Point> operator()(const Arc& e) const { return {e.center}; }
-    std::vector<Point> operator()(const Solid& e) const { return {std::begin(e.corners), std::end(e.corners)}; }
+    std::vector<Point> operator()(const Solid& e) const {
+      return {std::begin(e.corners), std::end(e.corners)};
+    }
     std::vector<Point> operator()(const PointEntity& e) const { return {e.location}; }
     std::vector<Point> operator()(const UnknownEntity&) const { return {}; }
   };
@@ -99,20 +102,22 @@ QLabel* PropertiesDock::Add_Row(const char* name, const QString& caption) {
 void PropertiesDock::Show_Entities(const std::vector<const cadhost::Entity*>& entities) {
   using cadhost::Props_Of;
   count_->setText(entities.empty() ? QString::fromUtf8("无") : QString::number(entities.size()));
-  type_->setText(Common(entities, [](const auto& e) { return QString::fromStdString(cadhost::Object_Name_Of(e)); }));
+  type_->setText(
+      Common(entities, [](const auto& e) { return QString::fromStdString(cadhost::Object_Name_Of(e)); }));
   layer_->setText(Common(entities, [](const auto& e) { return QString::fromStdString(Props_Of(e).layer); }));
   color_->setText(Common(entities, [](const auto& e) { return Color_Text(Props_Of(e).color); }));
-  linetype_->setText(Common(entities, [](const auto& e) { return QString::fromStdString(Props_Of(e).linetype); }));
-  const cadhost::Text* text =
-      entities.size() == 1 ? std::get_if<cadhost::Text>(entities.front()) : nullptr;
-  const bool all_texts = !entities.empty() && std::all_of(entities.begin(), entities.end(), [](const auto* e) {
-    return std::holds_alternative<cadhost::Text>(*e);
-  });
-  shown_text_ = text ? QString::fromStdString(text->text)
-                     : all_texts ? Common(entities, [](const auto& e) {
-                         return QString::fromStdString(std::get<cadhost::Text>(e).text);
-                       })
-                                 : QString();
+  linetype_->setText(
+      Common(entities, [](const auto& e) { return QString::fromStdString(Props_Of(e).linetype); }));
+  const cadhost::Text* text = entities.size() == 1 ? std::get_if<cadhost::Text>(entities.front()) : nullptr;
+  const bool all_texts = !entities.empty() &&
+                         std::all_of(entities.begin(), entities.end(),
+                                     [](const auto* e) { return std::holds_alternative<cadhost::Text>(*e); });
+  shown_text_ =
+      text ? QString::fromStdString(text->text)
+      : all_texts
+          ? Common(entities,
+                   [](const auto& e) { return QString::fromStdString(std::get<cadhost::Text>(e).text); })
+          : QString();
   text_->setText(shown_text_);
   text_->setReadOnly(!text);
   text_->setEnabled(all_texts);

@@ -36,7 +36,8 @@ void Selection::Window(const cadhost::Drawing& drawing, const cadhost::Box& wind
   cadhost::DrawingGeometry geometry(drawing);
   for (const cadhost::Entity& entity : drawing.model_space) {
     const cadhost::Box box = geometry.Entity_Box(entity);
-    if (box.Valid() && (crossing ? Meets(box, window) : Inside(box, window))) handles_.insert(Handle_Of(entity));
+    if (box.Valid() && (crossing ? Meets(box, window) : Inside(box, window)))
+      handles_.insert(Handle_Of(entity));
   }
 }
 

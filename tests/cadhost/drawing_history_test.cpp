@@ -45,7 +45,9 @@ TEST(DrawingStep, UndoRestoresTheDrawingExactlyAndRedoReappliesIt) {
        [](Drawing& d) { d.model_space.erase(d.model_space.begin() + 1, d.model_space.begin() + 3); }},
       {"change in place", [](Drawing& d) { std::get<Text>(d.model_space[2]).text = "changed"; }},
       {"move to the back",
-       [](Drawing& d) { std::rotate(d.model_space.begin(), d.model_space.begin() + 3, d.model_space.end()); }},
+       [](Drawing& d) {
+         std::rotate(d.model_space.begin(), d.model_space.begin() + 3, d.model_space.end());
+       }},
       {"erase, insert, change and reorder at once",
        [](Drawing& d) {
          d.model_space.erase(d.model_space.begin());
@@ -84,7 +86,8 @@ TEST(DrawingStep, UndoRestoresTheDrawingExactlyAndRedoReappliesIt) {
 
 TEST(DrawingStep, KeepsOnlyWhatChanged) {
   Drawing before;
-  for (int i = 0; i < 2000; ++i) before.model_space.push_back(Text_At(std::to_string(1000 + i), i, std::string(40, 'x')));
+  for (int i = 0; i < 2000; ++i)
+    before.model_space.push_back(Text_At(std::to_string(1000 + i), i, std::string(40, 'x')));
   Drawing after = before;
   after.model_space.push_back(Text_At("9999", 1));
   const DrawingStep appended = DrawingStep::Between(Drawing(before), after, "append");

@@ -33,7 +33,9 @@ class DrawingEditsTest : public ::testing::Test {
   DrawingView& View() { return window->View(); }
   DrawingEdits& Edits() { return window->Edits(); }
   QPoint Device(double x, double y) { return View().To_Device({x, y}).toPoint(); }
-  std::set<std::string> Selected() { return {Edits().Selected().Handles().begin(), Edits().Selected().Handles().end()}; }
+  std::set<std::string> Selected() {
+    return {Edits().Selected().Handles().begin(), Edits().Selected().Handles().end()};
+  }
   QAction* Action(const char* name) { return window->findChild<QAction*>(name); }
   QString Shown(const char* name) { return window->findChild<QLabel*>(name)->text(); }
   void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers keys = {}) {
@@ -64,7 +66,8 @@ TEST_F(DrawingEditsTest, AClickSelectsTheEntityUnderItShiftAddsEscClears) {
 }
 
 TEST_F(DrawingEditsTest, AClickDuringAPickGoesToThePick) {
-  QTimer::singleShot(0, window.get(), [&] { QTest::mouseClick(&View(), Qt::LeftButton, {}, Device(60, 50)); });
+  QTimer::singleShot(0, window.get(),
+                     [&] { QTest::mouseClick(&View(), Qt::LeftButton, {}, Device(60, 50)); });
   const auto picked = window->Pick_Entity("选择对象：", Doc().Data());
   ASSERT_TRUE(picked);
   EXPECT_EQ(picked->handle, lines.line_b);

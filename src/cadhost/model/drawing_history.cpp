@@ -71,9 +71,15 @@ std::size_t Bytes_Of(const SpaceChange& change) {
 // ---- tables ----
 
 DrawingTables Take_Tables(Drawing& d) {
-  return {std::move(d.layers),           std::move(d.linetypes),       std::move(d.text_styles),
-          std::move(d.blocks),           std::move(d.environment),     std::move(d.limits),
-          std::move(d.active_layer),     std::move(d.active_linetype), std::move(d.active_text_style),
+  return {std::move(d.layers),
+          std::move(d.linetypes),
+          std::move(d.text_styles),
+          std::move(d.blocks),
+          std::move(d.environment),
+          std::move(d.limits),
+          std::move(d.active_layer),
+          std::move(d.active_linetype),
+          std::move(d.active_text_style),
           d.next_handle};
 }
 
@@ -226,7 +232,8 @@ void Apply_Space(SpaceChange& change, std::vector<Entity>& space) {
     Index_Space(space, at);
     // A drawing that left the state the step was made on keeps what the step cannot find.
     for (Entity& entity : change.changed)
-      if (const auto found = at.find(Handle_Of(entity)); found != at.end()) std::swap(space[found->second], entity);
+      if (const auto found = at.find(Handle_Of(entity)); found != at.end())
+        std::swap(space[found->second], entity);
   }
   if (change.absent.empty() && change.extra.empty() && !change.order) return;
   std::optional<std::vector<HandleKey>> leaving_order;
@@ -245,7 +252,9 @@ void Apply_Space(SpaceChange& change, std::vector<Entity>& space) {
 
 }  // namespace
 
-bool SpaceChange::Empty() const { return absent.empty() && extra.empty() && changed.empty() && !order && !whole; }
+bool SpaceChange::Empty() const {
+  return absent.empty() && extra.empty() && changed.empty() && !order && !whole;
+}
 
 DrawingStep DrawingStep::Between(Drawing&& before, const Drawing& after, std::string caption) {
   DrawingStep step;

@@ -38,9 +38,9 @@ struct SpaceChange {
     std::size_t position;  // in the other state
     Entity entity;
   };
-  std::vector<Placed> absent;      // in the other state only, by ascending position
-  std::vector<HandleKey> extra;    // in the drawing only
-  std::vector<Entity> changed;     // the other state's version of entities both hold
+  std::vector<Placed> absent;                   // in the other state only, by ascending position
+  std::vector<HandleKey> extra;                 // in the drawing only
+  std::vector<Entity> changed;                  // the other state's version of entities both hold
   std::optional<std::vector<HandleKey>> order;  // the other state's order, when entities moved
   std::optional<std::vector<Entity>> whole;     // the other state itself, for a space whose
                                                 // handles are not unique
