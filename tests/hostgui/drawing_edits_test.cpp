@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QUndoStack>
 
+#include "hostgui/document_files.h"
 #include "hostgui/drawing_view.h"
 #include "hostgui/drawing_window.h"
 #include "hostgui/properties_dock.h"
@@ -130,6 +131,42 @@ TEST_F(DrawingEditsTest, TheStackShowsStepsRecordedByCommands) {
   Action("Undo")->trigger();
   EXPECT_EQ(Doc().Data(), original);
   EXPECT_FALSE(Action("Undo")->isEnabled());
+}
+
+// Pictures of the window on a drawing of the example (VEVER_SHOT_DXF): drawn, the area of
+// VEVER_SHOT_WINDOW ("x0,y0,x1,y1") selected with a window, deleted, and the delete undone.
+// Taken only when VEVER_SCREENSHOT_DIR names the folder for them.
+TEST(DrawingEditsPictures, SelectDeleteUndo) {
+  const QString folder = qEnvironmentVariable("VEVER_SCREENSHOT_DIR");
+  const QStringList corners = qEnvironmentVariable("VEVER_SHOT_WINDOW").split(',');
+  if (folder.isEmpty() || corners.size() != 4)
+    GTEST_SKIP() << "VEVER_SCREENSHOT_DIR and VEVER_SHOT_WINDOW unset";
+  testing::Ensure_Widget_Application();
+  cadhost::Application app;
+  ASSERT_TRUE(Open_Dxf_Document(app, qEnvironmentVariable("VEVER_SHOT_DXF").toStdString()));
+  DrawingWindow window(app);
+  window.resize(1400, 900);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  auto shot = [&](const char* name) {
+    QTest::qWait(50);
+    EXPECT_TRUE(window.grab().save(folder + "/" + name));
+  };
+  shot("edit-1-drawn.png");
+  DrawingView& view = window.View();
+  const QPoint from = view.To_Device({corners[0].toDouble(), corners[1].toDouble()}).toPoint();
+  const QPoint to = view.To_Device({corners[2].toDouble(), corners[3].toDouble()}).toPoint();
+  QTest::mousePress(&view, Qt::LeftButton, {}, from);
+  QTest::mouseMove(&view, (from + to) / 2);
+  QTest::mouseMove(&view, to);
+  shot("edit-2-dragging.png");
+  QTest::mouseRelease(&view, Qt::LeftButton, {}, to);
+  shot("edit-3-selected.png");
+  // Without a window manager the window is never active, so the keys' shortcuts do not fire.
+  window.findChild<QAction*>("Erase")->trigger();
+  shot("edit-4-deleted.png");
+  window.findChild<QAction*>("Undo")->trigger();
+  shot("edit-5-undone.png");
 }
 
 }  // namespace
