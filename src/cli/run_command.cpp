@@ -11,6 +11,7 @@
 #include "cli/cli_ui.h"
 #include "cli/run_options.h"
 #include "commands/process_setup.h"
+#include "context/command_history.h"
 #include "context/control_input.h"
 #include "context/main_window_state.h"
 #include "data/profile_file.h"
@@ -43,6 +44,19 @@ std::string Resolve_Captions(RunOptions& options, const context::ControlState& c
   return {};
 }
 
+bool Is_History_Command(const std::string& name) { return name == "undo" || name == "redo"; }
+
+bool Is_Setting(const RunStep& step) {
+  return step.kind == RunStep::Kind::SetValue || step.kind == RunStep::Kind::SelectItem;
+}
+
+// The caption of the undo step of a run of --set arguments: the controls they set.
+std::string Settings_Caption(const std::vector<RunStep>& steps, std::size_t first) {
+  std::string caption = "设置";
+  for (std::size_t i = first; i < steps.size() && Is_Setting(steps[i]); ++i) caption += " " + steps[i].name;
+  return caption;
+}
+
 // Everything that can be checked before the first command runs: command names, control names and
 // values that no state of the window would accept.
 std::string Check_Arguments(const RunOptions& options, const context::CommandRegistry& registry,
@@ -51,7 +65,8 @@ std::string Check_Arguments(const RunOptions& options, const context::CommandReg
     Status status;
     switch (step.kind) {
       case RunStep::Kind::Command:
-        if (!registry.Find(step.name)) return "unknown command '" + step.name + "'";
+        if (!Is_History_Command(step.name) && !registry.Find(step.name))
+          return "unknown command '" + step.name + "'";
         break;
       case RunStep::Kind::SetValue:
         status = context::Set_Control_Value(scratch, step.name, step.value);
@@ -85,9 +100,17 @@ class Runner {
       : options_(options), ctx_(ctx), ui_(ui), picks_(picks), err_(err) {}
 
   // 0 when every step ran; otherwise the exit status, the reason already printed.
+  // Settings given one after another are one undo step, whatever their handlers draw.
   int Run_Steps() {
-    for (const RunStep& step : options_.steps) {
-      const int status = Run_Step(step);
+    const std::vector<RunStep>& steps = options_.steps;
+    std::optional<context::CommandStep> settings;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      if (!Is_Setting(steps[i])) {
+        settings.reset();
+      } else if (!settings) {
+        settings.emplace(ctx_, Settings_Caption(steps, i), context::CommandStep::Kind::Setting);
+      }
+      const int status = Run_Step(steps[i]);
       if (status != 0) return status;
     }
     return 0;
@@ -125,6 +148,7 @@ class Runner {
   }
 
   int Run_Command(const std::string& name) {
+    if (Is_History_Command(name)) return Run_History_Command(name);
     const context::CommandInfo* command = ctx_.commands->Find(name);
     try {
       command->run(ctx_);
@@ -134,6 +158,15 @@ class Runner {
       return 1;
     }
     Print_New_Diagnostics();
+    return 0;
+  }
+
+  // Undo or redo on the active drawing; with nothing to undo the run goes on, as a CAD program
+  // only says so.
+  int Run_History_Command(const std::string& name) {
+    const bool undo = name == "undo";
+    if (!(undo ? context::Undo_Step(ctx_) : context::Redo_Step(ctx_)))
+      err_ << "vever run: " << name << ": nothing to " << name << '\n';
     return 0;
   }
 

@@ -14,6 +14,9 @@ Runs main-window commands in the order given on one active drawing, without a wi
 COMMAND is a control name (Command1, Command9(1), zp_zkf(0), UpDown2.up, WriteDc.Command1, ...)
 or its alias; see the list below. Options and commands take effect in the order given: a --set
 between two commands changes the control before the second one runs.
+Each command, and each run of --set options one after another, is one step of the drawing's
+history: the commands "undo" and "redo" take the last one back and make it again
+("draw legend-init undo" leaves the drawing without the legend).
 
 Data set (applied once, before the first command, wherever they stand):
   --profile PM           the profile parameter file (.PM): the text of txt_zppath

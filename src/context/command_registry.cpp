@@ -1,7 +1,9 @@
 #include "context/command_registry.h"
 
+#include <algorithm>
 #include <stdexcept>
 
+#include "context/command_history.h"
 #include "context/control_input.h"
 
 namespace vever::context {
@@ -9,8 +11,9 @@ namespace vever::context {
 void CommandRegistry::Add(std::string control, std::string alias, std::string summary, CommandHandler run) {
   if (Find(control) || (!alias.empty() && Find(alias)))
     throw std::logic_error("command registered twice: " + control + " " + alias);
-  auto counted = [run = std::move(run)](Context& ctx) {
+  auto counted = [run = std::move(run), control, summary](Context& ctx) {
     const CommandDiagnostics per_command(ctx);
+    const CommandStep step(ctx, Step_Caption(ctx, control, summary));
     run(ctx);
   };
   commands_.push_back({std::move(control), std::move(alias), std::move(summary), std::move(counted)});
@@ -46,8 +49,17 @@ void CommandRegistry::On_Change(std::string control, ChangeHandler handler) {
 
 void CommandRegistry::Run_Change(Context& ctx, std::string_view control) const {
   const ControlName split = Split_Control_Name(control);
+  auto handles = [&](const std::string& name) {
+    return name == control || (split.index >= 0 && name == split.array);
+  };
+  if (std::none_of(change_handlers_.begin(), change_handlers_.end(),
+                   [&](const auto& h) { return handles(h.first); }))
+    return;
+  // A click that draws is undone as one step, as a command is.
+  const CommandStep step(ctx, "设置 " + Step_Caption(ctx, std::string(control), {}),
+                         CommandStep::Kind::Setting);
   for (const auto& [name, handler] : change_handlers_)
-    if (name == control || (split.index >= 0 && name == split.array)) handler(ctx, split.index);
+    if (handles(name)) handler(ctx, split.index);
 }
 
 }  // namespace vever::context

@@ -68,6 +68,8 @@ class Context {
   // The title-block boxes were filled by 初始化图签 and may since have been edited: the automatic
   // layout keeps them instead of filling them from the profile again.
   bool title_boxes_initialised = false;
+  // Undo steps open around the running command (command_history.h); only the outermost records.
+  int open_history_steps = 0;
 };
 
 // While alive, the diagnostics recorded count per command (see Context::Record_Diagnostic).

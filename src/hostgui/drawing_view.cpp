@@ -7,12 +7,14 @@
 #include <cmath>
 
 #include "cadhost/automation/pick_source.h"
+#include "hostgui/selection.h"
 
 namespace vever::hostgui {
 
 namespace {
 
 constexpr int kHighlightColor = 4;  // cyan stands out on the dark view
+constexpr double kDragStart = 4.0;  // pixels a press moves before it drags a window
 const QColor kBackground(33, 40, 48);
 
 render::RenderOptions View_Options() {
@@ -103,18 +105,35 @@ void DrawingView::Render_Cache() {
   cache_valid_ = true;
 }
 
+void DrawingView::Set_Selection(const Selection* selection) {
+  selection_ = selection;
+  update();
+}
+
 void DrawingView::Paint_Highlight(QPainter& painter) {
   const cadhost::Drawing* drawing = Shown_Drawing();
-  if (!drawing || highlighted_.empty()) return;
+  const bool selected = selection_ && !selection_->Empty();
+  if (!drawing || (highlighted_.empty() && !selected)) return;
+  std::vector<cadhost::Entity> lit;
   for (const cadhost::Entity& entity : drawing->model_space) {
-    if (cadhost::Props_Of(entity).handle != highlighted_) continue;
-    cadhost::Entity copy = entity;
-    cadhost::Props_Of(copy).color = kHighlightColor;
-    render::RenderOptions options = View_Options();
-    options.min_line_px = 3.0;
-    render::Render_Entities(*drawing, {copy}, painter, view_.To_Device(size()), options);
-    return;
+    if (cadhost::Props_Of(entity).handle != highlighted_ && !(selected && selection_->Contains(entity)))
+      continue;
+    lit.push_back(entity);
+    cadhost::Props_Of(lit.back()).color = kHighlightColor;
   }
+  render::RenderOptions options = View_Options();
+  options.min_line_px = 3.0;
+  render::Render_Entities(*drawing, lit, painter, view_.To_Device(size()), options);
+}
+
+// Left to right a solid window, right to left a dashed crossing window, as CAD programs draw them.
+void DrawingView::Paint_Window(QPainter& painter) {
+  if (!dragging_ || !press_) return;
+  const bool crossing = drag_to_.x() < press_->x();
+  painter.setPen(QPen(crossing ? QColor(120, 220, 120) : QColor(120, 170, 255), 1,
+                      crossing ? Qt::DashLine : Qt::SolidLine));
+  painter.setBrush(crossing ? QColor(120, 220, 120, 40) : QColor(120, 170, 255, 40));
+  painter.drawRect(QRectF(*press_, drag_to_).normalized());
 }
 
 void DrawingView::paintEvent(QPaintEvent*) {
@@ -123,6 +142,7 @@ void DrawingView::paintEvent(QPaintEvent*) {
   painter.drawPixmap(0, 0, cache_);
   painter.setRenderHint(QPainter::Antialiasing);
   Paint_Highlight(painter);
+  Paint_Window(painter);
 }
 
 void DrawingView::resizeEvent(QResizeEvent*) {
@@ -166,6 +186,9 @@ void DrawingView::Left_Click(QPointF device) {
   const cadhost::Point p = To_Drawing(device);
   if (pick_mode_ == PickMode::Point) {
     emit Point_Picked(p.x, p.y);
+  } else if (pick_mode_ == PickMode::None) {
+    press_ = device;
+    dragging_ = false;
   } else if (pick_mode_ == PickMode::Entity) {
     Update_Highlight(device);
     if (highlighted_.empty()) {
@@ -184,12 +207,18 @@ void DrawingView::mouseMoveEvent(QMouseEvent* event) {
     Invalidate();
   } else if (pick_mode_ == PickMode::Entity) {
     Update_Highlight(event->position());
+  } else if (press_ && (event->buttons() & Qt::LeftButton)) {
+    drag_to_ = event->position();
+    if ((drag_to_ - *press_).manhattanLength() >= kDragStart) dragging_ = true;
+    if (dragging_) update();
   }
   const cadhost::Point p = To_Drawing(event->position());
   emit Cursor_Moved(p.x, p.y);
 }
 
 void DrawingView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton)
+    Left_Release(event->position(), event->modifiers() & Qt::ShiftModifier);
   if (event->button() != Qt::MiddleButton || !panning_) return;
   panning_ = false;
   if (pick_mode_ == PickMode::None) {
@@ -199,9 +228,29 @@ void DrawingView::mouseReleaseEvent(QMouseEvent* event) {
   }
 }
 
+void DrawingView::Left_Release(QPointF device, bool add) {
+  if (!press_ || pick_mode_ != PickMode::None) return;
+  const QPointF from = *press_;
+  const bool dragged = dragging_;
+  press_.reset();
+  dragging_ = false;
+  const cadhost::Point p = To_Drawing(device);
+  if (!dragged) {
+    emit Clicked(p.x, p.y, add);
+    return;
+  }
+  update();
+  const cadhost::Point start = To_Drawing(from);
+  emit Window_Dragged(start.x, start.y, p.x, p.y, device.x() < from.x(), add);
+}
+
 void DrawingView::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape && pick_mode_ != PickMode::None) {
     emit Pick_Cancelled();
+    return;
+  }
+  if (event->key() == Qt::Key_Escape) {
+    emit Selection_Cancelled();
     return;
   }
   QWidget::keyPressEvent(event);

@@ -12,6 +12,8 @@
 
 namespace vever::hostgui {
 
+class Selection;
+
 enum class PickMode { None, Point, Entity };
 
 class DrawingView : public QWidget {
@@ -35,6 +37,8 @@ class DrawingView : public QWidget {
   void End_Pick();
   PickMode Pick_Mode() const { return pick_mode_; }
   const std::string& Highlighted() const { return highlighted_; }
+  // Painted highlighted as the pick is; may be null.
+  void Set_Selection(const Selection* selection);
 
   const ViewTransform& View() const { return view_; }
   cadhost::Point To_Drawing(QPointF device) const;
@@ -46,6 +50,11 @@ class DrawingView : public QWidget {
   void Entity_Missed();
   void Pick_Cancelled();
   void Cursor_Moved(double x, double y);
+  // Outside picks: a left click, a window dragged with the left button (crossing when dragged
+  // from right to left), Esc; `add` while Shift is held.
+  void Clicked(double x, double y, bool add);
+  void Window_Dragged(double x0, double y0, double x1, double y1, bool crossing, bool add);
+  void Selection_Cancelled();
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -63,6 +72,8 @@ class DrawingView : public QWidget {
   void Paint_Highlight(QPainter& painter);
   void Update_Highlight(QPointF device);
   void Left_Click(QPointF device);
+  void Left_Release(QPointF device, bool add);
+  void Paint_Window(QPainter& painter);
 
   cadhost::Application* app_ = nullptr;
   const cadhost::Document* shown_doc_ = nullptr;
@@ -76,6 +87,10 @@ class DrawingView : public QWidget {
   std::string highlighted_;
   bool panning_ = false;
   QPointF last_pan_;
+  const Selection* selection_ = nullptr;
+  std::optional<QPointF> press_;  // where a left button went down outside a pick
+  QPointF drag_to_;
+  bool dragging_ = false;
 };
 
 }  // namespace vever::hostgui

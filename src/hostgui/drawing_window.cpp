@@ -16,6 +16,7 @@
 
 #include "base/file_lookup.h"
 #include "cadhost/model/cad_error.h"
+#include "hostgui/drawing_edits.h"
 #include "hostgui/drawing_view.h"
 #include "vever_version.h"
 
@@ -80,6 +81,9 @@ DrawingWindow::DrawingWindow(cadhost::Application& app, QWidget* parent) : QMain
   });
   open_document = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
   Build_Menus();
+  edits_ = new DrawingEdits(app_, *view_, *this);
+  edits_->changed = [this] { Refresh(); };
+  edits_->Add_To_Window();
   view_->Set_Application(&app_);
   resize(1000, 700);
   Refresh();
@@ -175,6 +179,7 @@ void DrawingWindow::Refresh() {
   setWindowTitle(QString::fromStdString(app_.Caption()));
   Show_Document_Name();
   view_->Drawing_Changed();
+  if (edits_) edits_->Drawing_Changed();
 }
 
 void DrawingWindow::Show_Document_Name() {

@@ -18,6 +18,7 @@ class QMenu;
 
 namespace vever::hostgui {
 
+class DrawingEdits;
 class DrawingView;
 
 class DrawingWindow : public QMainWindow, public cadhost::PickSource {
@@ -30,6 +31,8 @@ class DrawingWindow : public QMainWindow, public cadhost::PickSource {
   // Caption from the application, the document on the canvas repainted.
   void Refresh();
   DrawingView& View() const { return *view_; }
+  // Edit menu, selection, 属性 dock and the undo stack of the active document.
+  DrawingEdits& Edits() const { return *edits_; }
   QString Prompt() const;
   bool Picking() const { return pick_loop_ != nullptr; }
   // What View > Diagnostics lists: why steps of the last commands drew nothing.
@@ -76,6 +79,7 @@ class DrawingWindow : public QMainWindow, public cadhost::PickSource {
 
   cadhost::Application& app_;
   DrawingView* view_ = nullptr;
+  DrawingEdits* edits_ = nullptr;
   QLabel* prompt_ = nullptr;
   QLabel* coordinates_ = nullptr;
   QLabel* document_name_ = nullptr;

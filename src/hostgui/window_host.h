@@ -25,7 +25,7 @@ class WindowHost : public cadhost::CadHost {
   cadhost::Application& Start() override;
 
   void Set_Support_Paths(std::vector<std::string> paths);
-  cadhost::Application* Running() const { return app_.get(); }
+  cadhost::Application* Running() const override { return app_.get(); }
   DrawingWindow* Window() const { return window_; }
   // After a command: the window shows what the command drew.
   void Refresh();

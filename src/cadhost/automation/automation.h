@@ -13,6 +13,7 @@
 #include "cadhost/automation/pick_source.h"
 #include "cadhost/model/cad_error.h"
 #include "cadhost/model/drawing.h"
+#include "cadhost/model/drawing_history.h"
 #include "cadhost/support/support_files.h"
 
 namespace vever::cadhost {
@@ -246,6 +247,8 @@ class Document {
   Drawing& Data() { return drawing_; }
   const Drawing& Data() const { return drawing_; }
   Application& App() const { return *app_; }
+  // The undo and redo steps of this drawing.
+  DrawingHistory& History() { return history_; }
 
   ModelSpaceObject ModelSpace() { return ModelSpaceObject(this); }
   ModelSpaceObject PaperSpace() { return ModelSpaceObject(this, true); }
@@ -306,6 +309,7 @@ class Document {
   std::string name_;
   std::string path_;
   Drawing drawing_;
+  DrawingHistory history_;
   mutable std::unordered_map<std::string, Slot> index_;
   mutable std::size_t indexed_model_ = 0;
   mutable std::size_t indexed_paper_ = 0;
@@ -368,6 +372,8 @@ class CadHost {
   virtual ~CadHost() = default;
   virtual Application& Attach() = 0;
   virtual Application& Start() = 0;
+  // The application when one runs, without attaching or starting; null otherwise.
+  virtual Application* Running() const { return nullptr; }
 };
 
 // In-process host without a window. Attach fails until Start has run; a started application has
@@ -380,7 +386,7 @@ class HeadlessHost : public CadHost {
   void Set_Unavailable(bool unavailable) { unavailable_ = unavailable; }
   void Set_Support_Paths(std::vector<std::string> paths);
   void Set_Pick_Source(PickSource* source);
-  Application* Running() const { return app_.get(); }
+  Application* Running() const override { return app_.get(); }
   int Start_Count() const { return starts_; }
 
  private:

@@ -134,6 +134,8 @@ Document& DocumentsCollection::Add(const std::string& template_name) {
   const int number = app_->Next_Drawing_Number();
   auto doc = std::make_unique<Document>(app_, "Drawing" + std::to_string(number) + ".dwg");
   doc->Data() = std::move(drawing);
+  // A command that makes its drawing undoes back to this.
+  doc->History().Set_Origin(doc->Data());
   return app_->Adopt_Document(std::move(doc));
 }
 
