@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "base/numbers.h"
 #include "commands/process_setup.h"
 #include "context/main_window_state.h"
 #include "entry/main_window.h"
@@ -40,11 +41,30 @@ Component::Component(ComponentOptions options)
   // The process component outlives the event loop; its widgets must not outlive the application.
   host_.diagnostics = [this] { return Diagnostic_Lines(ctx_); };
   host_.guide = options_.guide;
+  Hand_Profile_To_Host();
   if (QCoreApplication* app = QCoreApplication::instance())
     QObject::connect(app, &QCoreApplication::aboutToQuit, &quit_guard_, [this] { Close_Windows(); });
 }
 
 Component::~Component() { Close_Windows(); }
+
+// The drawing window reads the profile in the drawing the commands drew it in, and prints a
+// drawing without a sheet frame on the paper chosen in the main window.
+void Component::Hand_Profile_To_Host() {
+  host_.settings = &settings_;
+  host_.profile_frame = [this](const cadhost::Document& doc) -> std::optional<hostgui::ProfileFrame> {
+    const context::ProfileState& p = ctx_.profile;
+    if (!p.valid || &doc != ctx_.session.acad_doc) return std::nullopt;
+    return hostgui::ProfileFrame{p.origin_x, p.origin_y,    p.h_scale,    p.v_scale,
+                                 p.bottom,   p.plot_length, p.plot_height};
+  };
+  host_.paper_size = [this] {
+    const double width = base::Lenient_Number(ctx_.controls.Text("Text6"));
+    const double height = base::Lenient_Number(ctx_.controls.Text("Text5"));
+    if (width > 0 && height > 0) return hostgui::PaperSize{width, height};
+    return hostgui::PaperSize{};
+  };
+}
 
 void Component::Close_Windows() {
   delete window_.data();

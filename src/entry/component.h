@@ -52,6 +52,8 @@ class Component {
   const ComponentOptions& Options() const { return options_; }
 
  private:
+  void Hand_Profile_To_Host();
+
   ComponentOptions options_;
   QtUi ui_;
   base::SettingsStore settings_;

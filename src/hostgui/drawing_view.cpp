@@ -65,6 +65,12 @@ void DrawingView::Zoom_To_Extents() {
   Invalidate();
 }
 
+void DrawingView::Look_At(cadhost::Point center, double scale) {
+  follow_extents_ = false;
+  view_.Look_At(center, scale);
+  Invalidate();
+}
+
 cadhost::Point DrawingView::To_Drawing(QPointF device) const { return view_.To_Drawing(device, size()); }
 
 QPointF DrawingView::To_Device(cadhost::Point p) const {

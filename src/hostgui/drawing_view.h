@@ -32,6 +32,8 @@ class DrawingView : public QWidget {
   // whole again.
   void Drawing_Changed();
   void Zoom_To_Extents();
+  // Shows a view seen before (its centre and scale) until the user zooms to extents again.
+  void Look_At(cadhost::Point center, double scale);
 
   void Begin_Pick(PickMode mode);
   void End_Pick();

@@ -4,20 +4,29 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QStatusBar>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include "base/file_lookup.h"
+#include "base/settings_store.h"
 #include "cadhost/model/cad_error.h"
 #include "hostgui/drawing_edits.h"
 #include "hostgui/drawing_view.h"
+#include "hostgui/layers_dock.h"
+#include "hostgui/measure_tool.h"
 #include "vever_version.h"
 
 namespace vever::hostgui {
@@ -73,13 +82,16 @@ DrawingWindow::DrawingWindow(cadhost::Application& app, QWidget* parent) : QMain
   setCentralWidget(central);
 
   coordinates_ = new QLabel(this);
+  coordinates_->setObjectName("CursorReadout");
   document_name_ = new QLabel(this);
   statusBar()->addWidget(document_name_, 1);
   statusBar()->addPermanentWidget(coordinates_);
-  connect(view_, &DrawingView::Cursor_Moved, this, [this](double x, double y) {
-    coordinates_->setText(QString("%1, %2").arg(x, 0, 'f', 3).arg(y, 0, 'f', 3));
-  });
+  connect(view_, &DrawingView::Cursor_Moved, this, &DrawingWindow::Show_Cursor);
   open_document = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+  layers_dock_ = new LayersDock(this);
+  addDockWidget(Qt::RightDockWidgetArea, layers_dock_);
+  connect(layers_dock_, &LayersDock::Layers_Changed, view_, &DrawingView::Drawing_Changed);
+  setAcceptDrops(true);
   Build_Menus();
   edits_ = new DrawingEdits(app_, *view_, *this);
   edits_->changed = [this] { Refresh(); };
@@ -103,6 +115,9 @@ void DrawingWindow::Build_Menus() {
   file->addAction(tr("&Save"), QKeySequence::Save, this, &DrawingWindow::Save)->setObjectName("Save");
   file->addAction(tr("Save &As DXF..."), QKeySequence::SaveAs, this, &DrawingWindow::Ask_Save_As)
       ->setObjectName("SaveAs");
+  recent_menu_ = file->addMenu(QString::fromUtf8("最近的文件"));
+  recent_menu_->setObjectName("RecentMenu");
+  connect(recent_menu_, &QMenu::aboutToShow, this, &DrawingWindow::Fill_Recent_Menu);
   file->addSeparator();
   file->addAction(tr("Export &PNG..."), this, [this] { Ask_Export(ExportFormat::Png); })
       ->setObjectName("ExportPng");
@@ -111,6 +126,7 @@ void DrawingWindow::Build_Menus() {
   file->addAction(tr("Export P&DF..."), this, [this] { Ask_Export(ExportFormat::Pdf); })
       ->setObjectName("ExportPdf");
   Add_Plot_Style_Menu(*file);
+  Build_Print_Menu(*file);
   file->addSeparator();
   file->addAction(tr("&Close"), QKeySequence::Close, this, &QWidget::close);
   QMenu* view = menuBar()->addMenu(tr("&View"));
@@ -118,6 +134,9 @@ void DrawingWindow::Build_Menus() {
       ->setObjectName("ZoomExtents");
   view->addAction(tr("&Diagnostics..."), this, &DrawingWindow::Show_Diagnostics)
       ->setObjectName("Diagnostics");
+  view->addAction(layers_dock_->toggleViewAction());
+  QMenu* tools = menuBar()->addMenu(QString::fromUtf8("工具"));
+  tools->addAction(QString::fromUtf8("测量"), this, &DrawingWindow::Measure)->setObjectName("Measure");
   window_menu_ = menuBar()->addMenu(tr("&Window"));
   connect(window_menu_, &QMenu::aboutToShow, this, &DrawingWindow::Fill_Window_Menu);
   QMenu* help = menuBar()->addMenu(tr("&Help"));
@@ -157,6 +176,7 @@ void DrawingWindow::Fill_Window_Menu() {
     action->setCheckable(true);
     action->setChecked(app_.Has_Active_Document() && &app_.ActiveDocument() == target);
     connect(action, &QAction::triggered, this, [this, target] {
+      Remember_View();
       app_.Activate(*target);
       Refresh();
     });
@@ -180,6 +200,8 @@ void DrawingWindow::Refresh() {
   Show_Document_Name();
   view_->Drawing_Changed();
   if (edits_) edits_->Drawing_Changed();
+  if (app_.Has_Active_Document()) changes_.Notice(app_.ActiveDocument());
+  layers_dock_->Show_Layers(&app_);
 }
 
 void DrawingWindow::Show_Document_Name() {
@@ -255,6 +277,12 @@ void DrawingWindow::Bring_To_Front(const std::string& caption) {
 }
 
 void DrawingWindow::closeEvent(QCloseEvent* event) {
+  if (!Settle_Unsaved_Changes()) {
+    event->ignore();
+    return;
+  }
+  Remember_View();
+  if (settings_) settings_->Set_Value("DrawingWindow", "Geometry", saveGeometry().toBase64().toStdString());
   // Closing during a pick cancels it; the window is only hidden, the drawings stay.
   if (pick_loop_) {
     pick_result_->cancelled = true;
@@ -279,14 +307,24 @@ void DrawingWindow::New_Drawing() {
 }
 
 void DrawingWindow::Open_Dxf(const QString& path) {
-  Report(tr("Cannot open %1.").arg(path), Open_Dxf_Document(app_, path.toStdString()));
+  Remember_View();
+  const base::Status opened = Open_Dxf_Document(app_, path.toStdString());
+  Report(tr("Cannot open %1.").arg(path), opened);
   Refresh();
+  if (!opened) return;
+  changes_.Mark_Saved(app_.ActiveDocument());
+  recent_.Add(path.toStdString());
+  Restore_View(path);
 }
 
 void DrawingWindow::Save_As(const QString& path) {
   if (!app_.Has_Active_Document()) return;
   const base::Status saved = Save_Document_As(app_.ActiveDocument(), path.toStdString());
   Report(tr("Cannot save %1.").arg(path), saved);
+  if (saved) {
+    changes_.Mark_Saved(app_.ActiveDocument());
+    recent_.Add(path.toStdString());
+  }
   // What the file lacks goes to the prompt line, where it stays until the next prompt.
   QStringList warnings;
   for (const std::string& warning : saved.warnings) warnings << QString::fromStdString(warning);
@@ -354,6 +392,184 @@ void DrawingWindow::Ask_Export(ExportFormat format) {
   if (path.isEmpty()) return;
   if (!path.endsWith("." + extension, Qt::CaseInsensitive)) path += "." + extension;
   Export(path, format);
+}
+
+// ---- Checking and finishing a drawing: layers, profile readout, measure, print, habits ----
+
+void DrawingWindow::Use_Settings(base::SettingsStore* store) {
+  settings_ = store;
+  recent_ = RecentFiles(store);
+  if (!store) return;
+  const std::string geometry = store->Get_Value("DrawingWindow", "Geometry");
+  if (!geometry.empty()) restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(geometry)));
+}
+
+std::optional<ProfileFrame> DrawingWindow::Active_Frame() const {
+  if (!profile_frame || !app_.Has_Active_Document()) return std::nullopt;
+  return profile_frame(app_.ActiveDocument());
+}
+
+void DrawingWindow::Show_Cursor(double x, double y) {
+  const cadhost::Point p{x, y};
+  const std::optional<ProfileFrame> frame = Active_Frame();
+  const std::optional<ProfilePoint> at = frame ? Profile_Point_At(*frame, p) : std::nullopt;
+  coordinates_->setText(QString::fromStdString(Cursor_Readout(p, at)));
+}
+
+void DrawingWindow::Measure() {
+  const auto from = Pick_Point("测量：第一点");
+  if (!from) return;
+  const auto to = Pick_Point("测量：第二点");
+  if (!to) return;
+  prompt_->setText(QString::fromStdString(Describe(Measure_Between(*from, *to, Active_Frame()))));
+}
+
+render::Extents DrawingWindow::Sheet() const {
+  if (!app_.Has_Active_Document()) return {};
+  return Sheet_Of(app_.ActiveDocument().Data(), paper_size ? paper_size() : PaperSize{});
+}
+
+void DrawingWindow::Build_Print_Menu(QMenu& file) {
+  file.addSeparator();
+  file.addAction(QString::fromUtf8("打印..."), QKeySequence::Print, this, &DrawingWindow::Print)
+      ->setObjectName("Print");
+  file.addAction(QString::fromUtf8("打印预览..."), this, &DrawingWindow::Print_Preview)
+      ->setObjectName("PrintPreview");
+  file.addAction(QString::fromUtf8("输出 PDF..."), this, &DrawingWindow::Ask_Print_To_Pdf)
+      ->setObjectName("PrintPdf");
+}
+
+void DrawingWindow::Print() {
+  if (!app_.Has_Active_Document()) return;
+  const render::Extents sheet = Sheet();
+  QPrinter printer(QPrinter::HighResolution);
+  Set_Up_Printer(printer, sheet);
+  QPrintDialog dialog(&printer, this);
+  dialog.setObjectName("PrintDialog");
+  if (dialog.exec() != QDialog::Accepted) return;
+  Report(QString::fromUtf8("打印失败。"),
+         Print_Sheet(app_.ActiveDocument().Data(), printer, sheet, plot_style_));
+}
+
+void DrawingWindow::Print_Preview() {
+  if (!app_.Has_Active_Document()) return;
+  const render::Extents sheet = Sheet();
+  QPrinter printer(QPrinter::HighResolution);
+  Set_Up_Printer(printer, sheet);
+  QPrintPreviewDialog preview(&printer, this);
+  preview.setObjectName("PrintPreview");
+  preview.resize(size());
+  connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this, sheet](QPrinter* target) {
+    if (app_.Has_Active_Document()) Print_Sheet(app_.ActiveDocument().Data(), *target, sheet, plot_style_);
+  });
+  preview.exec();
+}
+
+void DrawingWindow::Print_To_Pdf(const QString& path) {
+  if (!app_.Has_Active_Document()) return;
+  Report(tr("Cannot write %1.").arg(path),
+         Print_Sheet_To_Pdf(app_.ActiveDocument().Data(), path.toStdString(), Sheet(), plot_style_));
+}
+
+void DrawingWindow::Ask_Print_To_Pdf() {
+  if (!app_.Has_Active_Document()) return;
+  QString path = QFileDialog::getSaveFileName(this, QString::fromUtf8("输出 PDF"),
+                                              Suggested_Name(app_, "pdf"), "PDF (*.pdf)");
+  if (path.isEmpty()) return;
+  if (!path.endsWith(".pdf", Qt::CaseInsensitive)) path += ".pdf";
+  Print_To_Pdf(path);
+}
+
+void DrawingWindow::Fill_Recent_Menu() {
+  recent_menu_->clear();
+  const std::vector<RecentFile> files = recent_.List();
+  for (const RecentFile& file : files) {
+    const QString path = QString::fromStdString(file.path);
+    connect(recent_menu_->addAction(path), &QAction::triggered, this, [this, path] {
+      if (base::File_Exists(path.toStdString())) {
+        Open_Dxf(path);
+        return;
+      }
+      recent_.Remove(path.toStdString());
+      Report(tr("Cannot open %1.").arg(path), base::Status::Failure("the file is gone"));
+    });
+  }
+  recent_menu_->setEnabled(true);
+  if (files.empty()) recent_menu_->addAction(QString::fromUtf8("（无）"))->setEnabled(false);
+}
+
+// The view of a drawing with a file is kept with that file on the recent list.
+void DrawingWindow::Remember_View() {
+  if (!app_.Has_Active_Document() || Needs_File_Name(app_.ActiveDocument())) return;
+  const ViewTransform& view = view_->View();
+  recent_.Remember_View(app_.ActiveDocument().Path(), {view.Center(), view.Scale()});
+}
+
+void DrawingWindow::Restore_View(const QString& path) {
+  if (const std::optional<SavedView> view = recent_.View_Of(path.toStdString()))
+    view_->Look_At(view->center, view->scale);
+}
+
+// Closing only hides the window and the drawings stay, unless no other window is open: then the
+// program ends with it.
+bool DrawingWindow::Closing_Ends_The_Program() const {
+  if (!QApplication::quitOnLastWindowClosed()) return false;
+  for (const QWidget* other : QApplication::topLevelWidgets()) {
+    if (other != this && other->isVisible() && other->isWindow() &&
+        !other->windowFlags().testFlag(Qt::ToolTip) && other->parentWidget() == nullptr)
+      return false;
+  }
+  return true;
+}
+
+// True when the window may close: nothing would be lost, nothing changed, or the user saved or let
+// the changes go.
+bool DrawingWindow::Settle_Unsaved_Changes() {
+  if (!Closing_Ends_The_Program()) return true;
+  const std::vector<std::string> changed = changes_.Changed_Documents(app_);
+  if (changed.empty()) return true;
+  QStringList names;
+  for (const std::string& name : changed) names << QString::fromStdString(name);
+  const QMessageBox::StandardButton answer =
+      ask_unsaved ? ask_unsaved(names)
+                  : QMessageBox::question(
+                        this, windowTitle(),
+                        QString::fromUtf8("以下图形的修改尚未保存：\n%1\n保存吗？").arg(names.join('\n')),
+                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+  if (answer == QMessageBox::Discard) return true;
+  if (answer != QMessageBox::Save) return false;
+  // Each changed drawing is saved where it lives, or under a name asked for; a refusal keeps the
+  // window open.
+  cadhost::Document* shown = app_.Has_Active_Document() ? &app_.ActiveDocument() : nullptr;
+  for (auto& doc : app_.Document_List()) {
+    if (!changes_.Has_Changes(*doc)) continue;
+    app_.Activate(*doc);
+    Refresh();
+    Save();
+    if (changes_.Has_Changes(*doc)) return false;
+  }
+  if (shown) app_.Activate(*shown);
+  Refresh();
+  return true;
+}
+
+void DrawingWindow::dragEnterEvent(QDragEnterEvent* event) {
+  for (const QUrl& url : event->mimeData()->urls()) {
+    if (url.isLocalFile() && url.toLocalFile().endsWith(".dxf", Qt::CaseInsensitive)) {
+      event->acceptProposedAction();
+      return;
+    }
+  }
+}
+
+void DrawingWindow::dropEvent(QDropEvent* event) {
+  bool opened = false;
+  for (const QUrl& url : event->mimeData()->urls()) {
+    if (!url.isLocalFile() || !url.toLocalFile().endsWith(".dxf", Qt::CaseInsensitive)) continue;
+    Open_Dxf(url.toLocalFile());
+    opened = true;
+  }
+  if (opened) event->acceptProposedAction();
 }
 
 }  // namespace vever::hostgui

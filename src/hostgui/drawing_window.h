@@ -2,6 +2,7 @@
 // The drawing window of our CAD host: the active document on a canvas, a prompt line, the File
 // menu, and the picks the commands ask for (it is the application's pick source).
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <functional>
 #include <optional>
@@ -11,15 +12,24 @@
 #include "cadhost/automation/automation.h"
 #include "cadhost/automation/pick_source.h"
 #include "hostgui/document_files.h"
+#include "hostgui/print_sheet.h"
+#include "hostgui/profile_readout.h"
+#include "hostgui/recent_files.h"
+#include "hostgui/unsaved_changes.h"
 
 class QEventLoop;
 class QLabel;
 class QMenu;
 
+namespace vever::base {
+class SettingsStore;
+}
+
 namespace vever::hostgui {
 
 class DrawingEdits;
 class DrawingView;
+class LayersDock;
 
 class DrawingWindow : public QMainWindow, public cadhost::PickSource {
   Q_OBJECT
@@ -58,8 +68,34 @@ class DrawingWindow : public QMainWindow, public cadhost::PickSource {
   // The plot style of the exports, chosen in File > Plot Style.
   PlotStyle Export_Plot_Style() const { return plot_style_; }
 
+  // The frame of the profile drawn in a document, for the status bar and the measure tool; none
+  // for a document without one.
+  std::function<std::optional<ProfileFrame>(const cadhost::Document&)> profile_frame;
+  // The sheet printed for a drawing without a sheet frame (default A1 across).
+  std::function<PaperSize()> paper_size;
+  // Asked when closing the window would end the program (no other window open) while drawings
+  // have unsaved changes, with their names: Save, Discard or Cancel. The default is a message
+  // box; tests answer here.
+  std::function<QMessageBox::StandardButton(const QStringList& names)> ask_unsaved;
+  // The settings store of the recent files, the last views and the window's geometry; without one
+  // they last as long as the window.
+  void Use_Settings(base::SettingsStore* store);
+  const RecentFiles& Recent() const { return recent_; }
+  LayersDock& Layers() const { return *layers_dock_; }
+  bool Has_Unsaved_Changes() { return !changes_.Changed_Documents(app_).empty(); }
+
+  // Tools > 测量: two point picks, the distance on the prompt line.
+  void Measure();
+  // File > 打印, 打印预览 and 输出 PDF: the sheet at true scale, layers that are off left out.
+  void Print();
+  void Print_Preview();
+  void Print_To_Pdf(const QString& path);
+  render::Extents Sheet() const;
+
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   struct PickResult;
@@ -76,6 +112,15 @@ class DrawingWindow : public QMainWindow, public cadhost::PickSource {
   void Ask_Export(ExportFormat format);
   void Report(const QString& what, const base::Status& status);
   void Show_Document_Name();
+  void Build_Print_Menu(QMenu& file);
+  void Fill_Recent_Menu();
+  void Show_Cursor(double x, double y);
+  std::optional<ProfileFrame> Active_Frame() const;
+  bool Closing_Ends_The_Program() const;
+  bool Settle_Unsaved_Changes();
+  void Remember_View();
+  void Restore_View(const QString& path);
+  void Ask_Print_To_Pdf();
 
   cadhost::Application& app_;
   DrawingView* view_ = nullptr;
@@ -87,6 +132,11 @@ class DrawingWindow : public QMainWindow, public cadhost::PickSource {
   QEventLoop* pick_loop_ = nullptr;
   PickResult* pick_result_ = nullptr;
   PlotStyle plot_style_ = PlotStyle::AsDrawn;
+  LayersDock* layers_dock_ = nullptr;
+  QMenu* recent_menu_ = nullptr;
+  base::SettingsStore* settings_ = nullptr;
+  RecentFiles recent_;
+  UnsavedChanges changes_;
 };
 
 }  // namespace vever::hostgui

@@ -55,4 +55,10 @@ void ViewTransform::Pan(QPointF device_delta) {
   center_.y += device_delta.y() / scale_;
 }
 
+void ViewTransform::Look_At(cadhost::Point center, double scale) {
+  if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(scale) || scale <= 0) return;
+  center_ = center;
+  scale_ = scale;
+}
+
 }  // namespace vever::hostgui

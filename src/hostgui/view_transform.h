@@ -21,6 +21,8 @@ class ViewTransform {
   // Scales by `factor` keeping the drawing point under `device` where it is.
   void Zoom_About(QPointF device, double factor, QSizeF viewport);
   void Pan(QPointF device_delta);
+  // A view seen before: its centre and scale; a scale that is not finite and positive is ignored.
+  void Look_At(cadhost::Point center, double scale);
 
   double Scale() const { return scale_; }  // pixels per drawing unit
   cadhost::Point Center() const { return center_; }

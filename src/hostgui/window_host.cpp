@@ -25,6 +25,11 @@ cadhost::Application& WindowHost::Start() {
     window_ = new DrawingWindow(*app_);
     window_->diagnostics = [this] { return diagnostics ? diagnostics() : std::vector<std::string>{}; };
     window_->guide = guide;
+    window_->profile_frame = [this](const cadhost::Document& doc) {
+      return profile_frame ? profile_frame(doc) : std::nullopt;
+    };
+    window_->paper_size = [this] { return paper_size ? paper_size() : PaperSize{}; };
+    window_->Use_Settings(settings);
     app_->Set_Pick_Source(window_);
   }
   window_->Refresh();

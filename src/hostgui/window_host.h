@@ -35,6 +35,11 @@ class WindowHost : public cadhost::CadHost {
   std::function<std::vector<std::string>()> diagnostics;
   // Handed to the window: the entry page of the user's guide.
   std::string guide;
+  // Handed to the window: the profile's frame in a document, the sheet of a drawing without a
+  // sheet frame, and the settings store of its recent files and last views (may stay null).
+  std::function<std::optional<ProfileFrame>(const cadhost::Document&)> profile_frame;
+  std::function<PaperSize()> paper_size;
+  base::SettingsStore* settings = nullptr;
 
  private:
   std::unique_ptr<cadhost::Application> app_;

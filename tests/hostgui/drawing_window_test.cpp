@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,6 +14,7 @@
 
 #include "common/temp_folder.h"
 #include "hostgui/drawing_view.h"
+#include "hostgui/measure_tool.h"
 #include "hostgui_fixture.h"
 #include "vever_version.h"
 
@@ -238,6 +240,53 @@ TEST_F(DrawingWindowTest, HelpGuideOpensTheGuideOrSaysWhyNot) {
   window->guide = "/nowhere/docs/README.md";
   EXPECT_EQ(Shown_Box(), "The user's guide is not installed: /nowhere/docs/README.md");
   EXPECT_EQ(opened.size(), 2);
+}
+
+}  // namespace
+}  // namespace vever::hostgui
+
+namespace vever::hostgui {
+namespace {
+
+TEST_F(DrawingWindowTest, MeasureTakesTwoPicksAndShowsTheDistanceInMetres) {
+  // A profile at 1:1000 across and 1:200 up from (0, 0).
+  window->profile_frame = [](const cadhost::Document&) {
+    return std::optional<ProfileFrame>(ProfileFrame{0, 0, 1.0, 0.2, 100, 100, 50});
+  };
+  cadhost::Point first, second;
+  QTimer::singleShot(0, window.get(), [&] {
+    first = View().To_Drawing(Device(10, 10));
+    QTest::mouseClick(&View(), Qt::LeftButton, {}, Device(10, 10));
+    QTimer::singleShot(0, window.get(), [&] {
+      EXPECT_EQ(window->Prompt(), QString::fromUtf8("测量：第二点"));
+      second = View().To_Drawing(Device(40, 50));
+      QTest::mouseClick(&View(), Qt::LeftButton, {}, Device(40, 50));
+    });
+  });
+  window->findChild<QAction*>("Measure")->trigger();
+  const Measurement expected = Measure_Between(first, second, ProfileFrame{0, 0, 1.0, 0.2, 100, 100, 50});
+  EXPECT_NEAR(expected.length, 50, 2.0 / View().View().Scale());
+  EXPECT_NEAR(*expected.metres_up, 8, 1.0 / View().View().Scale());
+  EXPECT_EQ(window->Prompt(), QString::fromStdString(Describe(expected)));
+  EXPECT_TRUE(window->Prompt().contains(QString::fromUtf8("垂直")));
+}
+
+TEST_F(DrawingWindowTest, TheStatusBarReadsTheProfileUnderTheCursor) {
+  auto* readout = window->findChild<QLabel*>("CursorReadout");
+  ASSERT_NE(readout, nullptr);
+  QTest::mouseMove(&View(), Device(50, 25));
+  EXPECT_FALSE(readout->text().contains(QString::fromUtf8("高程"))) << "no profile yet";
+  window->profile_frame = [](const cadhost::Document&) {
+    return std::optional<ProfileFrame>(ProfileFrame{0, 0, 1.0, 0.2, 100, 100, 50});
+  };
+  const QPoint at = Device(50, 25);
+  QTest::mouseMove(&View(), at + QPoint(1, 0));
+  QTest::mouseMove(&View(), at);
+  const cadhost::Point p = View().To_Drawing(at);
+  EXPECT_EQ(readout->text().toStdString(),
+            Cursor_Readout(p, Profile_Point_At(ProfileFrame{0, 0, 1.0, 0.2, 100, 100, 50}, p)));
+  EXPECT_NEAR(To_Profile(ProfileFrame{0, 0, 1.0, 0.2, 100, 100, 50}, p).elevation, 105, 0.2);
+  EXPECT_TRUE(readout->text().contains(QString::fromUtf8("  高程 10")));
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ TEST_F(WindowHostTest, AttachNeedsTheOpenWindowAndStartOpensIt) {
 
   // Closing the window hides it: attaching fails, starting shows the same drawings again.
   app.ActiveDocument().ModelSpace().AddText("留下", {0, 0}, 3);
+  host.Window()->ask_unsaved = [](const QStringList&) { return QMessageBox::Discard; };  // the last window
   host.Window()->close();
   EXPECT_THROW(host.Attach(), cadhost::Cad_Error);
   EXPECT_EQ(&host.Start(), &app);
