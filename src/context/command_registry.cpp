@@ -11,6 +11,7 @@ void CommandRegistry::Add(std::string control, std::string alias, std::string su
     throw std::logic_error("command registered twice: " + control + " " + alias);
   auto counted = [run = std::move(run)](Context& ctx) {
     const CommandDiagnostics per_command(ctx);
+    const base::ReadCacheScope reads(ctx.read_cache);
     run(ctx);
   };
   commands_.push_back({std::move(control), std::move(alias), std::move(summary), std::move(counted)});
@@ -33,6 +34,7 @@ void CommandRegistry::Run_Before(std::string_view control, std::function<bool(Co
   for (auto& command : commands_) {
     if (command.control != control) continue;
     command.run = [before = std::move(before), run = std::move(command.run)](Context& ctx) {
+      const base::ReadCacheScope reads(ctx.read_cache);  // the step before reads with the command
       if (before(ctx)) run(ctx);
     };
     return;
