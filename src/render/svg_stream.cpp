@@ -21,10 +21,38 @@ namespace {
 using Attributes = std::vector<std::pair<QString, QString>>;
 
 // Six significant digits, as Qt's own SVG output writes them; at 100 units a millimetre that is
-// a hundredth of a millimetre on an A0 sheet.
+// a hundredth of a millimetre on an A0 sheet. Page coordinates (1 to 10^6) take the quick way:
+// a scaled integer; small and huge values the general one.
 void Append_Number(QByteArray& out, double value) {
   if (!std::isfinite(value)) value = 0;
-  if (value == 0) value = 0;  // no "-0"
+  const double magnitude = std::fabs(value);
+  if (magnitude >= 1 && magnitude < 1e6) {
+    int decimals = 5;
+    for (double limit = 10; magnitude >= limit; limit *= 10) --decimals;
+    static constexpr double kScale[] = {1, 10, 100, 1000, 10000, 100000};
+    long long scaled = std::llround(magnitude * kScale[decimals]);
+    if (scaled >= 1000000) {  // rounded up into the next digit: one decimal fewer
+      scaled = std::llround(magnitude * kScale[decimals > 0 ? --decimals : 0]);
+    }
+    while (decimals > 0 && scaled % 10 == 0) {
+      scaled /= 10;
+      --decimals;
+    }
+    char text[24];
+    char* end = std::to_chars(text, text + sizeof text, scaled).ptr;
+    if (value < 0) out.append('-');
+    const int whole = static_cast<int>(end - text) - decimals;
+    out.append(text, whole);
+    if (decimals > 0) {
+      out.append('.');
+      out.append(text + whole, decimals);
+    }
+    return;
+  }
+  if (magnitude < 1e-9) {
+    out.append('0');
+    return;
+  }
   char text[32];
   const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6).ptr;
   out.append(text, end - text);
@@ -128,7 +156,10 @@ QPaintEngine::PaintEngineFeatures Features() {
 
 class SvgStreamEngine : public QPaintEngine {
  public:
-  SvgStreamEngine(QIODevice& out, const SvgPage& page) : QPaintEngine(Features()), xml_(&out), page_(page) {
+  SvgStreamEngine(QIODevice& out, const SvgPage& page)
+      : QPaintEngine(Features()), out_(out), chunk_device_(&chunk_), page_(page) {
+    chunk_device_.open(QIODevice::WriteOnly);
+    xml_.setDevice(&chunk_device_);
     xml_.setAutoFormatting(true);
     xml_.setAutoFormattingIndent(0);
   }
@@ -166,7 +197,8 @@ class SvgStreamEngine : public QPaintEngine {
     group_open_ = false;
     xml_.writeEndElement();  // the defaults
     xml_.writeEndDocument();
-    return !xml_.hasError();
+    Pass_On(0);
+    return !xml_.hasError() && !failed_;
   }
 
   void updateState(const QPaintEngineState& state) override {
@@ -289,6 +321,15 @@ class SvgStreamEngine : public QPaintEngine {
     group_dirty_ = true;
   }
 
+  // The writer's output goes to the file in pieces of a few pages: its many small writes would
+  // otherwise each go through the device.
+  void Pass_On(qsizetype at_least) {
+    if (chunk_.size() < at_least || chunk_.isEmpty()) return;
+    if (out_.write(chunk_) != chunk_.size()) failed_ = true;
+    chunk_.truncate(0);
+    chunk_device_.seek(0);
+  }
+
   void Close_Group() {
     if (group_open_) xml_.writeEndElement();
     group_open_ = false;
@@ -296,6 +337,7 @@ class SvgStreamEngine : public QPaintEngine {
 
   // An element under a group holding the painter's state, opened only when the state changed.
   void Start_Element(const char* name) {
+    Pass_On(kChunkBytes);
     if (group_dirty_ || !group_open_) {
       Close_Group();
       xml_.writeStartElement("g");
@@ -307,7 +349,13 @@ class SvgStreamEngine : public QPaintEngine {
     if (cosmetic_) xml_.writeAttribute("vector-effect", "non-scaling-stroke");
   }
 
+  static constexpr qsizetype kChunkBytes = 64 * 1024;
+
+  QIODevice& out_;
+  QByteArray chunk_;
+  QBuffer chunk_device_;
   QXmlStreamWriter xml_;
+  bool failed_ = false;
   SvgPage page_;
   Attributes group_;
   bool group_open_ = false;

@@ -89,23 +89,22 @@ TEST(SvgStream, LooksLikeQtsGenerator) {
   EXPECT_LT(differ, ink / 100) << differ << " of " << ink << " inked pixels differ";
 }
 
-// A device that records how much had arrived when each element was painted.
-TEST(SvgStream, WritesEachElementAsItIsPainted) {
+// The output holds what was painted before the painter ends, all but the last few pages.
+TEST(SvgStream, WritesElementsAsTheyArePainted) {
   QByteArray out;
   QBuffer buffer(&out);
   buffer.open(QIODevice::WriteOnly);
   SvgStream svg(buffer, {QSize(1000, 1000), QRectF(0, 0, 1000, 1000), 2540, "t"});
   QPainter painter(&svg);
-  qsizetype before = out.size();
-  for (int i = 0; i < 100; ++i) {
+  for (int i = 0; i < 20000; ++i) {
     painter.setPen(QPen(i % 2 ? Qt::red : Qt::blue, 2));
     painter.drawLine(QPointF(i, 0), QPointF(i, 500));
   }
-  EXPECT_GT(out.size(), before + 100 * 20);  // the lines are in the output before the painter ends
-  before = out.size();
+  const qsizetype painted = out.size();
+  EXPECT_GT(painted, 20000 * 20);
   painter.end();
   EXPECT_TRUE(out.endsWith("</svg>\n")) << out.right(40).toStdString();
-  EXPECT_LT(out.size() - before, 40);
+  EXPECT_LT(out.size() - painted, 100 * 1024);
   EXPECT_TRUE(QSvgRenderer(out).isValid());
 }
 
