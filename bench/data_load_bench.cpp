@@ -91,8 +91,7 @@ void Write_Hole(DataSet& set, int i, int holes, bool sparse) {
   Write(set, name + ".-f", "0,0\r\n" + Lines(kLayers, [&](int k) { return depth(k) + ",80"; }), false);
 }
 
-DataSet Make_Data_Set(int holes, bool sparse) {
-  DataSet set;
+void Make_Data_Set(DataSet& set, int holes, bool sparse) {
   set.folder = std::filesystem::temp_directory_path() / ("vever_bench_data_" + std::to_string(::getpid()) + "_" +
                                                          std::to_string(holes) + (sparse ? "_sparse" : "_full"));
   std::filesystem::remove_all(set.folder);
@@ -102,13 +101,15 @@ DataSet Make_Data_Set(int holes, bool sparse) {
               [](int k) { return k % 3 == 0 ? "ZK" + std::to_string(1000 + k / 3) : std::to_string(k * 5); }),
         true);
   for (int i = 0; i < holes; ++i) Write_Hole(set, i, holes, sparse);
-  return set;
 }
 
 const DataSet& Set_Of(int holes, bool sparse) {
   static std::map<std::pair<int, bool>, std::unique_ptr<DataSet>> sets;
   auto& set = sets[{holes, sparse}];
-  if (!set) set = std::make_unique<DataSet>(Make_Data_Set(holes, sparse));
+  if (!set) {
+    set = std::make_unique<DataSet>();
+    Make_Data_Set(*set, holes, sparse);
+  }
   return *set;
 }
 const DataSet& Full_Set(const benchmark::State& state) { return Set_Of(static_cast<int>(state.range(0)), false); }
