@@ -65,10 +65,11 @@ void BM_OnePassToDxf(benchmark::State& state) {
 // before the command kept what it read.
 void BM_OnePassWithoutReadCache(benchmark::State& state) {
   const Profile& profile = The_Profile(static_cast<int>(state.range(0)));
+  const std::string out = (profile.folder / "out-without-cache.dxf").string();
   for (auto _ : state) {
     Session run(profile);
     borehole::Click_Command1(run.ctx);
-    benchmark::DoNotOptimize(run.ctx.session.acad_doc->Data().model_space.size());
+    if (!cadhost::Save_Dxf(run.ctx.session.acad_doc->Data(), out)) state.SkipWithError("DXF not written");
   }
 }
 
