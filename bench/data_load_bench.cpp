@@ -1,6 +1,8 @@
 // Loading a large borehole data set against reading the same bytes from disk (the limit).
-// 2 000 holes with 50 layers each and every per-hole file; one variant leaves half of the
-// per-hole file kinds out, so every miss goes through the case-insensitive lookup.
+// 50, 500 and 2 000 holes with 50 layers each and every per-hole file; one variant leaves half of
+// the per-hole file kinds out, so every miss goes through the case-insensitive lookup. The load
+// and the drawing's reads run as a command runs them (the read cache in force), and without it
+// as the reference of what every step reading for itself costs.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -8,9 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/read_cache.h"
 #include "base/settings_store.h"
 #include "base/ui.h"
 #include "cadhost/automation/automation.h"
@@ -22,7 +28,6 @@ namespace {
 
 using namespace vever;
 
-constexpr int kHoles = 2000;
 constexpr int kLayers = 50;
 
 struct DataSet {
@@ -50,7 +55,7 @@ void Write(DataSet& set, const std::string& name, const std::string& text, bool 
 
 // Holes ZK0001 ...; samples of kinds "1" and "2" only in the last hole, so the legend scan reads
 // every sample file.
-void Write_Hole(DataSet& set, int i, bool sparse) {
+void Write_Hole(DataSet& set, int i, int holes, bool sparse) {
   const std::string name = "ZK" + std::to_string(1000 + i);
   const auto depth = [](int k) { return std::to_string(k + 1) + ".5"; };
   Write(set, name + ".ZK",
@@ -65,7 +70,7 @@ void Write_Hole(DataSet& set, int i, bool sparse) {
   Write(set, name + ".-m",
         Lines(3 * kLayers, [&](int k) { return k % 3 == 2 ? std::to_string(k % 200) + ".5" : depth(k / 3); }),
         true);
-  const bool last = i == kHoles - 1;
+  const bool last = i == holes - 1;
   Write(set, name + ".-o",
         Lines(3 * kLayers,
               [&](int k) {
@@ -86,28 +91,29 @@ void Write_Hole(DataSet& set, int i, bool sparse) {
   Write(set, name + ".-f", "0,0\r\n" + Lines(kLayers, [&](int k) { return depth(k) + ",80"; }), false);
 }
 
-DataSet Make_Data_Set(bool sparse) {
-  DataSet set;
-  set.folder = std::filesystem::temp_directory_path() /
-               ("vever_bench_data_" + std::to_string(::getpid()) + (sparse ? "_sparse" : "_full"));
+void Make_Data_Set(DataSet& set, int holes, bool sparse) {
+  set.folder = std::filesystem::temp_directory_path() / ("vever_bench_data_" + std::to_string(::getpid()) + "_" +
+                                                         std::to_string(holes) + (sparse ? "_sparse" : "_full"));
   std::filesystem::remove_all(set.folder);
   std::filesystem::create_directories(set.folder);
   Write(set, "pm.-k",
-        Lines(3 * kHoles,
+        Lines(3 * holes,
               [](int k) { return k % 3 == 0 ? "ZK" + std::to_string(1000 + k / 3) : std::to_string(k * 5); }),
         true);
-  for (int i = 0; i < kHoles; ++i) Write_Hole(set, i, sparse);
-  return set;
+  for (int i = 0; i < holes; ++i) Write_Hole(set, i, holes, sparse);
 }
 
-const DataSet& Full_Set() {
-  static const DataSet set = Make_Data_Set(false);
-  return set;
+const DataSet& Set_Of(int holes, bool sparse) {
+  static std::map<std::pair<int, bool>, std::unique_ptr<DataSet>> sets;
+  auto& set = sets[{holes, sparse}];
+  if (!set) {
+    set = std::make_unique<DataSet>();
+    Make_Data_Set(*set, holes, sparse);
+  }
+  return *set;
 }
-const DataSet& Sparse_Set() {
-  static const DataSet set = Make_Data_Set(true);
-  return set;
-}
+const DataSet& Full_Set(const benchmark::State& state) { return Set_Of(static_cast<int>(state.range(0)), false); }
+const DataSet& Sparse_Set(const benchmark::State& state) { return Set_Of(static_cast<int>(state.range(0)), true); }
 
 std::size_t Read_Bytes(const std::vector<std::string>& files) {
   std::size_t total = 0;
@@ -132,9 +138,12 @@ struct Session {
   }
 };
 
+// What the drawing steps read of each hole: the layers in four steps (depth labels and the three
+// of the lithology fill), every other file once.
 void Read_Drawing_Files(context::Context& ctx) {
   for (int i = 0; i < ctx.boreholes.Hole_Count(); ++i) {
-    benchmark::DoNotOptimize(data::Read_Intervals(data::Hole_File(ctx, i, ".-c")));
+    for (int step = 0; step < 4; ++step)
+      benchmark::DoNotOptimize(data::Read_Intervals(data::Hole_File(ctx, i, ".-c")));
     benchmark::DoNotOptimize(
         data::Read_Intervals(data::Hole_File(ctx, i, ".-g"), {.skip_incomplete = false}));
     for (const char* ext : {".-m", ".-n", ".-q", ".-o"}) {
@@ -145,59 +154,45 @@ void Read_Drawing_Files(context::Context& ctx) {
   }
 }
 
-void BM_Raw_Bytes_Of_Load(benchmark::State& state) {
-  const auto& set = Full_Set();
+void Raw_Bytes(benchmark::State& state, const DataSet& set, bool every_file) {
   std::size_t bytes = 0;
-  for (auto _ : state) bytes = Read_Bytes(set.load_files);
+  for (auto _ : state) bytes = Read_Bytes(every_file ? set.all_files : set.load_files);
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
 }
 
-void BM_Load_Borehole_Set(benchmark::State& state) {
-  Session session(Full_Set());
+// The load (and with every_file the drawing's reads) in one command, with or without its cache.
+void Load(benchmark::State& state, const DataSet& set, bool every_file, bool cached) {
+  Session session(set);
   for (auto _ : state) {
+    std::optional<base::ReadCacheScope> command;
+    if (cached) command.emplace(session.ctx.read_cache);
     if (!data::Load_Borehole_Set(session.ctx)) state.SkipWithError("load failed");
+    if (every_file) Read_Drawing_Files(session.ctx);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(Read_Bytes(Full_Set().load_files)) * state.iterations());
+  const auto& files = every_file ? set.all_files : set.load_files;
+  state.SetBytesProcessed(static_cast<std::int64_t>(Read_Bytes(files)) * state.iterations());
 }
 
-void BM_Raw_Bytes_Of_Every_File(benchmark::State& state) {
-  const auto& set = Full_Set();
-  std::size_t bytes = 0;
-  for (auto _ : state) bytes = Read_Bytes(set.all_files);
-  state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
-}
+void BM_Raw_Bytes_Of_Load(benchmark::State& s) { Raw_Bytes(s, Full_Set(s), false); }
+void BM_Load_Borehole_Set(benchmark::State& s) { Load(s, Full_Set(s), false, true); }
+void BM_Load_Borehole_Set_Without_Cache(benchmark::State& s) { Load(s, Full_Set(s), false, false); }
+void BM_Raw_Bytes_Of_Every_File(benchmark::State& s) { Raw_Bytes(s, Full_Set(s), true); }
+void BM_Load_And_Read_Every_File(benchmark::State& s) { Load(s, Full_Set(s), true, true); }
+void BM_Load_And_Read_Every_File_Without_Cache(benchmark::State& s) { Load(s, Full_Set(s), true, false); }
+void BM_Raw_Bytes_Of_Sparse_Load(benchmark::State& s) { Raw_Bytes(s, Sparse_Set(s), false); }
+void BM_Load_Sparse_Borehole_Set(benchmark::State& s) { Load(s, Sparse_Set(s), false, true); }
+void BM_Load_Sparse_Borehole_Set_Without_Cache(benchmark::State& s) { Load(s, Sparse_Set(s), false, false); }
 
-void BM_Load_And_Read_Every_File(benchmark::State& state) {
-  Session session(Full_Set());
-  for (auto _ : state) {
-    if (!data::Load_Borehole_Set(session.ctx)) state.SkipWithError("load failed");
-    Read_Drawing_Files(session.ctx);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(Read_Bytes(Full_Set().all_files)) * state.iterations());
-}
-
-void BM_Raw_Bytes_Of_Sparse_Load(benchmark::State& state) {
-  const auto& set = Sparse_Set();
-  std::size_t bytes = 0;
-  for (auto _ : state) bytes = Read_Bytes(set.load_files);
-  state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
-}
-
-void BM_Load_Sparse_Borehole_Set(benchmark::State& state) {
-  Session session(Sparse_Set());
-  for (auto _ : state) {
-    if (!data::Load_Borehole_Set(session.ctx)) state.SkipWithError("load failed");
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(Read_Bytes(Sparse_Set().load_files)) *
-                          state.iterations());
-}
-
-BENCHMARK(BM_Raw_Bytes_Of_Load)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Load_Borehole_Set)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Raw_Bytes_Of_Every_File)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Load_And_Read_Every_File)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Raw_Bytes_Of_Sparse_Load)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Load_Sparse_Borehole_Set)->Unit(benchmark::kMillisecond);
+#define HOLES(bench) BENCHMARK(bench)->Arg(50)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)
+HOLES(BM_Raw_Bytes_Of_Load);
+HOLES(BM_Load_Borehole_Set);
+HOLES(BM_Load_Borehole_Set_Without_Cache);
+HOLES(BM_Raw_Bytes_Of_Every_File);
+HOLES(BM_Load_And_Read_Every_File);
+HOLES(BM_Load_And_Read_Every_File_Without_Cache);
+HOLES(BM_Raw_Bytes_Of_Sparse_Load);
+HOLES(BM_Load_Sparse_Borehole_Set);
+HOLES(BM_Load_Sparse_Borehole_Set_Without_Cache);
 
 }  // namespace
 

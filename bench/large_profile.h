@@ -13,8 +13,16 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/read_cache.h"
+#include "base/settings_store.h"
+#include "base/ui.h"
+#include "borehole/borehole_commands.h"
+#include "cadhost/automation/automation.h"
 #include "cadhost/dxf/dxf_writer.h"
 #include "cadhost/model/drawing.h"
+#include "cadhost/session.h"
+#include "context/context.h"
+#include "draw/profile_session.h"
 
 namespace vever::bench {
 
@@ -126,5 +134,32 @@ inline const Profile& The_Profile(int holes) {
   if (!profile) profile = std::make_unique<Profile>(holes);
   return *profile;
 }
+
+// A fresh process state, as the command line makes it, pointed at the generated profile.
+struct Session {
+  base::RecordingUi ui;
+  base::SettingsStore settings;
+  cadhost::HeadlessHost host;
+  context::Context ctx;
+  explicit Session(const Profile& p) : settings((p.folder / "settings.ini").string()), ctx(ui, settings, host) {
+    ctx.controls.Set_Text("txt_zppath", (p.folder / "P.PM").string());
+    ctx.controls.Set_Text("txt_zkpath", (p.folder / "zk").string());
+    ctx.controls.Set_Checked("Check1(3)", true);
+    for (int k : {4, 5, 6, 7, 8, 9}) ctx.controls.Set_Checked("Check2(" + std::to_string(k) + ")", true);
+    for (int k : {1, 2, 3, 4, 6, 7, 8, 10, 11, 12, 13, 14, 15}) {
+      ctx.controls.Set_Checked("chk_zk(" + std::to_string(k) + ")", true);
+    }
+    ctx.sys_path_override = (p.folder / "sys").string();
+    ctx.tq_path_override = (p.folder / "sys" / "tq").string() + "/";
+    draw::Open_Cad_Session(ctx.session, ui);
+    ctx.session.acad_app->Preferences().support_paths = {(p.folder / "sys" / "pat").string(),
+                                                         (p.folder / "sys" / "lin").string()};
+  }
+  // "一次绘图" as the command runs it: every file read once (the command's read cache).
+  void Draw_One_Pass() {
+    const base::ReadCacheScope reads(ctx.read_cache);
+    borehole::Click_Command1(ctx);
+  }
+};
 
 }  // namespace vever::bench

@@ -34,30 +34,8 @@ using namespace vever;
 namespace fs = std::filesystem;
 
 using bench::Profile;
+using bench::Session;
 using bench::The_Profile;
-
-// A fresh process state, as the command line makes it, pointed at the generated profile.
-struct Session {
-  base::RecordingUi ui;
-  base::SettingsStore settings;
-  cadhost::HeadlessHost host;
-  context::Context ctx;
-  explicit Session(const Profile& p)
-      : settings((p.folder / "settings.ini").string()), ctx(ui, settings, host) {
-    ctx.controls.Set_Text("txt_zppath", (p.folder / "P.PM").string());
-    ctx.controls.Set_Text("txt_zkpath", (p.folder / "zk").string());
-    ctx.controls.Set_Checked("Check1(3)", true);
-    for (int k : {4, 5, 6, 7, 8, 9}) ctx.controls.Set_Checked("Check2(" + std::to_string(k) + ")", true);
-    for (int k : {1, 2, 3, 4, 6, 7, 8, 10, 11, 12, 13, 14, 15}) {
-      ctx.controls.Set_Checked("chk_zk(" + std::to_string(k) + ")", true);
-    }
-    ctx.sys_path_override = (p.folder / "sys").string();
-    ctx.tq_path_override = (p.folder / "sys" / "tq").string() + "/";
-    draw::Open_Cad_Session(ctx.session, ui);
-    ctx.session.acad_app->Preferences().support_paths = {(p.folder / "sys" / "pat").string(),
-                                                         (p.folder / "sys" / "lin").string()};
-  }
-};
 
 double Peak_Memory_Mb() {
   rusage usage{};
@@ -72,7 +50,7 @@ void BM_OnePassToDxf(benchmark::State& state) {
   std::size_t diagnostics = 0;
   for (auto _ : state) {
     Session run(profile);
-    borehole::Click_Command1(run.ctx);
+    run.Draw_One_Pass();
     if (!cadhost::Save_Dxf(run.ctx.session.acad_doc->Data(), out)) state.SkipWithError("DXF not written");
     entities = run.ctx.session.acad_doc->Data().model_space.size();
     diagnostics = run.ctx.diagnostics.size();
@@ -83,11 +61,23 @@ void BM_OnePassToDxf(benchmark::State& state) {
   state.counters["peak_rss_MB"] = Peak_Memory_Mb();
 }
 
+// Reference: the same drawing with every step reading and looking up its files again, as it did
+// before the command kept what it read.
+void BM_OnePassWithoutReadCache(benchmark::State& state) {
+  const Profile& profile = The_Profile(static_cast<int>(state.range(0)));
+  const std::string out = (profile.folder / "out-without-cache.dxf").string();
+  for (auto _ : state) {
+    Session run(profile);
+    borehole::Click_Command1(run.ctx);
+    if (!cadhost::Save_Dxf(run.ctx.session.acad_doc->Data(), out)) state.SkipWithError("DXF not written");
+  }
+}
+
 // Reference: the drawing of the same profile written alone, to memory and to a file.
 void BM_DxfWriteAlone(benchmark::State& state) {
   const Profile& profile = The_Profile(static_cast<int>(state.range(0)));
   Session run(profile);
-  borehole::Click_Command1(run.ctx);
+  run.Draw_One_Pass();
   const cadhost::Drawing& drawing = run.ctx.session.acad_doc->Data();
   std::size_t bytes = 0;
   for (auto _ : state) {
@@ -111,8 +101,9 @@ void BM_ReadingAlone(benchmark::State& state) {
   }
 }
 
-// 500 holes is the profile asked for; 50 shows whether the cost grows in proportion.
-BENCHMARK(BM_OnePassToDxf)->Arg(500)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(3);
+// 500 holes is the profile asked for; 50 and 2000 show whether the cost grows in proportion.
+BENCHMARK(BM_OnePassToDxf)->Arg(500)->Arg(50)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OnePassWithoutReadCache)->Arg(500)->Arg(50)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DxfWriteAlone)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadingAlone)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3);
 

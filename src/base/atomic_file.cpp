@@ -15,6 +15,8 @@
 #include <mutex>
 #include <streambuf>
 
+#include "base/read_cache.h"
+
 namespace vever::base {
 
 namespace {
@@ -284,6 +286,7 @@ Status AtomicFile::Commit() {
     return Status::Failure(Error());
   }
   d.committed = true;
+  Note_Own_Write();
   if (!d.temp.empty()) {
     // Make the rename itself durable; a failure here no longer endangers either version.
     const int dir_fd = ::open(Folder_Of(d.target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

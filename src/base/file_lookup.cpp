@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/read_cache.h"
 #include "base/text_codec.h"
 
 namespace vever::base {
@@ -72,6 +73,57 @@ std::optional<std::string> Resolve_Components(const std::string& path, bool keep
   return current;
 }
 
+std::optional<std::string> Find_On_Disk(const std::string& path) {
+  if (Exists(path)) return path;
+  return Resolve_Components(path, false);
+}
+
+// With a cache in force: the path through the listings of its folders, each folder listed once
+// per command. A folder that cannot be listed as spelled is itself looked up ignoring case.
+std::optional<std::string> Find_Listed(ReadCache& cache, const std::string& path) {
+  const auto slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : slash == 0 ? "/" : path.substr(0, slash);
+  const std::string leaf = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (leaf.empty() || leaf == "." || leaf == "..") return Find_On_Disk(path);
+  const FolderListing* listing = cache.Listing(folder);
+  std::string real_folder = folder;
+  if (!listing) {
+    if (folder.empty() || folder == "/") return std::nullopt;
+    const auto found_folder = Find_Listed(cache, folder);
+    if (!found_folder || !(listing = cache.Listing(*found_folder))) return std::nullopt;
+    real_folder = *found_folder;
+  }
+  if (listing->names.count(leaf)) return real_folder == folder ? path : Join(real_folder, leaf);
+  const auto match = listing->by_lower.find(To_Lower_Ascii(leaf));
+  if (match == listing->by_lower.end()) return std::nullopt;
+  return Join(real_folder, match->second);
+}
+
+// The listed type of an existing path, when the listing knows it (not for links).
+std::optional<bool> Listed_As_Folder(ReadCache& cache, const std::string& found) {
+  const auto slash = found.rfind('/');
+  if (slash == std::string::npos || slash + 1 == found.size()) return std::nullopt;
+  const FolderListing* listing = cache.Listing(slash == 0 ? "/" : found.substr(0, slash));
+  if (!listing) return std::nullopt;
+  const auto entry = listing->names.find(found.substr(slash + 1));
+  if (entry == listing->names.end()) return std::nullopt;
+  if (entry->second == DT_DIR) return true;
+  if (entry->second == DT_REG) return false;
+  return std::nullopt;
+}
+
+bool Is_Folder(const std::string& found, bool* exists) {
+  if (ReadCache* cache = Current_Read_Cache()) {
+    if (const auto folder = Listed_As_Folder(*cache, found)) {
+      *exists = true;
+      return *folder;
+    }
+  }
+  struct stat st;
+  *exists = stat(found.c_str(), &st) == 0;
+  return *exists && S_ISDIR(st.st_mode);
+}
+
 }  // namespace
 
 std::string Normalize_Separators(std::string_view path) {
@@ -83,20 +135,20 @@ std::string Normalize_Separators(std::string_view path) {
 std::optional<std::string> Find_File(std::string_view path) {
   const std::string normal = Normalize_Separators(path);
   if (normal.empty()) return std::nullopt;
-  if (Exists(normal)) return normal;
-  return Resolve_Components(normal, false);
+  if (ReadCache* cache = Current_Read_Cache()) return Find_Listed(*cache, normal);
+  return Find_On_Disk(normal);
 }
 
 bool File_Exists(std::string_view path) {
   const auto found = Find_File(path);
-  struct stat st;
-  return found && stat(found->c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  bool exists = false;
+  return found && !Is_Folder(*found, &exists) && exists;
 }
 
 bool Folder_Exists(std::string_view path) {
   const auto found = Find_File(path);
-  struct stat st;
-  return found && stat(found->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  bool exists = false;
+  return found && Is_Folder(*found, &exists);
 }
 
 std::string Resolve_Path(std::string_view path) {

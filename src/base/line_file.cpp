@@ -11,6 +11,7 @@
 
 #include "base/atomic_file.h"
 #include "base/file_lookup.h"
+#include "base/read_cache.h"
 #include "base/text_codec.h"
 
 namespace vever::base {
@@ -58,9 +59,7 @@ std::optional<std::string> Read_Bounded(int fd, std::size_t size_hint, std::stri
   }
 }
 
-}  // namespace
-
-std::optional<std::string> Read_Data_File(const std::string& path, std::string* why) {
+std::optional<std::string> Read_From_Disk(const std::string& path, std::string* why) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return Refuse(why, std::string("不能打开：") + std::strerror(errno));
   struct stat st;
@@ -76,6 +75,21 @@ std::optional<std::string> Read_Data_File(const std::string& path, std::string* 
   }
   close(fd);
   return bytes;
+}
+
+}  // namespace
+
+std::optional<std::string> Read_Data_File(const std::string& path, std::string* why) {
+  ReadCache* cache = Current_Read_Cache();
+  if (!cache) return Read_From_Disk(path, why);
+  const CachedBytes* read = cache->Find_Bytes(path);
+  if (!read) {
+    CachedBytes fresh;
+    fresh.bytes = Read_From_Disk(path, &fresh.why);
+    read = &cache->Keep_Bytes(path, std::move(fresh));
+  }
+  if (!read->bytes && why) *why = read->why;
+  return read->bytes;
 }
 
 std::optional<std::vector<std::string>> Read_Line_File(const std::string& path, std::string* why) {

@@ -14,6 +14,7 @@ void CommandRegistry::Add(std::string control, std::string alias, std::string su
   auto counted = [run = std::move(run), control, summary](Context& ctx) {
     const CommandDiagnostics per_command(ctx);
     const CommandStep step(ctx, Step_Caption(ctx, control, summary));
+    const base::ReadCacheScope reads(ctx.read_cache);
     run(ctx);
   };
   commands_.push_back({std::move(control), std::move(alias), std::move(summary), std::move(counted)});
@@ -36,6 +37,7 @@ void CommandRegistry::Run_Before(std::string_view control, std::function<bool(Co
   for (auto& command : commands_) {
     if (command.control != control) continue;
     command.run = [before = std::move(before), run = std::move(command.run)](Context& ctx) {
+      const base::ReadCacheScope reads(ctx.read_cache);  // the step before reads with the command
       if (before(ctx)) run(ctx);
     };
     return;

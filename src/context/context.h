@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/read_cache.h"
 #include "base/settings_store.h"
 #include "base/ui.h"
 #include "cadhost/session.h"
@@ -49,6 +50,10 @@ class Context {
 
   // Session objects
   cadhost::CadSession session;
+
+  // What the running command has listed and read (each file once per command); in force while a
+  // command of the registry runs, empty otherwise.
+  base::ReadCache read_cache;
 
   std::vector<Diagnostic> diagnostics;
   // Within a command, a failure that repeats with the same step and reason (a missing layer hit

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "base/file_lookup.h"
+#include "base/read_cache.h"
 #include "base/text_codec.h"
 
 namespace vever::data {
@@ -70,6 +71,8 @@ const Listing& Folder_Listing(const std::string& folder, const struct stat& st) 
 
 std::string Resolve_Data_File(std::string_view path) {
   std::string normal = base::Normalize_Separators(path);
+  // Within a command the read cache lists each folder once and trusts it.
+  if (base::Current_Read_Cache()) return base::Find_File(normal).value_or(normal);
   struct stat st;
   if (normal.empty() || stat(normal.c_str(), &st) == 0) return normal;
   const auto slash = normal.rfind('/');
@@ -91,6 +94,10 @@ namespace vever::data {
 
 std::optional<std::string> Find_Data_File(std::string_view path) {
   std::string resolved = Resolve_Data_File(path);
+  if (base::Current_Read_Cache()) {
+    if (!base::File_Exists(resolved)) return std::nullopt;
+    return resolved;
+  }
   struct stat st;
   if (stat(resolved.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return std::nullopt;
   return resolved;

@@ -6,9 +6,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "base/finding.h"
+#include "base/read_cache.h"
 #include "data/findings.h"
 
 namespace vever::data {
@@ -27,14 +30,35 @@ std::optional<std::string> Read_Data_Bytes(const std::string& path, std::string*
 // The kUnreadable finding of a file that Read_Data_Bytes refused, for the reason it gave.
 base::Finding Unreadable_Finding(const std::string& file, const std::string& why);
 
+// The key of a parse in the read cache: the file as named, the parser and its options (plain
+// structs of flags, compared by their bytes).
+template <class Parse, class... Options>
+std::string Parse_Key(const std::string& path, Parse parse, const Options&... options) {
+  static_assert((std::is_trivially_copyable_v<Options> && ...));
+  std::string key = path;
+  key += '\0';
+  key += typeid(Parse).name();
+  key.append(reinterpret_cast<const char*>(&parse), sizeof parse);
+  (key.append(reinterpret_cast<const char*>(&options), sizeof options), ...);
+  return key;
+}
+
 // The parse of the file's bytes, the findings naming the path as given; nullopt when the file
-// does not exist or cannot be read.
+// does not exist or cannot be read. Within a command the parse is made once (base::ReadCache).
 template <class Parse, class... Options>
 auto Read_Parsed(const std::string& path, Parse parse, Options... options)
     -> std::optional<decltype(parse(std::string_view(), path, options...))> {
-  const auto bytes = Read_Data_Bytes(path);
-  if (!bytes) return std::nullopt;
-  return parse(*bytes, path, options...);
+  using Result = decltype(parse(std::string_view(), path, options...));
+  base::ReadCache* cache = base::Current_Read_Cache();
+  std::string key;
+  if (cache) {
+    key = Parse_Key(path, parse, options...);
+    if (const auto* kept = cache->Find_Parsed<std::optional<Result>>(key)) return *kept;
+  }
+  std::optional<Result> result;
+  if (const auto bytes = Read_Data_Bytes(path)) result = parse(*bytes, path, options...);
+  if (cache) cache->Keep_Parsed(key, result);
+  return result;
 }
 
 // The same parse for a command step that reports what it could not take: the findings of the parse,
@@ -42,14 +66,14 @@ auto Read_Parsed(const std::string& path, Parse parse, Options... options)
 template <class Parse, class... Options>
 auto Read_Parsed_Into(base::Findings& found, const std::string& path, Parse parse, Options... options)
     -> std::optional<decltype(parse(std::string_view(), path, options...))> {
-  std::string why;
-  const auto bytes = Read_Data_Bytes(path, &why);
-  if (!bytes) {
+  auto result = Read_Parsed(path, parse, options...);
+  if (!result) {
+    std::string why;
+    Read_Data_Bytes(path, &why);  // the reason, from what was read
     found.push_back(Unreadable_Finding(path, why));
-    return std::nullopt;
+    return result;
   }
-  auto result = parse(*bytes, path, options...);
-  found.insert(found.end(), result.findings.begin(), result.findings.end());
+  found.insert(found.end(), result->findings.begin(), result->findings.end());
   return result;
 }
 

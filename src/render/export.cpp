@@ -4,7 +4,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSvgGenerator>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include "render/file_device.h"
 #include "render/render.h"
 #include "render/scene.h"
+#include "render/svg_stream.h"
 
 namespace vever::render {
 namespace {
@@ -207,12 +207,8 @@ base::Status Export_Svg(const cadhost::Drawing& drawing, const std::string& path
   FileDevice device(file);
   const QSize size(static_cast<int>(std::ceil(page.width_mm * kSvgUnitsPerMm - 1e-6)),
                    static_cast<int>(std::ceil(page.height_mm * kSvgUnitsPerMm - 1e-6)));
-  QSvgGenerator svg;
-  svg.setOutputDevice(&device);
-  svg.setResolution(static_cast<int>(std::lround(kSvgUnitsPerMm * 25.4)));
-  svg.setSize(size);
-  svg.setViewBox(QRect(QPoint(0, 0), size));
-  svg.setTitle(QStringLiteral("Vever drawing"));
+  SvgStream svg(device, {size, QRectF(QPoint(0, 0), size), static_cast<int>(std::lround(kSvgUnitsPerMm * 25.4)),
+                         QStringLiteral("Vever drawing")});
   RenderOptions render = options.render;
   render.min_line_px = 0;  // vector output: thin lines keep their paper width
   {

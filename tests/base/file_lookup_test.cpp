@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+
+#include "base/read_cache.h"
 
 #include "common/temp_folder.h"
 
@@ -17,18 +20,25 @@ TEST(NormalizeSeparators, BackslashIsASeparator) {
   EXPECT_EQ(Normalize_Separators(""), "");
 }
 
-class FileLookupTest : public ::testing::Test {
+// Every lookup gives the same answer outside a command and within one, where the folders are
+// listed once and the listings kept (the read cache).
+class FileLookupTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     folder_.Write("Data/ZK1.-G", "g");
     folder_.Write("Data/zk1.-c", "c");
     std::filesystem::create_directories(folder_.File("Data/Holes"));
+    if (GetParam()) command_.emplace(cache_);
   }
   std::string At(const std::string& name) const { return folder_.File(name); }
   TempFolder folder_;
+  ReadCache cache_;
+  std::optional<ReadCacheScope> command_;
 };
 
-TEST_F(FileLookupTest, FindsNamesIgnoringCase) {
+INSTANTIATE_TEST_SUITE_P(OutsideAndWithinACommand, FileLookupTest, ::testing::Bool());
+
+TEST_P(FileLookupTest, FindsNamesIgnoringCase) {
   struct Case {
     std::string asked;
     std::optional<std::string> found;
@@ -46,7 +56,7 @@ TEST_F(FileLookupTest, FindsNamesIgnoringCase) {
   for (const Case& c : cases) EXPECT_EQ(Find_File(c.asked), c.found) << c.asked;
 }
 
-TEST_F(FileLookupTest, TellsFilesFromFolders) {
+TEST_P(FileLookupTest, TellsFilesFromFolders) {
   EXPECT_TRUE(File_Exists(At("data/zk1.-g")));
   EXPECT_FALSE(File_Exists(At("data/holes")));
   EXPECT_FALSE(File_Exists(At("data/none")));
@@ -55,13 +65,13 @@ TEST_F(FileLookupTest, TellsFilesFromFolders) {
   EXPECT_FALSE(Folder_Exists(At("data/zk1.-g")));
 }
 
-TEST_F(FileLookupTest, ResolvesNewFilesIntoTheExistingFolder) {
+TEST_P(FileLookupTest, ResolvesNewFilesIntoTheExistingFolder) {
   EXPECT_EQ(Resolve_Path(At("data/zk1.-g")), At("Data/ZK1.-G"));
   EXPECT_EQ(Resolve_Path(At("data\\new.-d1")), At("Data/new.-d1"));
   EXPECT_EQ(Resolve_Path(At("none\\new.-d1")), At("none/new.-d1"));
 }
 
-TEST_F(FileLookupTest, SeveralCaseMatchesPickOneStably) {
+TEST_P(FileLookupTest, SeveralCaseMatchesPickOneStably) {
   folder_.Write("Data/zk1.-G", "second");
   const auto found = Find_File(At("data/ZK1.-g"));
   ASSERT_TRUE(found);

@@ -99,6 +99,24 @@ TEST_F(RecordReadersTest, ZoneIntervalsTakeEveryLine) {
   EXPECT_DOUBLE_EQ(zones[2].bottom, 20);
 }
 
+// Within a command each parse is kept by file, parser and options: the same file read by two
+// rules gives each rule's answer, and its findings name the file as each caller named it.
+TEST_F(RecordReadersTest, ACommandKeepsEachParseApart) {
+  const auto path = Write("a.-g", {"3,f", ",4", "20,2"});
+  base::ReadCache cache;
+  const base::ReadCacheScope command(cache);
+  for (int pass = 0; pass < 2; ++pass) {
+    EXPECT_EQ(Read_Intervals(path, {.skip_incomplete = false}).size(), 3u);
+    EXPECT_EQ(Read_Intervals(path).size(), 2u);
+    EXPECT_EQ(Read_Three_Line_Records(path).size(), 1u);
+  }
+  const std::string other_name = (folder / "A.-G").string();
+  const auto file = Read_Interval_File(other_name);
+  ASSERT_TRUE(file);
+  ASSERT_FALSE(file->findings.empty());
+  EXPECT_EQ(file->findings.front().file, other_name);
+}
+
 TEST_F(RecordReadersTest, RunFileSeparatesTheHeader) {
   const auto path = Write("a.-e", {"T,t", "2,1.8", "5,2.4"});
 

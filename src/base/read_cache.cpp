@@ -1,0 +1,68 @@
+#include "base/read_cache.h"
+
+#include <dirent.h>
+
+#include "base/text_codec.h"
+
+namespace vever::base {
+
+namespace {
+
+thread_local ReadCache* current_cache = nullptr;
+
+std::optional<FolderListing> List_Folder(const std::string& folder) {
+  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return std::nullopt;
+  FolderListing listing;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    listing.names.emplace(name, entry->d_type);
+    auto [slot, added] = listing.by_lower.try_emplace(To_Lower_Ascii(name), name);
+    if (!added && name < slot->second) slot->second = name;
+  }
+  closedir(dir);
+  return listing;
+}
+
+}  // namespace
+
+const FolderListing* ReadCache::Listing(const std::string& folder) {
+  auto found = listings_.find(folder);
+  if (found == listings_.end()) found = listings_.emplace(folder, List_Folder(folder)).first;
+  return found->second ? &*found->second : nullptr;
+}
+
+const CachedBytes* ReadCache::Find_Bytes(const std::string& path) const {
+  const auto found = bytes_.find(path);
+  return found == bytes_.end() ? nullptr : &found->second;
+}
+
+const CachedBytes& ReadCache::Keep_Bytes(const std::string& path, CachedBytes read) {
+  return bytes_.insert_or_assign(path, std::move(read)).first->second;
+}
+
+void ReadCache::Clear() {
+  listings_.clear();
+  bytes_.clear();
+  parsed_.clear();
+}
+
+ReadCacheScope::ReadCacheScope(ReadCache& cache) : outer_(current_cache), owner_(current_cache != &cache) {
+  if (!owner_) return;
+  cache.Clear();
+  current_cache = &cache;
+}
+
+ReadCacheScope::~ReadCacheScope() {
+  if (!owner_) return;
+  current_cache->Clear();
+  current_cache = outer_;
+}
+
+ReadCache* Current_Read_Cache() { return current_cache; }
+
+void Note_Own_Write() {
+  if (current_cache) current_cache->Clear();
+}
+
+}  // namespace vever::base

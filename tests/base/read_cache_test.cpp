@@ -1,0 +1,76 @@
+#include "base/read_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "base/file_lookup.h"
+#include "base/line_file.h"
+#include "common/temp_folder.h"
+
+namespace vever::base {
+namespace {
+
+using testing::TempFolder;
+
+// Another program's change: written in place, not through our atomic writer.
+void Write_From_Outside(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+TEST(ReadCache, WithinACommandAFileIsReadOnceAndTheNextCommandReadsItAgain) {
+  TempFolder folder;
+  const std::string file = folder.Write("ZK1.-c", "old");
+  ReadCache cache;
+  {
+    const ReadCacheScope command(cache);
+    EXPECT_EQ(Read_Data_File(file), "old");
+    Write_From_Outside(file, "edited");
+    EXPECT_EQ(Read_Data_File(file), "old");  // the same bytes for every step of the command
+  }
+  EXPECT_EQ(Read_Data_File(file), "edited");  // outside a command nothing is kept
+  const ReadCacheScope next(cache);
+  EXPECT_EQ(Read_Data_File(file), "edited");
+}
+
+TEST(ReadCache, OurOwnWriteIsSeenByTheRestOfTheCommand) {
+  TempFolder folder;
+  const std::string list = folder.File("P.-t");
+  ReadCache cache;
+  const ReadCacheScope command(cache);
+  EXPECT_FALSE(File_Exists(folder.File("p.-T")));  // lists the folder
+  ASSERT_TRUE(Write_Line_File(list, {"粉质黏土"}));  // the legend list saved ...
+  EXPECT_EQ(Find_File(folder.File("p.-T")), list);  // ... and opened again
+  EXPECT_EQ(Read_Line_File(list), std::vector<std::string>{"粉质黏土"});
+  ASSERT_TRUE(Write_Line_File(list, {"砂岩"}));
+  EXPECT_EQ(Read_Line_File(list), std::vector<std::string>{"砂岩"});
+}
+
+TEST(ReadCache, ARefusedFileKeepsItsReason) {
+  TempFolder folder;
+  ReadCache cache;
+  const ReadCacheScope command(cache);
+  for (int pass = 0; pass < 2; ++pass) {
+    std::string why;
+    EXPECT_FALSE(Read_Data_File(folder.Path(), &why));
+    EXPECT_EQ(why, "是文件夹，不是数据文件");
+  }
+}
+
+TEST(ReadCache, ACommandInsideACommandKeepsTheOuterReads) {
+  TempFolder folder;
+  const std::string file = folder.Write("a.-k", "first");
+  ReadCache cache;
+  const ReadCacheScope outer(cache);
+  EXPECT_EQ(Read_Data_File(file), "first");
+  Write_From_Outside(file, "second");
+  {
+    const ReadCacheScope inner(cache);
+    EXPECT_EQ(Read_Data_File(file), "first");
+  }
+  EXPECT_EQ(Current_Read_Cache(), &cache);
+  EXPECT_EQ(Read_Data_File(file), "first");
+}
+
+}  // namespace
+}  // namespace vever::base
