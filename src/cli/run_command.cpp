@@ -1,5 +1,6 @@
 #include "cli/run_command.h"
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 
@@ -103,6 +104,9 @@ class Runner {
   // Settings given one after another are one undo step, whatever their handlers draw.
   int Run_Steps() {
     const std::vector<RunStep>& steps = options_.steps;
+    ctx_.keep_history = std::any_of(steps.begin(), steps.end(), [](const RunStep& step) {
+      return step.kind == RunStep::Kind::Command && Is_History_Command(step.name);
+    });
     std::optional<context::CommandStep> settings;
     for (std::size_t i = 0; i < steps.size(); ++i) {
       if (!Is_Setting(steps[i])) {

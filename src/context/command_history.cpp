@@ -23,7 +23,7 @@ bool Is_Open(const Context& ctx, const cadhost::Document* doc) {
 
 CommandStep::CommandStep(Context& ctx, std::string caption, Kind kind)
     : ctx_(ctx), caption_(std::move(caption)), kind_(kind) {
-  if (ctx_.open_history_steps++ > 0) return;
+  if (ctx_.open_history_steps++ > 0 || !ctx_.keep_history) return;
   outermost_ = true;
   if (cadhost::Application* app = ctx_.session.host ? ctx_.session.host->Running() : nullptr)
     for (const auto& doc : app->Document_List()) existing_.push_back(doc.get());

@@ -75,6 +75,9 @@ class Context {
   bool title_boxes_initialised = false;
   // Undo steps open around the running command (command_history.h); only the outermost records.
   int open_history_steps = 0;
+  // Whether commands become undo steps: always in the window; a script only keeps them when it
+  // undoes, so a run of the 500-hole profile does not copy the drawing before every command.
+  bool keep_history = true;
 };
 
 // While alive, the diagnostics recorded count per command (see Context::Record_Diagnostic).
