@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "base/read_cache.h"
 #include "base/settings_store.h"
 #include "base/ui.h"
 #include "cadhost/automation/automation.h"
@@ -59,6 +60,7 @@ void BM_Interpret(benchmark::State& state) {
     options.litho_list->codes.push_back(bench::Code(k));
   std::size_t files = 0, errors = 0;
   for (auto _ : state) {
+    const base::ReadCacheScope reads(session.ctx.read_cache);  // as the command runs
     base::Findings findings;
     const interpret::GroundModel model = interpret::Load_Ground_Model(session.ctx, findings);
     const interpret::Interpretation result = interpret::Interpret_Ground(model, options);
@@ -75,6 +77,7 @@ void BM_LoadForDrawing(benchmark::State& state) {
   const auto& profile = Listed_Profile(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     Session session(profile);
+    const base::ReadCacheScope reads(session.ctx.read_cache);
     benchmark::DoNotOptimize(session.Load());
   }
 }
@@ -87,11 +90,29 @@ void BM_ReadGroundModel(benchmark::State& state) {
   Session session(profile);
   session.Load();
   for (auto _ : state) {
+    const base::ReadCacheScope reads(session.ctx.read_cache);
     base::Findings findings;
     benchmark::DoNotOptimize(interpret::Load_Ground_Model(session.ctx, findings));
   }
 }
 BENCHMARK(BM_ReadGroundModel)->Arg(500)->Unit(benchmark::kMillisecond);
+
+// The interpretation proper, on the ground model already read: what the command adds to reading
+// the logs it needs (BM_ReadGroundModel), the load it is held against.
+void BM_InterpretGround(benchmark::State& state) {
+  const auto& profile = Listed_Profile(static_cast<int>(state.range(0)));
+  Session session(profile);
+  session.Load();
+  interpret::InterpretOptions options;
+  options.pm_base = session.ctx.pm_base;
+  options.litho_list = interpret::UnitList{(profile.folder / "P.-cu").string(), {}};
+  for (int k = 0; k < bench::kLayers + bench::kCodes; ++k)
+    options.litho_list->codes.push_back(bench::Code(k));
+  base::Findings findings;
+  const interpret::GroundModel model = interpret::Load_Ground_Model(session.ctx, findings);
+  for (auto _ : state) benchmark::DoNotOptimize(interpret::Interpret_Ground(model, options));
+}
+BENCHMARK(BM_InterpretGround)->Arg(500)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
