@@ -306,7 +306,7 @@ Box DrawingGeometry::Entity_Box(const Entity& entity) {
   return box;
 }
 
-Box DrawingGeometry::Entities_Box(const std::vector<Entity>& entities) {
+Box DrawingGeometry::Entities_Box(const EntityList& entities) {
   Box box;
   for (const Entity& entity : entities) box.Add(Entity_Box(entity));
   return box;

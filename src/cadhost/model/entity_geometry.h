@@ -58,7 +58,7 @@ class DrawingGeometry {
   // The box of what the entity draws: widths of polylines, the arc itself, the text's cells, the
   // transformed contents of a block.
   Box Entity_Box(const Entity& entity);
-  Box Entities_Box(const std::vector<Entity>& entities);
+  Box Entities_Box(const EntityList& entities);
   // Distance from p to what the entity draws: 0 inside a text's box; nullopt for entities that
   // draw nothing.
   std::optional<double> Distance_To(const Entity& entity, Point p);
