@@ -401,6 +401,9 @@ class HeadlessHost : public CadHost {
   void Set_Pick_Source(PickSource* source);
   Application* Running() const { return app_.get(); }
   int Start_Count() const { return starts_; }
+  // Hands the running application to the process: it is never destroyed, so a program about to
+  // exit does not spend its last moments freeing a large drawing entity by entity.
+  void Keep_Until_Exit();
 
  private:
   std::unique_ptr<Application> app_;

@@ -400,6 +400,12 @@ Application& HeadlessHost::Start() {
   return *app_;
 }
 
+void HeadlessHost::Keep_Until_Exit() {
+  // Held from a global, so leak checkers see it as reachable rather than lost.
+  static std::vector<Application*>* kept = new std::vector<Application*>;
+  if (app_) kept->push_back(app_.release());
+}
+
 void HeadlessHost::Set_Support_Paths(std::vector<std::string> paths) {
   support_paths_ = std::move(paths);
   if (app_) app_->Preferences().support_paths = support_paths_;

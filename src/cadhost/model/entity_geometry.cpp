@@ -258,7 +258,8 @@ void DrawingGeometry::Add_Points(const Entity& entity, std::vector<Point>& out) 
       [&](const auto& e) {
         using T = std::decay_t<decltype(e)>;
         if constexpr (std::is_same_v<T, Text>) {
-          for (const Point& p : Text_Corners(e, drawing_)) out.push_back(p);
+          Point corners[4];
+          if (Text_Corners(e, drawing_, corners)) out.insert(out.end(), corners, corners + 4);
         } else if constexpr (std::is_same_v<T, LwPolyline> || std::is_same_v<T, Polyline2d>) {
           Add_Vertices(e.vertices, e.closed, out);
         } else if constexpr (std::is_same_v<T, Hatch>) {
@@ -299,7 +300,9 @@ const std::vector<Point>& DrawingGeometry::Block_Hull(const BlockDef& block) {
 }
 
 Box DrawingGeometry::Entity_Box(const Entity& entity) {
-  std::vector<Point> points;
+  // One buffer for every entity measured: a drawing's extents visit each of them.
+  std::vector<Point>& points = box_points_;
+  points.clear();
   Add_Points(entity, points);
   Box box;
   for (const Point& p : points) box.Add(p);

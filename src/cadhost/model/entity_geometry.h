@@ -75,6 +75,7 @@ class DrawingGeometry {
   std::unordered_map<std::string, const BlockDef*> blocks_;
   std::unordered_map<const BlockDef*, std::vector<Point>> hulls_;
   std::vector<const BlockDef*> open_blocks_;
+  std::vector<Point> box_points_;  // reused by Entity_Box
   long pick_budget_ = 0;
 };
 
