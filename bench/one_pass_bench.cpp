@@ -2,7 +2,7 @@
 // written DXF: 500 holes with 40 layers each and every per-hole file (every tenth hole a CPT
 // hole). The DXF write alone, the reading alone and a tenth of the profile run as references in
 // the same program, so the figures show where the time goes. peak_rss_MB is the process's peak
-// so far: the 500-hole run comes first.
+// so far: the 500-hole run comes first, the 2000-hole run after the 50-hole one.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -111,8 +111,8 @@ void BM_ReadingAlone(benchmark::State& state) {
   }
 }
 
-// 500 holes is the profile asked for; 50 shows whether the cost grows in proportion.
-BENCHMARK(BM_OnePassToDxf)->Arg(500)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(3);
+// 500 holes is the profile asked for; 50 and 2000 show whether the cost grows in proportion.
+BENCHMARK(BM_OnePassToDxf)->Arg(500)->Arg(50)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DxfWriteAlone)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadingAlone)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3);
 

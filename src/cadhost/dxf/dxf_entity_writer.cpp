@@ -94,7 +94,7 @@ void Write_Line(DxfTagWriter& tags, const Line& e, std::uint64_t handle, DxfOwne
 }
 
 // CIRCLE, and the first part of ARC.
-void Write_Circle_Record(DxfTagWriter& tags, const char* type, const EntityProps& props, Point center,
+void Write_Circle_Record(DxfTagWriter& tags, std::string_view type, const EntityProps& props, Point center,
                          double radius, std::uint64_t handle, DxfOwner owner) {
   Write_Dxf_Entity_Common(tags, type, props, handle, owner);
   tags.Raw(100, "AcDbCircle");
@@ -146,7 +146,7 @@ void Write_Dxf_Entity(DxfTagWriter& tags, const Entity& entity, std::uint64_t ha
       entity);
 }
 
-void Write_Dxf_Entity_Common(DxfTagWriter& tags, const char* type, const EntityProps& props,
+void Write_Dxf_Entity_Common(DxfTagWriter& tags, std::string_view type, const EntityProps& props,
                              std::uint64_t handle, DxfOwner owner) {
   tags.Raw(0, type);
   tags.Handle(5, handle);

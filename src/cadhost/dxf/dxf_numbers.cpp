@@ -81,6 +81,9 @@ char* Write_Real(char* first, double value) {
       const double fraction = scaled - static_cast<double>(k);
       if (fraction >= 0.5) ++k;
       if (fraction <= -0.5) --k;
+      // The scaled value lies within a few of its ulps of k whenever k * 10^-p reads back as the
+      // value; the far more common misses are told apart without a division.
+      if (std::fabs(scaled - static_cast<double>(k)) > std::fabs(scaled) * 1e-15) continue;
       if (static_cast<double>(k) / kPowers[p] == value) return Write_Scaled(first, k, p);
     }
   }
