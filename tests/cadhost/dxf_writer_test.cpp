@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <fstream>
 #include <set>
 
@@ -134,6 +135,26 @@ TEST(DxfWriter, TextAlignmentCodes) {
     // 73 belongs to the second AcDbText subclass.
     EXPECT_THAT(Values_Of(record, 100), ElementsAre("AcDbEntity", "AcDbText", "AcDbText"));
     EXPECT_EQ(record.back().code, c.code73 == "<none>" ? 100 : 73);
+  }
+}
+
+// Angles that are no whole number of degrees, alternating: each text keeps its own exact rotation.
+TEST(DxfWriter, AlternatingAnglesEachReadBackExactly) {
+  Drawing d;
+  const double angles[] = {std::atan2(1.0, 1e-3), 0.3, std::atan2(1.0, 1e-3), -0.3, 0.3};
+  for (double angle : angles) {
+    Text text;
+    text.props.handle = d.New_Handle();
+    text.text = "t";
+    text.insertion = text.alignment_point = {1, 2};
+    text.rotation = angle;
+    d.model_space.push_back(text);
+  }
+  const DxfReadResult back = Read_Dxf(Dxf_Text(d));
+  ASSERT_TRUE(back.drawing) << back.error;
+  ASSERT_EQ(back.drawing->model_space.size(), std::size(angles));
+  for (std::size_t i = 0; i < std::size(angles); ++i) {
+    EXPECT_EQ(std::get<Text>(back.drawing->model_space[i]).rotation, angles[i]) << i;
   }
 }
 
