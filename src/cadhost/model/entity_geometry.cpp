@@ -162,9 +162,10 @@ double Cross(Point o, Point a, Point b) { return (a.x - o.x) * (b.y - o.y) - (a.
 }  // namespace
 
 std::optional<BulgeArc> Arc_Of_Bulge(Point a, Point b, double bulge) {
+  // Nearly every segment is straight: told before the chord is measured.
+  if (!std::isfinite(bulge) || std::fabs(bulge) < 1e-9) return std::nullopt;
   const double chord = Distance(a, b);
-  if (!std::isfinite(bulge) || std::fabs(bulge) < 1e-9 || chord == 0 || !std::isfinite(chord))
-    return std::nullopt;
+  if (chord == 0 || !std::isfinite(chord)) return std::nullopt;
   const Point left{-(b.y - a.y) / chord, (b.x - a.x) / chord};
   // Signed distance of the centre from the chord's midpoint, to the left of the chord.
   const double shift = chord * (1 - bulge * bulge) / (4 * bulge);
