@@ -5,6 +5,8 @@
 // for the run.
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -121,7 +123,12 @@ struct Profile {
       }
     }
   }
+  // With VEVER_BENCH_KEEP_PROFILE set the folder stays, for timing `vever run` on the same data.
   ~Profile() {
+    if (const char* keep = std::getenv("VEVER_BENCH_KEEP_PROFILE"); keep && *keep) {
+      std::fprintf(stderr, "kept the profile in %s\n", folder.string().c_str());
+      return;
+    }
     std::error_code ignored;
     fs::remove_all(folder, ignored);
   }

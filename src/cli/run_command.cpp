@@ -238,7 +238,7 @@ int Write_Outputs(const RunOptions& options, cadhost::HeadlessHost& host, std::o
 
 }  // namespace
 
-int Run_Run_Command(const Args& args, std::ostream& out, std::ostream& err) {
+int Run_Run_Command(const Args& args, std::ostream& out, std::ostream& err, bool exiting) {
   ParsedRun parsed = Parse_Run_Arguments(args);
   if (!parsed.options) return Usage_Error(err, parsed.error);
   RunOptions& options = *parsed.options;
@@ -252,6 +252,13 @@ int Run_Run_Command(const Args& args, std::ostream& out, std::ostream& err) {
   CliUi ui(err);
   ui.Set_Verbose(options.verbose);
   cadhost::HeadlessHost host;
+  struct KeptAtExit {
+    cadhost::HeadlessHost& host;
+    bool exiting;
+    ~KeptAtExit() {
+      if (exiting) host.Keep_Until_Exit();
+    }
+  } kept_at_exit{host, exiting};
   if (options.controls) {
     context::Context ctx(ui, settings, host);
     context::Restore_Start_Up_Values(ctx, commands::Executable_Folder());
@@ -297,6 +304,6 @@ int Run_Run_Command(const Args& args, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
-int Run_Run_Command(const Args& args) { return Run_Run_Command(args, std::cout, std::cerr); }
+int Run_Run_Command(const Args& args) { return Run_Run_Command(args, std::cout, std::cerr, true); }
 
 }  // namespace vever::cli

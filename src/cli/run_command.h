@@ -8,8 +8,10 @@
 
 namespace vever::cli {
 
-// The run with its standard output and error streams given, so tests drive it in-process.
-int Run_Run_Command(const Args& args, std::ostream& out, std::ostream& err);
+// The run with its standard output and error streams given, so tests drive it in-process. With
+// `exiting` set (the program ends after the run), the drawing is left to the end of the process
+// instead of being freed.
+int Run_Run_Command(const Args& args, std::ostream& out, std::ostream& err, bool exiting = false);
 
 void Print_Run_Help(const context::CommandRegistry& registry, std::ostream& out);
 

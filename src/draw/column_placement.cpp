@@ -293,7 +293,7 @@ std::vector<Box> Place_Column_Texts(cadhost::Document& doc, const std::vector<Co
 void Break_Profile_Lines(const context::Context& ctx, cadhost::Document& doc, const std::vector<Box>& boxes) {
   const std::vector<std::vector<Point>> files = Profile_Line_Points(ctx);
   if (files.empty() || boxes.empty()) return;
-  std::vector<cadhost::Entity>& space = doc.Data().model_space;
+  cadhost::EntityList& space = doc.Data().model_space;
   std::vector<cadhost::LwPolyline> added;
   for (std::size_t i = 0; i < space.size();) {
     auto* line = std::get_if<cadhost::LwPolyline>(&space[i]);

@@ -120,7 +120,7 @@ void DrawingView::Paint_Highlight(QPainter& painter) {
   const cadhost::Drawing* drawing = Shown_Drawing();
   const bool selected = selection_ && !selection_->Empty();
   if (!drawing || (highlighted_.empty() && !selected)) return;
-  std::vector<cadhost::Entity> lit;
+  cadhost::EntityList lit;
   for (const cadhost::Entity& entity : drawing->model_space) {
     if (cadhost::Props_Of(entity).handle != highlighted_ && !(selected && selection_->Contains(entity)))
       continue;

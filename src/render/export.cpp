@@ -133,7 +133,7 @@ bool Ensure_Gui_Application() {
   return true;
 }
 
-Extents Entities_Extents(const cadhost::Drawing& drawing, const std::vector<cadhost::Entity>& entities) {
+Extents Entities_Extents(const cadhost::Drawing& drawing, const cadhost::EntityList& entities) {
   Extents extents;
   if (!Ensure_Gui_Application()) return extents;
   Scene scene(drawing);

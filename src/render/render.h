@@ -30,7 +30,7 @@ bool Ensure_Gui_Application();
 // Extents of model space, blocks, hatches and texts included.
 Extents Drawing_Extents(const cadhost::Drawing& drawing);
 // Extents of any list of the drawing's entities (a block's, paper space).
-Extents Entities_Extents(const cadhost::Drawing& drawing, const std::vector<cadhost::Entity>& entities);
+Extents Entities_Extents(const cadhost::Drawing& drawing, const cadhost::EntityList& entities);
 
 struct RenderOptions {
   bool dark_background = false;  // colour 7 white on a dark view, black on a white page
@@ -69,7 +69,7 @@ base::Status Render_Drawing(const cadhost::Drawing& drawing, QPainter& painter, 
                             const RenderOptions& options, RenderCache& cache);
 Extents Drawing_Extents(const cadhost::Drawing& drawing, RenderCache& cache);
 // The same for any list of the drawing's entities (a block's, paper space).
-base::Status Render_Entities(const cadhost::Drawing& drawing, const std::vector<cadhost::Entity>& entities,
+base::Status Render_Entities(const cadhost::Drawing& drawing, const cadhost::EntityList& entities,
                              QPainter& painter, const QTransform& to_device,
                              const RenderOptions& options = {});
 

@@ -18,7 +18,7 @@ std::vector<const void*> Fingerprint_Of(const cadhost::Drawing& d) {
           reinterpret_cast<const void*>(d.text_styles.size()),
           d.blocks.data(),
           reinterpret_cast<const void*>(d.blocks.size()),
-          d.model_space.data(),
+          reinterpret_cast<const void*>(d.model_space.Storage_Id()),
           reinterpret_cast<const void*>(d.model_space.size())};
 }
 

@@ -54,7 +54,7 @@ class Renderer {
     max_hatch_ = std::min(Max_Hatch_Lines(scene.Drawing(), options.max_hatch_lines), options.max_hatch_lines);
   }
 
-  void Draw_List(const std::vector<Entity>& entities, const QTransform& to_world,
+  void Draw_List(const EntityList& entities, const QTransform& to_world,
                  const Inherited& inherited) {
     const QTransform to_device = to_world * to_device_;
     bool invertible = false;
@@ -286,7 +286,7 @@ class Renderer {
 
 }  // namespace
 
-base::Status Render_Scene(Scene& scene, const std::vector<Entity>& entities, QPainter& painter,
+base::Status Render_Scene(Scene& scene, const EntityList& entities, QPainter& painter,
                           const QTransform& to_device, const RenderOptions& options) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
@@ -300,7 +300,7 @@ base::Status Render_Scene(Scene& scene, const std::vector<Entity>& entities, QPa
   return base::Status::Success();
 }
 
-base::Status Render_Entities(const Drawing& drawing, const std::vector<Entity>& entities, QPainter& painter,
+base::Status Render_Entities(const Drawing& drawing, const EntityList& entities, QPainter& painter,
                              const QTransform& to_device, const RenderOptions& options) {
   if (!Ensure_Gui_Application()) return base::Status::Failure("no graphical application for rendering");
   Scene scene(drawing);

@@ -44,7 +44,7 @@ const TextLayout& Scene::Text_Layout(const cadhost::Text& text) {
   return it->second;
 }
 
-std::uint64_t Scene::Expanded_Count(const std::vector<cadhost::Entity>& entities) {
+std::uint64_t Scene::Expanded_Count(const cadhost::EntityList& entities) {
   constexpr std::uint64_t kCap = std::uint64_t{1} << 60;  // no sum of two capped counts overflows
   std::uint64_t count = 0;
   for (const cadhost::Entity& entity : entities) {

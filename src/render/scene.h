@@ -41,7 +41,7 @@ class Scene {
 
   // The entities the list expands to through its block references (each reference counts, and
   // so does every entity it draws), saturating far past any budget; each block is counted once.
-  std::uint64_t Expanded_Count(const std::vector<cadhost::Entity>& entities);
+  std::uint64_t Expanded_Count(const cadhost::EntityList& entities);
   // The drawing budget of one pass: Spend is false once `limit` entities have been drawn.
   void Reset_Budget(std::uint64_t limit) {
     drawn_ = 0;
@@ -77,7 +77,7 @@ QTransform Insert_Transform(const cadhost::BlockRef& ref, const cadhost::BlockDe
 // the drawing passes the same scene so texts are laid out once.
 // Fails, having drawn what the budget allowed, when the drawing expands past
 // options.max_drawn_entities.
-base::Status Render_Scene(Scene& scene, const std::vector<cadhost::Entity>& entities, QPainter& painter,
+base::Status Render_Scene(Scene& scene, const cadhost::EntityList& entities, QPainter& painter,
                           const QTransform& to_device, const RenderOptions& options);
 
 }  // namespace vever::render

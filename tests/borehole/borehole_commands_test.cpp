@@ -21,7 +21,8 @@
 namespace vever::borehole::testing {
 namespace {
 
-std::vector<cadhost::Entity> Without_Handles(std::vector<cadhost::Entity> entities) {
+std::vector<cadhost::Entity> Without_Handles(const cadhost::EntityList& drawn) {
+  std::vector<cadhost::Entity> entities(drawn.begin(), drawn.end());
   for (auto& e : entities) cadhost::Props_Of(e).handle.clear();
   return entities;
 }

@@ -276,6 +276,28 @@ TEST_F(AutomationTest, HandleLookupFollowsDirectChangesToTheDrawing) {
   EXPECT_EQ(doc->Find_Entity(second.Handle()), -1);
 }
 
+// Entities sent back go beneath the rest in their own order; objects made before still reach
+// their own entity at its new place, and lookups by handle find the new places.
+TEST_F(AutomationTest, SendToBackMovesEntitiesAndObjectsFollowThem) {
+  PolylineObject first = Square(0, 0, 1);
+  TextObject label = Model().AddText("a", {9, 9}, 2);
+  PolylineObject fill = Square(5, 5, 1);
+  PolylineObject other_fill = Square(7, 7, 1);
+  doc->Send_To_Back(other_fill.Handle());
+  doc->Send_To_Back(fill.Handle());
+  doc->Settle_Draw_Order();
+
+  EXPECT_EQ(doc->Find_Entity(fill.Handle()), 0);
+  EXPECT_EQ(doc->Find_Entity(other_fill.Handle()), 1);
+  EXPECT_EQ(doc->Find_Entity(first.Handle()), 2);
+  EXPECT_EQ(doc->Find_Entity(label.Handle()), 3);
+  label.Height(4);
+  first.SetWidth(0, 3, 3);
+  EXPECT_EQ(std::get<Text>(doc->Data().model_space[3]).height, 4);
+  EXPECT_EQ(std::get<LwPolyline>(doc->Data().model_space[2]).vertices[0].start_width, 3);
+  EXPECT_EQ(std::get<LwPolyline>(doc->Data().model_space[0]).vertices[0].start_width, 0);
+}
+
 TEST_F(AutomationTest, NewHandlesNeverRepeatOnesAlreadyInTheDrawing) {
   LwPolyline read;
   read.props.handle = doc->Data().New_Handle();

@@ -30,7 +30,7 @@ std::vector<std::string> Entities(const std::vector<std::string>& body) {
 }
 
 template <typename T>
-std::vector<const T*> All_Of(const std::vector<Entity>& entities) {
+std::vector<const T*> All_Of(const EntityList& entities) {
   std::vector<const T*> found;
   for (auto& e : entities) {
     if (auto* p = std::get_if<T>(&e)) found.push_back(p);

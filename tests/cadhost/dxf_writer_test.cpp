@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <fstream>
 #include <set>
 
@@ -111,10 +112,11 @@ TEST(DxfWriter, TextAlignmentCodes) {
     std::string code72, code73;
     bool has_11;
   };
-  for (const Case& c : std::vector<Case>{{HAlign::Left, VAlign::Baseline, "0", "0", false},
+  // A justification of 0 is the default and left out.
+  for (const Case& c : std::vector<Case>{{HAlign::Left, VAlign::Baseline, "<none>", "<none>", false},
                                          {HAlign::Center, VAlign::Middle, "1", "2", true},
                                          {HAlign::Right, VAlign::Top, "2", "3", true},
-                                         {HAlign::Fit, VAlign::Top, "5", "0", true}}) {
+                                         {HAlign::Fit, VAlign::Top, "5", "<none>", true}}) {
     Drawing d;
     Text text;
     text.insertion = {1, 2};
@@ -132,8 +134,60 @@ TEST(DxfWriter, TextAlignmentCodes) {
     EXPECT_EQ(Value(record, 51), "0");
     // 73 belongs to the second AcDbText subclass.
     EXPECT_THAT(Values_Of(record, 100), ElementsAre("AcDbEntity", "AcDbText", "AcDbText"));
-    EXPECT_EQ(record.back().code, 73);
+    EXPECT_EQ(record.back().code, c.code73 == "<none>" ? 100 : 73);
   }
+}
+
+// Angles that are no whole number of degrees, alternating: each text keeps its own exact rotation.
+TEST(DxfWriter, AlternatingAnglesEachReadBackExactly) {
+  Drawing d;
+  const double angles[] = {std::atan2(1.0, 1e-3), 0.3, std::atan2(1.0, 1e-3), -0.3, 0.3};
+  for (double angle : angles) {
+    Text text;
+    text.props.handle = d.New_Handle();
+    text.text = "t";
+    text.insertion = text.alignment_point = {1, 2};
+    text.rotation = angle;
+    d.model_space.push_back(text);
+  }
+  const DxfReadResult back = Read_Dxf(Dxf_Text(d));
+  ASSERT_TRUE(back.drawing) << back.error;
+  ASSERT_EQ(back.drawing->model_space.size(), std::size(angles));
+  for (std::size_t i = 0; i < std::size(angles); ++i) {
+    EXPECT_EQ(std::get<Text>(back.drawing->model_space[i]).rotation, angles[i]) << i;
+  }
+}
+
+// Values every reader assumes are not written, and the drawing reads back the same without them.
+TEST(DxfWriter, DefaultValuesAreLeftOutAndReadBack) {
+  Drawing d = Sample_Drawing();
+  LwPolyline open;
+  open.props.handle = d.New_Handle();
+  open.vertices = {{{0, 0}, 0, 0, 0}, {{5, 0}, 0, 1.5, 0}, {{5, 5}, 0, 0, 0}};
+  BlockRef plain;
+  plain.props.handle = d.New_Handle();
+  plain.block_name = d.blocks.front().name;
+  plain.insertion = {3, 4};
+  Text level;
+  level.props.handle = d.New_Handle();
+  level.text = "level";
+  level.insertion = level.alignment_point = {1, 2};
+  d.model_space = {open, plain, level};
+  const std::string file = Dxf_Text(d);
+  const auto tags = Tags_Of(file);
+
+  const auto pline = Record_Of(tags, "LWPOLYLINE");
+  EXPECT_EQ(Value(pline, 70), "<none>");
+  EXPECT_THAT(Values_Of(pline, 40), ElementsAre("0"));  // only the vertex with a width
+  EXPECT_THAT(Values_Of(pline, 41), ElementsAre("1.5"));
+  const auto insert = Record_Of(tags, "INSERT");
+  for (int code : {41, 42, 43, 50}) EXPECT_EQ(Value(insert, code), "<none>") << code;
+  const auto text = Record_Of(tags, "TEXT");
+  for (int code : {50, 72, 73}) EXPECT_EQ(Value(text, code), "<none>") << code;
+
+  const DxfReadResult back = Read_Dxf(file);
+  ASSERT_TRUE(back.drawing) << back.error;
+  EXPECT_EQ(back.drawing->model_space, d.model_space);
 }
 
 TEST(DxfWriter, PolylineCountFirstAndWidthsPerVertex) {

@@ -18,7 +18,7 @@ Document& EntityObject::Doc() const {
 }
 
 Entity& EntityObject::Data() const {
-  Entity* entity = Doc().Find_Entity_Data(handle_);
+  Entity* entity = Doc().Find_Entity_Data(handle_, slot_, slot_known_);
   if (!entity) throw Cad_Error("The entity " + handle_ + " no longer exists in the drawing");
   return *entity;
 }
@@ -27,7 +27,7 @@ std::string EntityObject::ObjectName() const { return Object_Name_Of(Data()); }
 
 void EntityObject::Delete() {
   Data();
-  for (std::vector<Entity>* space : {&Doc().Data().model_space, &Doc().Data().paper_space}) {
+  for (EntityList* space : {&Doc().Data().model_space, &Doc().Data().paper_space}) {
     const auto found = std::find_if(space->begin(), space->end(),
                                     [&](const Entity& entity) { return Props_Of(entity).handle == handle_; });
     if (found == space->end()) continue;
@@ -235,7 +235,12 @@ Document& ModelSpaceObject::Doc() const {
   return *doc_;
 }
 
-std::string ModelSpaceObject::Add(Entity entity) const { return Doc().Add_Entity(std::move(entity), paper_); }
+std::pair<std::string, EntitySlot> ModelSpaceObject::Add(Entity entity) const {
+  Document& doc = Doc();
+  std::string handle = doc.Add_Entity(std::move(entity), paper_);
+  const Drawing& d = doc.Data();
+  return {std::move(handle), EntitySlot{paper_, (paper_ ? d.paper_space : d.model_space).size() - 1}};
+}
 
 TextObject ModelSpaceObject::AddText(const std::string& text, Point insertion, double height) {
   Document& doc = Doc();
@@ -248,7 +253,8 @@ TextObject ModelSpaceObject::AddText(const std::string& text, Point insertion, d
   entity.alignment_point = insertion;
   entity.height = height;
   entity.style = doc.Data().active_text_style;
-  return TextObject(&doc, Add(std::move(entity)));
+  auto [handle, slot] = Add(std::move(entity));
+  return TextObject(&doc, std::move(handle), slot);
 }
 
 PolylineObject ModelSpaceObject::AddLightWeightPolyline(const std::vector<double>& xy) {
@@ -265,7 +271,8 @@ PolylineObject ModelSpaceObject::AddLightWeightPolyline(const std::vector<double
     Require_Point(p, "polyline vertex");
     entity.vertices.push_back(Vertex{p});
   }
-  return PolylineObject(&doc, Add(std::move(entity)));
+  auto [handle, slot] = Add(std::move(entity));
+  return PolylineObject(&doc, std::move(handle), slot);
 }
 
 BlockRefObject ModelSpaceObject::InsertBlock(Point insertion, const std::string& path, double x_scale,
@@ -284,7 +291,8 @@ BlockRefObject ModelSpaceObject::InsertBlock(Point insertion, const std::string&
   entity.y_scale = y_scale;
   entity.z_scale = z_scale;
   entity.rotation = rotation;
-  return BlockRefObject(&doc, Add(std::move(entity)));
+  auto [handle, slot] = Add(std::move(entity));
+  return BlockRefObject(&doc, std::move(handle), slot);
 }
 
 HatchObject ModelSpaceObject::AddHatch(int pattern_type, const std::string& pattern_name, bool associative) {
@@ -306,7 +314,8 @@ HatchObject ModelSpaceObject::AddHatch(int pattern_type, const std::string& patt
     entity.pattern_type = PatternType::Custom;
     entity.pattern_lines = Scale_Pattern(pattern, entity.pattern_scale, entity.pattern_angle);
   }
-  return HatchObject(&doc, Add(std::move(entity)));
+  auto [handle, slot] = Add(std::move(entity));
+  return HatchObject(&doc, std::move(handle), slot);
 }
 
 int ModelSpaceObject::Count() const {
@@ -320,7 +329,8 @@ EntityObject ModelSpaceObject::Item(int index) const {
   if (index < 0 || static_cast<std::size_t>(index) >= space.size()) {
     throw Cad_Error("There is no entity number " + std::to_string(index));
   }
-  return EntityObject(&doc, Props_Of(space[static_cast<std::size_t>(index)]).handle);
+  return EntityObject(&doc, Props_Of(space[static_cast<std::size_t>(index)]).handle,
+                      EntitySlot{paper_, static_cast<std::size_t>(index)});
 }
 
 // ---- utility ----

@@ -3,8 +3,10 @@
 // (AddText, SetWidth, HorizontalAlignment, ...). They edit a Drawing and fail as a CAD program
 // does, by throwing Cad_Error. Property setters take the value; getters take nothing.
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -20,12 +22,22 @@ namespace vever::cadhost {
 
 class Document;
 
+// Where an entity of a document lies: its space and its position there.
+struct EntitySlot {
+  bool paper = false;
+  std::size_t position = 0;
+};
+
 // A handle to one entity of a document (model or paper space); a default one refers to nothing
-// and every use of it fails. Values that are not finite numbers are refused everywhere.
+// and every use of it fails. Values that are not finite numbers are refused everywhere. It
+// remembers where it last found its entity, so a property set reaches the entity directly while
+// nothing has moved it.
 class EntityObject {
  public:
   EntityObject() = default;
   EntityObject(Document* doc, std::string handle) : doc_(doc), handle_(std::move(handle)) {}
+  EntityObject(Document* doc, std::string handle, EntitySlot slot)
+      : doc_(doc), handle_(std::move(handle)), slot_(slot), slot_known_(true) {}
 
   const std::string& Handle() const { return handle_; }
   std::string ObjectName() const;
@@ -48,6 +60,8 @@ class EntityObject {
  protected:
   Document* doc_ = nullptr;
   std::string handle_;
+  mutable EntitySlot slot_;
+  mutable bool slot_known_ = false;
 };
 
 class TextObject : public EntityObject {
@@ -114,7 +128,8 @@ class ModelSpaceObject {
   EntityObject Item(int index) const;
 
  private:
-  std::string Add(Entity entity) const;
+  // The handle and place of the added entity.
+  std::pair<std::string, EntitySlot> Add(Entity entity) const;
   Document& Doc() const;
 
   Document* doc_ = nullptr;
@@ -273,8 +288,10 @@ class Document {
   // Model-space position of an entity by handle; -1 when absent.
   int Find_Entity(const std::string& handle) const;
   // The entity of model or paper space with that handle; nullptr when absent. Found through an
-  // index that follows changes made to Data() directly.
+  // index that follows changes made to Data() directly. With a slot, the entity there is tried
+  // first, and the slot is set to where the entity was found.
   Entity* Find_Entity_Data(const std::string& handle);
+  Entity* Find_Entity_Data(const std::string& handle, EntitySlot& slot, bool& slot_known);
   // Gives the entity a new handle, adds it to model or paper space and returns the handle.
   std::string Add_Entity(Entity entity, bool paper_space);
   // Draw order, kept as the order of model space so that every DXF reader shows it: an entity
@@ -296,13 +313,11 @@ class Document {
 
  private:
   friend class Application;
-  struct Slot {
-    bool paper = false;
-    std::size_t position = 0;
-  };
-  std::vector<Entity>& Space(bool paper) { return paper ? drawing_.paper_space : drawing_.model_space; }
-  const Slot* Lookup(const std::string& handle) const;
-  void Index_Tail() const;
+  EntityList& Space(bool paper) { return paper ? drawing_.paper_space : drawing_.model_space; }
+  const EntityList& Space(bool paper) const { return paper ? drawing_.paper_space : drawing_.model_space; }
+  bool Holds(EntitySlot slot, const std::string& handle) const;
+  std::optional<EntitySlot> Lookup(const std::string& handle) const;
+  void Follow_Tail() const;
   void Rebuild_Index() const;
 
   Application* app_;
@@ -310,11 +325,17 @@ class Document {
   std::string path_;
   Drawing drawing_;
   DrawingHistory history_;
-  mutable std::unordered_map<std::string, Slot> index_;
-  mutable std::size_t indexed_model_ = 0;
-  mutable std::size_t indexed_paper_ = 0;
+  // Handle value to place, built on the first lookup that needs it; then kept up with appends.
+  mutable std::unordered_map<std::uint64_t, EntitySlot> index_;
+  mutable bool index_built_ = false;
+  // How far each space has been seen (for the index and the highest handle), and which storage.
+  mutable std::size_t seen_model_ = 0;
+  mutable std::size_t seen_paper_ = 0;
+  mutable std::uint64_t seen_model_storage_ = 0;
+  mutable std::uint64_t seen_paper_storage_ = 0;
+  mutable std::uint64_t highest_handle_ = 0;
   std::map<std::string, HatchPattern> patterns_;  // by upper-cased name
-  std::unordered_set<std::string> sent_back_;
+  std::unordered_set<std::uint64_t> sent_back_;   // handle values
   bool draw_order_settled_ = true;
 };
 
@@ -388,6 +409,9 @@ class HeadlessHost : public CadHost {
   void Set_Pick_Source(PickSource* source);
   Application* Running() const override { return app_.get(); }
   int Start_Count() const { return starts_; }
+  // Hands the running application to the process: it is never destroyed, so a program about to
+  // exit does not spend its last moments freeing a large drawing entity by entity.
+  void Keep_Until_Exit();
 
  private:
   std::unique_ptr<Application> app_;

@@ -79,7 +79,7 @@ void Merge_Absent(Table& into, const Table& from, Find find) {
   }
 }
 
-void Renew_Handles(std::vector<Entity>& entities, Drawing& drawing) {
+void Renew_Handles(EntityList& entities, Drawing& drawing) {
   for (auto& entity : entities) Props_Of(entity).handle = drawing.New_Handle();
 }
 

@@ -6,6 +6,7 @@
 #include "base/text_codec.h"
 #include "cadhost/automation/automation.h"
 #include "cadhost/automation/host_checks.h"
+#include "cadhost/dxf/dxf_handles.h"
 #include "cadhost/support/support_lookup.h"
 
 namespace vever::cadhost {
@@ -198,79 +199,123 @@ void Document::SendCommand(const std::string& command_line) {
 
 void Document::Rebuild_Index() const {
   index_.clear();
-  indexed_model_ = indexed_paper_ = 0;
-  Index_Tail();
+  seen_model_ = seen_paper_ = 0;
+  highest_handle_ = 0;
+  index_built_ = true;
+  Follow_Tail();
 }
 
-void Document::Index_Tail() const {
+// Appends are followed cheaply. A space that shrank or was replaced as a whole is seen afresh;
+// other changes made directly (entities moved within a space) show as a slot that no longer
+// holds its handle, and the lookup rebuilds the index once.
+void Document::Follow_Tail() const {
   const auto& model = drawing_.model_space;
   const auto& paper = drawing_.paper_space;
-  if (model.size() < indexed_model_ || paper.size() < indexed_paper_) {
+  if (model.size() < seen_model_ || paper.size() < seen_paper_ || model.Storage_Id() != seen_model_storage_ ||
+      paper.Storage_Id() != seen_paper_storage_) {
     index_.clear();
-    indexed_model_ = indexed_paper_ = 0;
+    seen_model_ = seen_paper_ = 0;
+    highest_handle_ = 0;
+    seen_model_storage_ = model.Storage_Id();
+    seen_paper_storage_ = paper.Storage_Id();
   }
-  for (; indexed_model_ < model.size(); ++indexed_model_) {
-    index_.insert_or_assign(Props_Of(model[indexed_model_]).handle, Slot{false, indexed_model_});
-  }
-  for (; indexed_paper_ < paper.size(); ++indexed_paper_) {
-    index_.insert_or_assign(Props_Of(paper[indexed_paper_]).handle, Slot{true, indexed_paper_});
-  }
+  auto see = [&](const EntityList& space, std::size_t& seen, bool is_paper) {
+    for (; seen < space.size(); ++seen) {
+      const std::uint64_t value = Parse_Handle(Props_Of(space[seen]).handle);
+      highest_handle_ = std::max(highest_handle_, value);
+      if (index_built_ && value != 0) index_.insert_or_assign(value, EntitySlot{is_paper, seen});
+    }
+  };
+  see(model, seen_model_, false);
+  see(paper, seen_paper_, true);
 }
 
-// The index follows appends cheaply; any other change made to the spaces directly (an erase, a
-// replaced drawing) shows as a slot that no longer matches, and the index is rebuilt once.
-const Document::Slot* Document::Lookup(const std::string& handle) const {
-  if (handle.empty()) return nullptr;
-  auto matches = [&](const Slot& slot) {
-    const auto& space = slot.paper ? drawing_.paper_space : drawing_.model_space;
-    return slot.position < space.size() && Props_Of(space[slot.position]).handle == handle;
-  };
+bool Document::Holds(EntitySlot slot, const std::string& handle) const {
+  const EntityList& space = Space(slot.paper);
+  return slot.position < space.size() && Props_Of(space[slot.position]).handle == handle;
+}
+
+std::optional<EntitySlot> Document::Lookup(const std::string& handle) const {
+  if (handle.empty()) return std::nullopt;
+  const std::uint64_t value = Parse_Handle(handle);
+  if (value == 0) {
+    // Not a handle we could have given; only a drawing edited directly can hold it.
+    for (bool paper : {false, true}) {
+      const EntityList& space = Space(paper);
+      for (std::size_t i = space.size(); i-- > 0;) {
+        if (Props_Of(space[i]).handle == handle) return EntitySlot{paper, i};
+      }
+    }
+    return std::nullopt;
+  }
   for (int attempt = 0; attempt < 2; ++attempt) {
-    if (attempt == 0) {
-      Index_Tail();
+    if (attempt == 0 && index_built_) {
+      Follow_Tail();
     } else {
       Rebuild_Index();
     }
-    const auto found = index_.find(handle);
-    if (found != index_.end() && matches(found->second)) return &found->second;
+    const auto found = index_.find(value);
+    if (found != index_.end() && Holds(found->second, handle)) return found->second;
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 int Document::Find_Entity(const std::string& handle) const {
-  const Slot* slot = Lookup(handle);
+  const auto slot = Lookup(handle);
   return slot && !slot->paper ? static_cast<int>(slot->position) : -1;
 }
 
 Entity* Document::Find_Entity_Data(const std::string& handle) {
-  const Slot* slot = Lookup(handle);
+  const auto slot = Lookup(handle);
   return slot ? &Space(slot->paper)[slot->position] : nullptr;
 }
 
+Entity* Document::Find_Entity_Data(const std::string& handle, EntitySlot& slot, bool& slot_known) {
+  if (!slot_known || !Holds(slot, handle)) {
+    const auto found = Lookup(handle);
+    slot_known = found.has_value();
+    if (!found) return nullptr;
+    slot = *found;
+  }
+  return &Space(slot.paper)[slot.position];
+}
+
 std::string Document::Add_Entity(Entity entity, bool paper_space) {
-  Index_Tail();
+  Follow_Tail();
+  // A drawing read with a stale handle seed may hold handles above it.
+  if (drawing_.next_handle <= highest_handle_) drawing_.next_handle = highest_handle_ + 1;
   std::string handle = drawing_.New_Handle();
-  while (index_.contains(handle)) handle = drawing_.New_Handle();  // a drawing read with a low next_handle
   EntityProps& props = Props_Of(entity);
   props.handle = handle;
   props.layer = drawing_.active_layer;
   props.linetype = drawing_.active_linetype;
-  auto& space = Space(paper_space);
-  space.push_back(std::move(entity));
+  Space(paper_space).push_back(std::move(entity));
   return handle;
 }
 
 void Document::Send_To_Back(const std::string& handle) {
-  if (handle.empty()) return;
-  sent_back_.insert(handle);
+  const std::uint64_t value = Parse_Handle(handle);
+  if (value == 0) return;
+  sent_back_.insert(value);
   draw_order_settled_ = false;
 }
 
+// A stable partition that needs room only for the entities sent back: the others move up from
+// the end, those sent back wait aside and then fill the front.
 void Document::Settle_Draw_Order() {
   if (draw_order_settled_) return;
-  std::stable_partition(drawing_.model_space.begin(), drawing_.model_space.end(),
-                        [&](const Entity& entity) { return sent_back_.contains(Props_Of(entity).handle); });
-  Rebuild_Index();
+  EntityList& model = drawing_.model_space;
+  std::vector<Entity> back;
+  std::size_t write = model.size();
+  for (std::size_t read = model.size(); read-- > 0;) {
+    if (sent_back_.contains(Parse_Handle(Props_Of(model[read]).handle))) {
+      back.push_back(std::move(model[read]));
+    } else if (--write != read) {
+      model[write] = std::move(model[read]);
+    }
+  }
+  for (std::size_t i = 0; i < back.size(); ++i) model[i] = std::move(back[back.size() - 1 - i]);
+  index_built_ = false;  // positions changed; rebuilt by the next lookup that needs it
   draw_order_settled_ = true;
 }
 
@@ -353,6 +398,12 @@ Application& HeadlessHost::Start() {
   app->Documents().Add("acad.dwt");
   app_ = std::move(app);
   return *app_;
+}
+
+void HeadlessHost::Keep_Until_Exit() {
+  // Held from a global, so leak checkers see it as reachable rather than lost.
+  static std::vector<Application*>* kept = new std::vector<Application*>;
+  if (app_) kept->push_back(app_.release());
 }
 
 void HeadlessHost::Set_Support_Paths(std::vector<std::string> paths) {

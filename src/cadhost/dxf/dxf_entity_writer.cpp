@@ -22,7 +22,7 @@ void Write_Text(DxfTagWriter& tags, const Text& e, std::uint64_t handle, DxfOwne
   } else {
     tags.String(1, Escape_Text_Codes(e.text));
   }
-  tags.Degrees(50, e.rotation);
+  if (e.rotation != 0) tags.Degrees(50, e.rotation);
   // Width factor and oblique angle on every text: a CAD program takes them from the text, not the style.
   tags.Real(41, e.width_factor);
   tags.Degrees(51, e.oblique);
@@ -30,10 +30,11 @@ void Write_Text(DxfTagWriter& tags, const Text& e, std::uint64_t handle, DxfOwne
   int halign = static_cast<int>(e.halign);
   // Aligned, middle and fit exist only on the baseline.
   int valign = halign >= 3 ? 0 : static_cast<int>(e.valign);
-  tags.Int(72, halign);
+  // Justifications of 0 (left, baseline) are what every reader assumes without them.
+  if (halign != 0) tags.Int(72, halign);
   if (halign != 0 || valign != 0 || e.alignment_point != Point{}) tags.Xyz(11, e.alignment_point);
   tags.Raw(100, "AcDbText");
-  tags.Int(73, valign);
+  if (valign != 0) tags.Int(73, valign);
 }
 
 void Write_Lw_Polyline(DxfTagWriter& tags, const LwPolyline& e, std::uint64_t handle, DxfOwner owner) {
@@ -41,11 +42,14 @@ void Write_Lw_Polyline(DxfTagWriter& tags, const LwPolyline& e, std::uint64_t ha
   tags.Raw(100, "AcDbPolyline");
   // The count first: AutoCAD ignores the closed flag otherwise.
   tags.Int(90, static_cast<long long>(e.vertices.size()));
-  tags.Int(70, e.closed ? 1 : 0);
+  if (e.closed) tags.Int(70, 1);
+  // Widths and bulges of 0 are the defaults; only the vertices that differ carry them.
   for (const Vertex& v : e.vertices) {
     tags.Xy(10, v.p);
-    tags.Real(40, v.start_width);
-    tags.Real(41, v.end_width);
+    if (v.start_width != 0 || v.end_width != 0) {
+      tags.Real(40, v.start_width);
+      tags.Real(41, v.end_width);
+    }
     if (v.bulge != 0) tags.Real(42, v.bulge);
   }
 }
@@ -75,10 +79,11 @@ void Write_Block_Ref(DxfTagWriter& tags, const BlockRef& e, std::uint64_t handle
   tags.Raw(100, "AcDbBlockReference");
   tags.Name(2, e.block_name);
   tags.Xyz(10, e.insertion);
-  tags.Real(41, e.x_scale);
-  tags.Real(42, e.y_scale);
-  tags.Real(43, e.z_scale);
-  tags.Degrees(50, e.rotation);
+  // Scales of 1 and no rotation are the defaults.
+  if (e.x_scale != 1) tags.Real(41, e.x_scale);
+  if (e.y_scale != 1) tags.Real(42, e.y_scale);
+  if (e.z_scale != 1) tags.Real(43, e.z_scale);
+  if (e.rotation != 0) tags.Degrees(50, e.rotation);
 }
 
 void Write_Line(DxfTagWriter& tags, const Line& e, std::uint64_t handle, DxfOwner owner) {
@@ -89,7 +94,7 @@ void Write_Line(DxfTagWriter& tags, const Line& e, std::uint64_t handle, DxfOwne
 }
 
 // CIRCLE, and the first part of ARC.
-void Write_Circle_Record(DxfTagWriter& tags, const char* type, const EntityProps& props, Point center,
+void Write_Circle_Record(DxfTagWriter& tags, std::string_view type, const EntityProps& props, Point center,
                          double radius, std::uint64_t handle, DxfOwner owner) {
   Write_Dxf_Entity_Common(tags, type, props, handle, owner);
   tags.Raw(100, "AcDbCircle");
@@ -141,7 +146,7 @@ void Write_Dxf_Entity(DxfTagWriter& tags, const Entity& entity, std::uint64_t ha
       entity);
 }
 
-void Write_Dxf_Entity_Common(DxfTagWriter& tags, const char* type, const EntityProps& props,
+void Write_Dxf_Entity_Common(DxfTagWriter& tags, std::string_view type, const EntityProps& props,
                              std::uint64_t handle, DxfOwner owner) {
   tags.Raw(0, type);
   tags.Handle(5, handle);

@@ -22,7 +22,7 @@ void Write_Dxf_Entity(DxfTagWriter& tags, const Entity& entity, std::uint64_t ha
 
 // What every entity record starts with: type, handle, owner, then layer, linetype, colour and
 // linetype scale where they differ from the defaults.
-void Write_Dxf_Entity_Common(DxfTagWriter& tags, const char* type, const EntityProps& props,
+void Write_Dxf_Entity_Common(DxfTagWriter& tags, std::string_view type, const EntityProps& props,
                              std::uint64_t handle, DxfOwner owner);
 
 }  // namespace vever::cadhost

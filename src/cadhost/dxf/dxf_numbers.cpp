@@ -70,9 +70,18 @@ char* Write_Scaled(char* first, long long k, int p) {
   return std::copy(end - p, end, first);
 }
 
+// The scaled value lies within a few of its ulps of an integer k whenever k * 10^-p reads back as
+// the value: the far more common misses are told without a division, and a value with no short
+// decimal at all (a computed one) by the first test alone.
+static bool Near_Integer(double scaled) {
+  const double nearest =
+      static_cast<double>(static_cast<long long>(scaled < 0 ? scaled - 0.5 : scaled + 0.5));
+  return std::fabs(scaled - nearest) <= std::fabs(scaled) * 1e-15;
+}
+
 char* Write_Real(char* first, double value) {
   static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
-  if (std::fabs(value) < 1e9) {
+  if (std::fabs(value) < 1e9 && Near_Integer(value * kPowers[6])) {
     for (int p = 0; p < 7; ++p) {
       // Rounded half away from zero in integers (the scaled value stays below 2^53, and its
       // fraction is exact): the same as std::round without a library call per digit.
@@ -81,6 +90,7 @@ char* Write_Real(char* first, double value) {
       const double fraction = scaled - static_cast<double>(k);
       if (fraction >= 0.5) ++k;
       if (fraction <= -0.5) --k;
+      if (!Near_Integer(scaled)) continue;
       if (static_cast<double>(k) / kPowers[p] == value) return Write_Scaled(first, k, p);
     }
   }

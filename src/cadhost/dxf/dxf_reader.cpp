@@ -37,7 +37,7 @@ class DocumentReader {
   void Read_Header();
   void Read_Tables();
   void Read_Blocks();
-  void Read_Entities(std::vector<Entity>* model, std::vector<Entity>* paper, std::string_view end);
+  void Read_Entities(EntityList* model, EntityList* paper, std::string_view end);
   void Finish_Drawing();
   void Assign_Handles();
 
@@ -209,7 +209,7 @@ void DocumentReader::Read_Blocks() {
 
 // ---------------------------------------------------------------------------------- entities
 
-void DocumentReader::Read_Entities(std::vector<Entity>* model, std::vector<Entity>* paper,
+void DocumentReader::Read_Entities(EntityList* model, EntityList* paper,
                                    std::string_view end) {
   while (in_.Has_Record() && !Is(record_.Type(), end) && !Is(record_.Type(), "ENDSEC")) {
     bool in_paper = false;

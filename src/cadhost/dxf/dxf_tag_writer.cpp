@@ -130,9 +130,14 @@ void DxfTagWriter::Degrees(int code, double radians) {
   if (radians == 0) {
     buffer_[used_++] = '0';
   } else {
-    scratch_.clear();
-    Append_Degrees(radians, scratch_);
-    Put(scratch_);
+    // Angles repeat (every label along one line has its rotation), and an angle that is no whole
+    // number of degrees takes a search for its shortest exact text: the last one is kept.
+    if (radians != last_radians_ || last_degrees_.empty()) {
+      last_degrees_.clear();
+      Append_Degrees(radians, last_degrees_);
+      last_radians_ = radians;
+    }
+    Put(last_degrees_);
   }
   End_Value();
 }

@@ -53,6 +53,8 @@ class DxfTagWriter {
   };
   EncodedName names_[4];  // all empty at first, which is also how "" encodes
   std::size_t next_name_ = 0;
+  double last_radians_ = 0;
+  std::string last_degrees_;  // the text of last_radians_ in degrees
   DxfStringEncoder encoder_;
   bool non_finite_ = false;
 };

@@ -32,7 +32,7 @@ DxfView View_Of(const Box& extents) {
 std::optional<std::string> Unsaved_Entities_Warning(const Drawing& drawing) {
   std::map<std::string, int> counts;
   int total = 0;
-  auto count = [&](const std::vector<Entity>& entities) {
+  auto count = [&](const EntityList& entities) {
     for (const Entity& entity : entities) {
       if (const auto* unknown = std::get_if<UnknownEntity>(&entity)) {
         ++counts[unknown->type.empty() ? "?" : unknown->type];

@@ -1,5 +1,6 @@
 #include "cadhost/model/drawing.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -57,8 +58,11 @@ BlockDef* Drawing::Find_Block(std::string_view name) { return Find_By_Name(block
 
 std::string Drawing::New_Handle() {
   char buffer[24];
-  std::snprintf(buffer, sizeof buffer, "%llX", static_cast<unsigned long long>(next_handle++));
-  return buffer;
+  char* end = std::to_chars(buffer, buffer + sizeof buffer, next_handle++, 16).ptr;
+  for (char* p = buffer; p != end; ++p) {
+    if (*p >= 'a') *p = static_cast<char>(*p - 'a' + 'A');
+  }
+  return std::string(buffer, end);
 }
 
 }  // namespace vever::cadhost

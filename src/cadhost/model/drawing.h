@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "cadhost/model/chunked_list.h"
+
 namespace vever::cadhost {
 
 struct Point {
@@ -154,6 +156,8 @@ struct UnknownEntity {
 
 using Entity = std::variant<Text, LwPolyline, Hatch, BlockRef, Line, Circle, Arc, Polyline2d, Solid,
                             PointEntity, UnknownEntity>;
+// Entities in drawing order; they stay where they are while the list grows.
+using EntityList = ChunkedList<Entity>;
 
 EntityProps& Props_Of(Entity& entity);
 const EntityProps& Props_Of(const Entity& entity);
@@ -188,7 +192,7 @@ struct TextStyle {
 struct BlockDef {
   std::string name;
   Point base;
-  std::vector<Entity> entities;
+  EntityList entities;
   bool operator==(const BlockDef&) const = default;
 };
 
@@ -204,8 +208,8 @@ struct Drawing {
   std::vector<Linetype> linetypes{{"ByBlock", "", {}}, {"ByLayer", "", {}}, {"Continuous", "Solid line", {}}};
   std::vector<TextStyle> text_styles{TextStyle{"Standard", "txt", "", 1.0, 0, 0}};
   std::vector<BlockDef> blocks;  // user blocks only; model and paper space below
-  std::vector<Entity> model_space;
-  std::vector<Entity> paper_space;
+  EntityList model_space;
+  EntityList paper_space;
   std::map<std::string, std::string> environment;  // setenv values, e.g. MaxHatch
   std::optional<Limits> limits;                    // set by a sheet frame; none in a drawing without one
   std::string active_layer = "0";

@@ -30,6 +30,12 @@ std::size_t Heap_Of(const std::vector<T>& items) {
   for (const T& item : items) bytes += Heap_Of(item);
   return bytes;
 }
+template <typename T>
+std::size_t Heap_Of(const ChunkedList<T>& items) {
+  std::size_t bytes = items.size() * sizeof(T);  // the chunks in use; an untouched tail costs nothing
+  for (const T& item : items) bytes += Heap_Of(item);
+  return bytes;
+}
 std::size_t Heap_Of(const EntityProps& p) {
   return Heap_Of(p.handle) + Heap_Of(p.layer) + Heap_Of(p.linetype);
 }
@@ -108,7 +114,7 @@ void Swap_Tables(DrawingTables& t, Drawing& d) {
 using Positions = std::unordered_map<HandleKey, std::size_t>;
 
 // Position of every entity by handle; false when a handle is empty or repeats.
-bool Index_Space(const std::vector<Entity>& space, Positions& at) {
+bool Index_Space(const EntityList& space, Positions& at) {
   at.reserve(space.size());
   for (std::size_t i = 0; i < space.size(); ++i) {
     const HandleKey& handle = Handle_Of(space[i]);
@@ -117,7 +123,7 @@ bool Index_Space(const std::vector<Entity>& space, Positions& at) {
   return true;
 }
 
-std::vector<HandleKey> Handles_Of(const std::vector<Entity>& space) {
+std::vector<HandleKey> Handles_Of(const EntityList& space) {
   std::vector<HandleKey> handles;
   handles.reserve(space.size());
   for (const Entity& entity : space) handles.push_back(Handle_Of(entity));
@@ -126,8 +132,8 @@ std::vector<HandleKey> Handles_Of(const std::vector<Entity>& space) {
 
 // Where each entity of `after` stood in `before` (npos when new); false when handles are not
 // unique. `moved` tells whether entities both hold changed their order.
-bool Match_Space(const std::vector<Entity>& before, const std::vector<Entity>& after,
-                 std::vector<std::size_t>& from, bool& moved) {
+bool Match_Space(const EntityList& before, const EntityList& after, std::vector<std::size_t>& from,
+                 bool& moved) {
   Positions at;
   if (!Index_Space(before, at)) return false;
   std::vector<char> seen(before.size(), 0);
@@ -154,12 +160,12 @@ bool Match_Space(const std::vector<Entity>& before, const std::vector<Entity>& a
   return true;
 }
 
-SpaceChange Space_Between(std::vector<Entity>&& before, const std::vector<Entity>& after) {
+SpaceChange Space_Between(EntityList&& before, const EntityList& after) {
   SpaceChange change;
   std::vector<std::size_t> from;
   bool moved = false;
   if (!Match_Space(before, after, from, moved)) {
-    if (before != after) change.whole = std::move(before);
+    if (before != after) change.whole = std::make_unique<EntityList>(std::move(before));
     return change;
   }
   if (moved) change.order = Handles_Of(before);
@@ -178,10 +184,10 @@ SpaceChange Space_Between(std::vector<Entity>&& before, const std::vector<Entity
 }
 
 // Entities of `space` at the given positions go; the others keep their order.
-std::vector<Entity> Remove_Extra(std::vector<Entity>& space, const std::vector<HandleKey>& extra,
-                                 std::vector<SpaceChange::Placed>& removed) {
+EntityList Remove_Extra(EntityList& space, const std::vector<HandleKey>& extra,
+                        std::vector<SpaceChange::Placed>& removed) {
   const std::unordered_set<HandleKey> gone(extra.begin(), extra.end());
-  std::vector<Entity> kept;
+  EntityList kept;
   kept.reserve(space.size());
   for (std::size_t i = 0; i < space.size(); ++i) {
     if (gone.contains(Handle_Of(space[i]))) {
@@ -193,8 +199,8 @@ std::vector<Entity> Remove_Extra(std::vector<Entity>& space, const std::vector<H
   return kept;
 }
 
-std::vector<Entity> Insert_Absent(std::vector<Entity>&& kept, std::vector<SpaceChange::Placed>& absent) {
-  std::vector<Entity> result;
+EntityList Insert_Absent(EntityList&& kept, std::vector<SpaceChange::Placed>& absent) {
+  EntityList result;
   result.reserve(kept.size() + absent.size());
   std::size_t next = 0;
   for (SpaceChange::Placed& placed : absent) {
@@ -205,11 +211,11 @@ std::vector<Entity> Insert_Absent(std::vector<Entity>&& kept, std::vector<SpaceC
   return result;
 }
 
-std::vector<Entity> Put_In_Order(std::vector<Entity>&& space, const std::vector<HandleKey>& order) {
+EntityList Put_In_Order(EntityList&& space, const std::vector<HandleKey>& order) {
   Positions at;
   Index_Space(space, at);
   std::vector<char> taken(space.size(), 0);
-  std::vector<Entity> ordered;
+  EntityList ordered;
   ordered.reserve(space.size());
   for (const HandleKey& handle : order) {
     const auto found = at.find(handle);
@@ -222,7 +228,7 @@ std::vector<Entity> Put_In_Order(std::vector<Entity>&& space, const std::vector<
   return ordered;
 }
 
-void Apply_Space(SpaceChange& change, std::vector<Entity>& space) {
+void Apply_Space(SpaceChange& change, EntityList& space) {
   if (change.whole) {
     std::swap(space, *change.whole);
     return;
@@ -239,7 +245,7 @@ void Apply_Space(SpaceChange& change, std::vector<Entity>& space) {
   std::optional<std::vector<HandleKey>> leaving_order;
   if (change.order) leaving_order = Handles_Of(space);
   std::vector<SpaceChange::Placed> removed;
-  std::vector<Entity> kept = Remove_Extra(space, change.extra, removed);
+  EntityList kept = Remove_Extra(space, change.extra, removed);
   std::vector<HandleKey> added;
   added.reserve(change.absent.size());
   for (const auto& placed : change.absent) added.push_back(Handle_Of(placed.entity));

@@ -5,6 +5,7 @@
 // drawing, so the same call undoes and redoes it.
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -42,7 +43,7 @@ struct SpaceChange {
   std::vector<HandleKey> extra;                 // in the drawing only
   std::vector<Entity> changed;                  // the other state's version of entities both hold
   std::optional<std::vector<HandleKey>> order;  // the other state's order, when entities moved
-  std::optional<std::vector<Entity>> whole;     // the other state itself, for a space whose
+  std::unique_ptr<EntityList> whole;            // the other state itself, for a space whose
                                                 // handles are not unique
   bool Empty() const;
 };

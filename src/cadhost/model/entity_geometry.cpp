@@ -162,9 +162,10 @@ double Cross(Point o, Point a, Point b) { return (a.x - o.x) * (b.y - o.y) - (a.
 }  // namespace
 
 std::optional<BulgeArc> Arc_Of_Bulge(Point a, Point b, double bulge) {
+  // Nearly every segment is straight: told before the chord is measured.
+  if (!std::isfinite(bulge) || std::fabs(bulge) < 1e-9) return std::nullopt;
   const double chord = Distance(a, b);
-  if (!std::isfinite(bulge) || std::fabs(bulge) < 1e-9 || chord == 0 || !std::isfinite(chord))
-    return std::nullopt;
+  if (chord == 0 || !std::isfinite(chord)) return std::nullopt;
   const Point left{-(b.y - a.y) / chord, (b.x - a.x) / chord};
   // Signed distance of the centre from the chord's midpoint, to the left of the chord.
   const double shift = chord * (1 - bulge * bulge) / (4 * bulge);
@@ -258,7 +259,8 @@ void DrawingGeometry::Add_Points(const Entity& entity, std::vector<Point>& out) 
       [&](const auto& e) {
         using T = std::decay_t<decltype(e)>;
         if constexpr (std::is_same_v<T, Text>) {
-          for (const Point& p : Text_Corners(e, drawing_)) out.push_back(p);
+          Point corners[4];
+          if (Text_Corners(e, drawing_, corners)) out.insert(out.end(), corners, corners + 4);
         } else if constexpr (std::is_same_v<T, LwPolyline> || std::is_same_v<T, Polyline2d>) {
           Add_Vertices(e.vertices, e.closed, out);
         } else if constexpr (std::is_same_v<T, Hatch>) {
@@ -299,14 +301,16 @@ const std::vector<Point>& DrawingGeometry::Block_Hull(const BlockDef& block) {
 }
 
 Box DrawingGeometry::Entity_Box(const Entity& entity) {
-  std::vector<Point> points;
+  // One buffer for every entity measured: a drawing's extents visit each of them.
+  std::vector<Point>& points = box_points_;
+  points.clear();
   Add_Points(entity, points);
   Box box;
   for (const Point& p : points) box.Add(p);
   return box;
 }
 
-Box DrawingGeometry::Entities_Box(const std::vector<Entity>& entities) {
+Box DrawingGeometry::Entities_Box(const EntityList& entities) {
   Box box;
   for (const Entity& entity : entities) box.Add(Entity_Box(entity));
   return box;

@@ -58,7 +58,7 @@ class DrawingGeometry {
   // The box of what the entity draws: widths of polylines, the arc itself, the text's cells, the
   // transformed contents of a block.
   Box Entity_Box(const Entity& entity);
-  Box Entities_Box(const std::vector<Entity>& entities);
+  Box Entities_Box(const EntityList& entities);
   // Distance from p to what the entity draws: 0 inside a text's box; nullopt for entities that
   // draw nothing.
   std::optional<double> Distance_To(const Entity& entity, Point p);
@@ -75,6 +75,7 @@ class DrawingGeometry {
   std::unordered_map<std::string, const BlockDef*> blocks_;
   std::unordered_map<const BlockDef*, std::vector<Point>> hulls_;
   std::vector<const BlockDef*> open_blocks_;
+  std::vector<Point> box_points_;  // reused by Entity_Box
   long pick_budget_ = 0;
 };
 

@@ -143,8 +143,13 @@ TextFace Face_For_Font_File(std::string_view font_file) {
   return TextFace::Sans;
 }
 
-std::u32string Decode_Utf8(std::string_view text) {
-  std::u32string out;
+std::u32string Decode_Utf8(std::string_view text);
+
+namespace {
+
+// Calls `each` with every code point of the UTF-8 text (a bad byte as U+FFFD).
+template <typename Each>
+void For_Each_Code_Point(std::string_view text, Each&& each) {
   size_t i = 0;
   while (i < text.size()) {
     const unsigned char lead = static_cast<unsigned char>(text[i]);
@@ -161,32 +166,28 @@ std::u32string Decode_Utf8(std::string_view text) {
       c = (c << 6) | (next & 0x3F);
     }
     if (good) {
-      out.push_back(c);
+      each(c);
       i += length;
     } else {
-      out.push_back(0xFFFD);
+      each(char32_t{0xFFFD});
       ++i;
     }
   }
-  return out;
 }
 
-TextFrame Text_Frame(const Text& text, const Drawing& drawing) {
-  TextFrame frame;
-  if (text.text.empty() || !(text.height > 0) || !std::isfinite(text.height)) return frame;
+bool Has_Frame(const Text& text) {
+  return !text.text.empty() && text.height > 0 && std::isfinite(text.height);
+}
+
+TextFace Face_Of(const Text& text, const Drawing& drawing) {
   const TextStyle* style = drawing.Find_Text_Style(text.style);
-  const TextFace face = Face_For_Font_File(style ? style->font_file : std::string("txt"));
-  frame.chars = Decode_Utf8(text.text);
-  frame.cell_x.reserve(frame.chars.size());
-  for (char32_t c : frame.chars) {
-    const Cell cell = Cell_Of(c, face);
-    frame.cell_x.push_back(frame.advance);
-    frame.advance += cell.advance;
-    frame.bottom = std::min(frame.bottom, cell.bottom);
-    frame.top = std::max(frame.top, cell.top);
-  }
-  frame.left = -Left_Overhang(frame.chars.front());
-  frame.right = frame.advance + Right_Overhang(frame.chars.back());
+  return style ? Face_For_Font_File(style->font_file) : Face_For_Font_File("txt");
+}
+
+// The frame's box and its place in the drawing, once the cells are summed up.
+void Place_Frame(const Text& text, char32_t first, char32_t last, TextFrame& frame) {
+  frame.left = -Left_Overhang(first);
+  frame.right = frame.advance + Right_Overhang(last);
 
   const Anchor anchor = Resolve_Anchor(text, frame.advance * text.height * text.width_factor);
   const double h = anchor.height;
@@ -207,15 +208,63 @@ TextFrame Text_Frame(const Text& text, const Drawing& drawing) {
   const Affine glyph{h * anchor.width_factor, 0, h * std::tan(text.oblique), h, ox, oy};
   frame.to_drawing =
       glyph.Then(Affine::Rotation(anchor.rotation)).Then(Affine::Translate(anchor.point.x, anchor.point.y));
+}
+
+}  // namespace
+
+TextFrame Text_Frame(const Text& text, const Drawing& drawing) {
+  TextFrame frame;
+  if (!Has_Frame(text)) return frame;
+  const TextFace face = Face_Of(text, drawing);
+  frame.chars = Decode_Utf8(text.text);
+  frame.cell_x.reserve(frame.chars.size());
+  for (char32_t c : frame.chars) {
+    const Cell cell = Cell_Of(c, face);
+    frame.cell_x.push_back(frame.advance);
+    frame.advance += cell.advance;
+    frame.bottom = std::min(frame.bottom, cell.bottom);
+    frame.top = std::max(frame.top, cell.top);
+  }
+  Place_Frame(text, frame.chars.front(), frame.chars.back(), frame);
   return frame;
 }
 
-std::vector<Point> Text_Corners(const Text& text, const Drawing& drawing) {
-  const TextFrame frame = Text_Frame(text, drawing);
-  if (frame.Empty()) return {};
+// The same box as Text_Frame's, without keeping the characters: boxes of a whole drawing are
+// measured for every save.
+bool Text_Corners(const Text& text, const Drawing& drawing, Point corners[4]) {
+  if (!Has_Frame(text)) return false;
+  const TextFace face = Face_Of(text, drawing);
+  TextFrame frame;
+  char32_t first = 0, last = 0;
+  bool any = false;
+  For_Each_Code_Point(text.text, [&](char32_t c) {
+    if (!any) first = c;
+    any = true;
+    last = c;
+    const Cell cell = Cell_Of(c, face);
+    frame.advance += cell.advance;
+    frame.bottom = std::min(frame.bottom, cell.bottom);
+    frame.top = std::max(frame.top, cell.top);
+  });
+  Place_Frame(text, first, last, frame);
   const Affine& to = frame.to_drawing;
-  return {to.Map({frame.left, frame.bottom}), to.Map({frame.right, frame.bottom}),
-          to.Map({frame.right, frame.top}), to.Map({frame.left, frame.top})};
+  corners[0] = to.Map({frame.left, frame.bottom});
+  corners[1] = to.Map({frame.right, frame.bottom});
+  corners[2] = to.Map({frame.right, frame.top});
+  corners[3] = to.Map({frame.left, frame.top});
+  return true;
+}
+
+std::vector<Point> Text_Corners(const Text& text, const Drawing& drawing) {
+  Point corners[4];
+  if (!Text_Corners(text, drawing, corners)) return {};
+  return {corners, corners + 4};
+}
+
+std::u32string Decode_Utf8(std::string_view text) {
+  std::u32string out;
+  For_Each_Code_Point(text, [&](char32_t c) { out.push_back(c); });
+  return out;
 }
 
 }  // namespace vever::cadhost

@@ -40,6 +40,8 @@ TextFrame Text_Frame(const Text& text, const Drawing& drawing);
 // The corners of the text's box in drawing coordinates, counter-clockwise from the lower left;
 // empty when the frame is.
 std::vector<Point> Text_Corners(const Text& text, const Drawing& drawing);
+// The same into `corners`, without allocating; false (and nothing written) when the frame is empty.
+bool Text_Corners(const Text& text, const Drawing& drawing, Point corners[4]);
 
 std::u32string Decode_Utf8(std::string_view text);
 
