@@ -49,13 +49,17 @@ case "$mode" in
     mkdir -p out
     rm -rf out/example-data
     cp -R examples out/example-data
-    # The whole profile in one pass, with the texts beside the columns kept apart (chk_pb(0)) and
-    # the reservoir levels drawn between the banks (chk_pb(1)), then its legend, the title-block
-    # boxes from the profile, and the sheet laid out around them: the legend beside the profile, the title above, the frame with its title
-    # block on the smallest paper. Each kind on a layer of its own (chk_tc), and the pictures in the
-    # "print" plot style, so yellow lines and texts read on white paper.
+    # First the lines between the holes proposed from the holes (interpret; the three --yes
+    # replace the hand-typed weathering limits of the copy). Then the whole profile in one pass,
+    # with those lines, the hatched units and their codes (chk_js), the texts beside the columns
+    # kept apart (chk_pb(0)) and the reservoir levels drawn between the banks (chk_pb(1)), then
+    # its legend, the title-block boxes from the profile, and the sheet laid out around them: the
+    # legend beside the profile, the title above, the frame with its title block on the smallest
+    # paper. Each kind on a layer of its own (chk_tc), and the pictures in the "print" plot style,
+    # so yellow lines and texts read on white paper.
     ./build/src/cli/vever run --profile out/example-data/profile/ZB1-1.PM \
-      --boreholes out/example-data/boreholes \
+      --boreholes out/example-data/boreholes --yes --yes --yes interpret \
+      --set "chk_js(0)=1" --set "chk_js(1)=1" --set "chk_js(2)=1" --set "chk_js(3)=1" \
       --set "Check1(3)=1" --set "chk_tc=1" --set "chk_pb(0)=1" --set "chk_pb(1)=1" draw \
       legend-init title-init --set "Text7(0)=龙溪水库工程" layout \
       --plot-style print --out out/example.dxf --png out/example.png --pdf out/example.pdf

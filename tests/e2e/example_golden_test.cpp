@@ -22,13 +22,14 @@ namespace fs = std::filesystem;
 const std::string kGoldenFolder = std::string(VEVER_SOURCE_DIR) + "/tests/golden/";
 
 // As `./setup.sh example` runs it, with a settings store of its own so the user's settings play no
-// part; `tidy` is the main job's "避让标注" and "水位线按地形绘制", off for the drawing as it is
-// without them.
+// part; `tidy` is the main job's lines between the holes (生成剖面线 and 剖面解释), "避让标注" and
+// "水位线按地形绘制", off for the drawing as it is without them.
 std::string Main_Job_Arguments(bool tidy) {
-  return std::string(
-             "--profile examples/profile/ZB1-1.PM --boreholes examples/boreholes"
-             " --set 'Check1(3)=1' --set 'chk_tc=1'") +
-         (tidy ? " --set 'chk_pb(0)=1' --set 'chk_pb(1)=1'" : "") +
+  return std::string("--profile examples/profile/ZB1-1.PM --boreholes examples/boreholes") +
+         (tidy ? " --yes --yes --yes interpret --set 'chk_js(0)=1' --set 'chk_js(1)=1'"
+                 " --set 'chk_js(2)=1' --set 'chk_js(3)=1'"
+               : "") +
+         " --set 'Check1(3)=1' --set 'chk_tc=1'" + (tidy ? " --set 'chk_pb(0)=1' --set 'chk_pb(1)=1'" : "") +
          " draw legend-init title-init --set 'Text7(0)=龙溪水库工程' layout";
 }
 
