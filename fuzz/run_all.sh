@@ -4,7 +4,8 @@
 # corpus is copied to a scratch folder first, so the inputs a run finds do not land in the
 # repository (the scratch folder is kept when something failed, with KEEP=1 and with OUT). Fails
 # when any program crashed, hung (longer than TIMEOUT seconds on one input, default 10), ran out of
-# memory or leaked.
+# memory or leaked. A TERM or INT signal to this script stops the run: every program is
+# interrupted, prints its figures, and the table is printed as for a finished run ("stopped").
 #
 #   fuzz/run_all.sh 60          every program for a minute, six at a time
 #   RUNS=3000 fuzz/run_all.sh 300 4    at most 3000 inputs each (the CI smoke run)
@@ -52,8 +53,11 @@ run_one() {
   set -- -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2560 -print_final_stats=1 \
     -artifact_prefix="$dir/artifacts/"
   [ -n "${RUNS:-}" ] && set -- "$@" -runs="$(((RUNS + count - 1) / count))"
-  local status=0
-  "$bin/$name" "$@" "$dir/corpus" >"$dir/log.$worker" 2>&1 || status=$?
+  local status=0 start="$SECONDS"
+  "$bin/$name" "$@" "$dir/corpus" >"$dir/log.$worker" 2>&1 &
+  echo $! >"$dir/pid.$worker"
+  wait $! || status=$?
+  echo "$((SECONDS - start))" >"$dir/seconds.$worker"
   echo "$status" >"$dir/status.$worker"
   echo "  done: $name worker $worker (exit $status)"
 }
@@ -61,13 +65,26 @@ run_one() {
 echo "Fuzzing $(echo $targets | wc -w) programs for up to ${seconds}s each, $jobs processes at a time, in $scratch"
 for name in $targets; do
   mkdir -p "$scratch/$name/corpus" "$scratch/$name/artifacts"
-  rm -f "$scratch/$name"/log.* "$scratch/$name"/status.*
+  rm -f "$scratch/$name"/log.* "$scratch/$name"/status.* "$scratch/$name"/pid.* "$scratch/$name"/seconds.*
   [ -d "fuzz/corpus/$name" ] && cp -R "fuzz/corpus/$name/." "$scratch/$name/corpus/"
 done
+# A stop: no program is started any more, the running ones are interrupted (libFuzzer prints its
+# figures and exits with 72), and the table follows.
+stopped=0
+stop() {
+  stopped=1
+  [ -n "${queue:-}" ] && kill -TERM "$queue" 2>/dev/null
+  local file
+  for file in "$scratch"/*/pid.*; do
+    [ -f "$file" ] && kill -INT "$(cat "$file")" 2>/dev/null
+  done
+}
+trap stop TERM INT
 for name in $targets; do
   count="$(workers_of "$name")"
   for worker in $(seq 1 "$count"); do echo "$name $worker $count"; done
 done | {
+  trap 'exit 0' TERM
   running=0
   while read -r name worker count; do
     run_one "$name" "$worker" "$count" &
@@ -78,7 +95,18 @@ done | {
     fi
   done
   wait
-}
+} &
+queue=$!
+while kill -0 "$queue" 2>/dev/null; do wait "$queue" || true; done
+# Until every program has written its figures (after a stop, one that started as the stop came
+# is interrupted too).
+for file in "$scratch"/*/pid.*; do
+  [ -f "$file" ] || continue
+  while [ ! -f "${file/pid./status.}" ]; do
+    [ "$stopped" = 1 ] && kill -INT "$(cat "$file")" 2>/dev/null
+    sleep 1
+  done
+done
 
 # The sum (or with "mean", the mean) over the workers of a number of their final statistics.
 sum_stat() {
@@ -93,13 +121,14 @@ for name in $targets; do
   dir="$scratch/$name"
   runs="$(sum_stat "$dir" number_of_executed_units)"
   speed="$(sum_stat "$dir" average_exec_per_sec mean)"
-  took="$(cat "$dir"/log.* 2>/dev/null | sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' |
-    sort -n | tail -n 1)"
+  took="$(cat "$dir"/seconds.* 2>/dev/null | sort -n | tail -n 1)"
   corpus="$(find "$dir/corpus" -type f -printf '%s\n' | awk '{ s += $1; n += 1 } END { printf "%d/%dK", n, s / 1024 }')"
-  status="$(cat "$dir"/status.* 2>/dev/null | sort -u | grep -v '^0$' | tr '\n' ' ' || true)"
+  # 72: interrupted by a stop.
+  status="$(cat "$dir"/status.* 2>/dev/null | sort -u | grep -v '^0$' | grep -v '^72$' | tr '\n' ' ' || true)"
   [ -n "$(ls "$dir"/status.* 2>/dev/null)" ] || status=99
   found="$(ls "$dir/artifacts" 2>/dev/null | tr '\n' ' ')"
   result=ok
+  grep -qx 72 "$dir"/status.* 2>/dev/null && result=stopped
   if [ -n "$status" ] || [ -n "$found" ]; then
     result="FAILED (exit ${status:-0}) ${found:-see $dir/log.*}"
     failed=1
