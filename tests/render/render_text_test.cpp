@@ -138,6 +138,15 @@ TEST(RenderText, ChineseTextDrawsWithTheMappedFont) {
   EXPECT_TRUE(Font_For_File("SIMHEI.TTF").font.family().endsWith("Sans CJK SC"));
 }
 
+// Fonts are kept per face, not per font file named: a drawing may name any number of font files,
+// and a long-running process drawing such drawings must not keep a font for each.
+TEST(RenderText, FontFilesOfOneFaceShareOneFont) {
+  Ensure_Gui_Application();
+  const FontInfo& sans = Font_For_File("simhei.ttf");
+  for (const char* file : {"hztxt.shx", "no such font 1.shx", "no such font 2.ttf", "SIMHEI.TTF"})
+    EXPECT_EQ(&Font_For_File(file), &sans) << file;
+}
+
 // Our build of a CJK face keeps every glyph of the installed one: texts look the same.
 TEST(RenderText, DerivedFacesDrawLikeTheInstalledOnes) {
   Ensure_Gui_Application();
