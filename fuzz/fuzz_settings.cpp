@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
-#include "base/atomic_file.h"
 #include "base/settings_store.h"
 
 namespace {
@@ -28,7 +28,12 @@ const std::string& Store_Path() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vever::base;
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  if (!Write_File_Atomic(Store_Path(), bytes)) std::abort();
+  {
+    // The input put in place plainly: the store's own writes are what is under test.
+    std::ofstream out(Store_Path(), std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out.good()) std::abort();
+  }
   SettingsStore store(Store_Path());
   static const char* const kKeys[][2] = {
       {"pmpath", "pmName"}, {"YXMX", "TH"}, {"yxmx", "gchname"}, {"PMpath", "PM_Refresh"}, {"a", "b"}};

@@ -1,4 +1,5 @@
-// Random bytes as a CSV sheet of every kind, with the holes sheet taken from the same bytes.
+// Random bytes as a CSV sheet of every kind: read once, then the same rows stand for the holes
+// sheet and for each other kind of sheet in one workbook, which goes through the importer.
 #include <cstdint>
 #include <string_view>
 
@@ -11,12 +12,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace vever::workbook;
   const std::string text =
       vever::base::Decode_Text(std::string_view(reinterpret_cast<const char*>(data), size));
+  BookRead read = Parse_Csv(text, "holes");
+  if (!read.book) return 0;
+  Book& book = *read.book;
+  const Sheet rows = book.sheets.front();
+  const SheetForm* holes = Find_Sheet_Form(rows.name);
   for (const auto& form : Sheet_Forms()) {
-    BookRead holes = Parse_Csv(text, "holes");
-    BookRead sheet = Parse_Csv(text, std::string(form.name));
-    if (!holes.book || !sheet.book) continue;
-    holes.book->sheets.push_back(sheet.book->sheets.front());
-    Import_Book(*holes.book);
+    if (&form == holes) continue;
+    book.sheets.push_back(rows);
+    book.sheets.back().name = std::string(form.name);
   }
+  Import_Book(book);
   return 0;
 }

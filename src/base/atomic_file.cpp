@@ -142,14 +142,19 @@ void Remove_Stale_Temporaries(const std::string& folder) {
     if (!Is_Temp_Name(name, pid) || pid == ::getpid()) continue;
     const std::string path = folder + "/" + name;
     struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || now - st.st_mtime < kStaleSeconds)
-      continue;
-    if (Writer_Is_Gone(pid)) ::unlink(path.c_str());
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (Is_Left_By_Dead_Writer(path, pid)) ::unlink(path.c_str());
   }
   ::closedir(dir);
 }
 
 }  // namespace
+
+bool Is_Left_By_Dead_Writer(const std::string& path, long pid) {
+  struct stat st;
+  if (pid <= 0 || pid > INT_MAX || pid == ::getpid() || ::lstat(path.c_str(), &st) != 0) return false;
+  return std::time(nullptr) - st.st_mtime >= kStaleSeconds && Writer_Is_Gone(static_cast<pid_t>(pid));
+}
 
 struct AtomicFile::Impl {
   std::string path;    // as named

@@ -75,6 +75,11 @@ Status Write_File_Atomic(const std::string& path, std::string_view bytes,
 // that does not exist yet, where it would be made.
 std::string Real_Path(const std::string& path);
 
+// Whether what a writer left beside its target (a temporary, a folder being built) is abandoned:
+// the writer `pid` is gone and the entry has not been touched for a minute (a writer in another
+// PID namespace or on another host looks gone but keeps writing).
+bool Is_Left_By_Dead_Writer(const std::string& path, long pid);
+
 // The whole file as bytes; nullopt when it cannot be read.
 std::optional<std::string> Read_File_Bytes(const std::string& path);
 

@@ -79,13 +79,14 @@ FontInfo::FontInfo(const QFont& f)
 
 const FontInfo& Font_For_File(std::string_view font_file) {
   static std::mutex mutex;
+  // One entry per family the files map to: a drawing may name any number of font files.
   static std::map<std::string, FontInfo> cache;
-  const std::string key = cadhost::Font_File_Name(font_file);
+  const std::string key = Family_For_Font_File(font_file);
   std::lock_guard lock(mutex);
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;
   QFont font;
-  const QString family = Installed_Family(Family_For_Font_File(key));
+  const QString family = Installed_Family(key);
   if (!family.isEmpty()) font.setFamily(family);
   font.setPixelSize(static_cast<int>(kReferencePixels));
   font.setHintingPreference(QFont::PreferNoHinting);

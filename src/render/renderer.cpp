@@ -258,10 +258,35 @@ class Renderer {
   void Draw(const Text& text, const Look& look, const Level& level) {
     if (text.text.empty() || !(text.height > 0) || !std::isfinite(text.height)) return;
     const TextLayout& layout = scene_.Text_Layout(text);
-    painter_.setTransform(layout.glyph_to_local * level.to_device);
+    const QTransform to_device = layout.glyph_to_local * level.to_device;
+    painter_.setTransform(to_device);
     painter_.setPen(Color_Of(look));
-    for (const QGlyphRun& run : layout.glyphs) painter_.drawGlyphRun(QPointF(0, 0), run);
+    for (const QGlyphRun& run : layout.glyphs) {
+      if (Glyphs_Fit_Cache(run, to_device)) {
+        painter_.drawGlyphRun(QPointF(0, 0), run);
+        continue;
+      }
+      // The toolkit's glyph cache sizes a glyph by the area the transform gives it, so a strongly
+      // sheared or stretched glyph (an oblique near 90°, a block scaled unevenly) would be drawn
+      // into one huge image; its outline is filled instead.
+      const QList<quint32> indexes = run.glyphIndexes();
+      const QList<QPointF> positions = run.positions();
+      QPainterPath outlines;
+      for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i)
+        outlines.addPath(run.rawFont().pathForGlyph(indexes[i]).translated(positions[i]));
+      painter_.fillPath(outlines, Color_Of(look));
+    }
     painter_.setTransform(level.to_device);
+  }
+
+  // Whether a glyph of the run, drawn through the transform, stays a size the glyph cache holds:
+  // the transform's largest stretch (bounded by its Frobenius norm) times the font's pixel size.
+  static bool Glyphs_Fit_Cache(const QGlyphRun& run, const QTransform& to_device) {
+    constexpr double kMaxCachedGlyphPixels = 512;
+    const double stretch = std::sqrt(to_device.m11() * to_device.m11() + to_device.m12() * to_device.m12() +
+                                     to_device.m21() * to_device.m21() + to_device.m22() * to_device.m22());
+    const double pixels = stretch * run.rawFont().pixelSize();
+    return std::isfinite(pixels) && pixels <= kMaxCachedGlyphPixels;
   }
 
   void Draw(const BlockRef& ref, const Look& look, const Level& level) {

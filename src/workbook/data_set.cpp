@@ -1,8 +1,11 @@
 #include "workbook/data_set.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -98,10 +101,41 @@ base::Status Build_Folder(const std::map<std::string, std::string>& files, const
   return base::Status::Success();
 }
 
+// What writers that died left beside the target: a folder being built (or, after the swap, the
+// old one being removed) goes; an old folder moved aside goes back in place when the writer died
+// before the new one took its place, else it goes too.
+void Remove_Dead_Swaps(const fs::path& target) {
+  const std::string prefix = target.filename().string() + ".vever-";
+  const fs::path parent = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  std::vector<std::pair<fs::path, bool>> left;  // path, whether it is an old folder
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(parent, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string kind = name.substr(prefix.size(), 4);
+    if (kind != "new-" && kind != "old-") continue;
+    const char* digits = name.c_str() + prefix.size() + 4;
+    char* end = nullptr;
+    const long pid = std::strtol(digits, &end, 10);
+    if (end != digits && *end == '\0' && base::Is_Left_By_Dead_Writer(entry.path().string(), pid))
+      left.emplace_back(entry.path(), kind == "old-");
+  }
+  for (const auto& [path, old] : left) {
+    if (old && !fs::exists(target, ec)) fs::rename(path, target, ec);
+    if (fs::exists(path, ec)) fs::remove_all(path, ec);
+  }
+}
+
 base::Status Swap_In(const fs::path& fresh, const fs::path& target) {
   std::error_code ec;
   const fs::path old = Unique_Sibling(target, "old");
   const bool had_old = fs::exists(target, ec);
+  // Where the system can, both folders trade places in one step, so that a kill at any moment
+  // leaves the old or the new folder in place; the old one is then where the new one was.
+  if (had_old && ::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+    fs::remove_all(fresh, ec);
+    return base::Status::Success();
+  }
   if (had_old) {
     fs::remove_all(old, ec);
     fs::rename(target, old, ec);
@@ -176,6 +210,7 @@ base::Status Write_Data_Set(const DataSet& set, const std::string& pm_path, cons
   const fs::path clean_target = target.filename().empty() ? target.parent_path() : target;
   const fs::path fresh = Unique_Sibling(clean_target, "new");
   std::error_code ec;
+  Remove_Dead_Swaps(clean_target);
   auto built = Build_Folder(hole_bytes, set, clean_target, fresh);
   // Profile files are written out first, and put in place only after the folder: a failure
   // anywhere leaves everything as it was.

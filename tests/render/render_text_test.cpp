@@ -138,6 +138,57 @@ TEST(RenderText, ChineseTextDrawsWithTheMappedFont) {
   EXPECT_TRUE(Font_For_File("SIMHEI.TTF").font.family().endsWith("Sans CJK SC"));
 }
 
+// A glyph sheared or stretched far out of shape (an oblique of 90°, a text in a block scaled very
+// unevenly) is still drawn, as its outline, and the texts beside it as before.
+TEST(RenderText, GlyphsFarOutOfShapeAreDrawnWithoutHarm) {
+  struct Case {
+    const char* what;
+    double oblique_degrees, x_scale, y_scale, rotation_degrees;
+  };
+  const Case cases[] = {
+      {"oblique 90°", 90, 1, 1, 0},
+      {"oblique -89.9999°", -89.9999, 1, 1, 0},
+      {"block scaled 1e6 by 1e-6 about a turned text", 0, 1e6, 1e-6, 45},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Drawing d;
+    Text odd;
+    odd.text = "(";
+    odd.height = 5;
+    odd.oblique = c.oblique_degrees * M_PI / 180;
+    odd.rotation = c.rotation_degrees * M_PI / 180;
+    BlockDef block;
+    block.name = "ODD";
+    block.entities.push_back(odd);
+    d.blocks.push_back(block);
+    BlockRef ref;
+    ref.block_name = "ODD";
+    ref.insertion = {20, 60};
+    ref.x_scale = c.x_scale;
+    ref.y_scale = c.y_scale;
+    d.model_space.push_back(ref);
+    Text plain;
+    plain.text = "H";
+    plain.height = 10;
+    plain.insertion = {70, 10};
+    d.model_space.push_back(plain);
+
+    const View view{0, 0, 100, 100, 1};
+    const QImage image = Render(d, view);
+    EXPECT_GT(testing::Ink_Count(image, view, testing::Box_Of(69, 9, 80, 21)), 20);
+  }
+}
+
+// Fonts are kept per face, not per font file named: a drawing may name any number of font files,
+// and a long-running process drawing such drawings must not keep a font for each.
+TEST(RenderText, FontFilesOfOneFaceShareOneFont) {
+  Ensure_Gui_Application();
+  const FontInfo& sans = Font_For_File("simhei.ttf");
+  for (const char* file : {"hztxt.shx", "no such font 1.shx", "no such font 2.ttf", "SIMHEI.TTF"})
+    EXPECT_EQ(&Font_For_File(file), &sans) << file;
+}
+
 // Our build of a CJK face keeps every glyph of the installed one: texts look the same.
 TEST(RenderText, DerivedFacesDrawLikeTheInstalledOnes) {
   Ensure_Gui_Application();
