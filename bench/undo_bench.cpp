@@ -26,28 +26,9 @@ using bench::Profile;
 using bench::The_Profile;
 using Clock = std::chrono::steady_clock;
 
-// The process state of a command-line run, pointed at the generated profile.
-struct Session {
-  base::RecordingUi ui;
-  base::SettingsStore settings;
-  cadhost::HeadlessHost host;
-  context::Context ctx;
-  explicit Session(const Profile& p)
-      : settings((p.folder / "settings.ini").string()), ctx(ui, settings, host) {
-    ctx.controls.Set_Text("txt_zppath", (p.folder / "P.PM").string());
-    ctx.controls.Set_Text("txt_zkpath", (p.folder / "zk").string());
-    ctx.controls.Set_Checked("Check1(3)", true);
-    for (int k : {4, 5, 6, 7, 8, 9}) ctx.controls.Set_Checked("Check2(" + std::to_string(k) + ")", true);
-    for (int k : {1, 2, 3, 4, 6, 7, 8, 10, 11, 12, 13, 14, 15})
-      ctx.controls.Set_Checked("chk_zk(" + std::to_string(k) + ")", true);
-    ctx.sys_path_override = (p.folder / "sys").string();
-    ctx.tq_path_override = (p.folder / "sys" / "tq").string() + "/";
-    draw::Open_Cad_Session(ctx.session, ui);
-    ctx.session.acad_app->Preferences().support_paths = {(p.folder / "sys" / "pat").string(),
-                                                         (p.folder / "sys" / "lin").string()};
-  }
-  cadhost::Document& Doc() { return *ctx.session.acad_doc; }
-};
+using bench::Session;
+
+cadhost::Document& Doc_Of(Session& run) { return *run.ctx.session.acad_doc; }
 
 double Ms_Since(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -79,15 +60,15 @@ void Measure_Step(benchmark::State& state, bool drawn_first,
       command_ms = Ms_Since(began);
     }
     step_ms = Ms_Since(start) - command_ms;
-    cadhost::DrawingHistory& history = run.Doc().History();
+    cadhost::DrawingHistory& history = Doc_Of(run).History();
     step_bytes = history.Bytes();
-    drawing_bytes = cadhost::Bytes_Of(run.Doc().Data());
-    entities = run.Doc().Data().model_space.size();
+    drawing_bytes = cadhost::Bytes_Of(Doc_Of(run).Data());
+    entities = Doc_Of(run).Data().model_space.size();
     start = Clock::now();
-    history.Undo(run.Doc().Data());
+    history.Undo(Doc_Of(run).Data());
     undo_ms = Ms_Since(start);
     start = Clock::now();
-    history.Redo(run.Doc().Data());
+    history.Redo(Doc_Of(run).Data());
     redo_ms = Ms_Since(start);
     state.SetIterationTime(step_ms / 1000);
   }
