@@ -73,10 +73,11 @@ done
 stopped=0
 stop() {
   stopped=1
-  [ -n "${queue:-}" ] && kill -TERM "$queue" 2>/dev/null
+  # (Programs that have finished are gone: a failed kill is no error.)
+  if [ -n "${queue:-}" ]; then kill -TERM "$queue" 2>/dev/null || true; fi
   local file
   for file in "$scratch"/*/pid.*; do
-    [ -f "$file" ] && kill -INT "$(cat "$file")" 2>/dev/null
+    if [ -f "$file" ]; then kill -INT "$(cat "$file")" 2>/dev/null || true; fi
   done
 }
 trap stop TERM INT
@@ -103,7 +104,7 @@ while kill -0 "$queue" 2>/dev/null; do wait "$queue" || true; done
 for file in "$scratch"/*/pid.*; do
   [ -f "$file" ] || continue
   while [ ! -f "${file/pid./status.}" ]; do
-    [ "$stopped" = 1 ] && kill -INT "$(cat "$file")" 2>/dev/null
+    if [ "$stopped" = 1 ]; then kill -INT "$(cat "$file")" 2>/dev/null || true; fi
     sleep 1
   done
 done
@@ -119,13 +120,18 @@ failed=0
 printf '%-22s %12s %14s %8s %14s  %s\n' target runs/s/core runs seconds corpus result
 for name in $targets; do
   dir="$scratch/$name"
+  if ! ls "$dir"/status.* >/dev/null 2>&1; then
+    # Never started (a stop came first) or never finished.
+    printf '%-22s %12s %14s %8s %14s  %s\n' "$name" - - - - "not run"
+    [ "$stopped" = 1 ] || failed=1
+    continue
+  fi
   runs="$(sum_stat "$dir" number_of_executed_units)"
   speed="$(sum_stat "$dir" average_exec_per_sec mean)"
   took="$(cat "$dir"/seconds.* 2>/dev/null | sort -n | tail -n 1)"
   corpus="$(find "$dir/corpus" -type f -printf '%s\n' | awk '{ s += $1; n += 1 } END { printf "%d/%dK", n, s / 1024 }')"
   # 72: interrupted by a stop.
   status="$(cat "$dir"/status.* 2>/dev/null | sort -u | grep -v '^0$' | grep -v '^72$' | tr '\n' ' ' || true)"
-  [ -n "$(ls "$dir"/status.* 2>/dev/null)" ] || status=99
   found="$(ls "$dir/artifacts" 2>/dev/null | tr '\n' ' ')"
   result=ok
   grep -qx 72 "$dir"/status.* 2>/dev/null && result=stopped
