@@ -205,10 +205,12 @@ base::Status Export_Svg(const cadhost::Drawing& drawing, const std::string& path
   FileDevice device(file);
   const QSize size(static_cast<int>(std::ceil(page.width_mm * kSvgUnitsPerMm - 1e-6)),
                    static_cast<int>(std::ceil(page.height_mm * kSvgUnitsPerMm - 1e-6)));
-  SvgStream svg(device, {size, QRectF(QPoint(0, 0), size), static_cast<int>(std::lround(kSvgUnitsPerMm * 25.4)),
-                         QStringLiteral("Vever drawing")});
+  SvgStream svg(device,
+                {size, QRectF(QPoint(0, 0), size), static_cast<int>(std::lround(kSvgUnitsPerMm * 25.4)),
+                 QStringLiteral("Vever drawing")});
   RenderOptions render = options.render;
   render.min_line_px = 0;  // vector output: thin lines keep their paper width
+  render.text_as_outlines = true;
   {
     QPainter painter;
     if (!painter.begin(&svg)) {

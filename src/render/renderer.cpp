@@ -54,8 +54,7 @@ class Renderer {
     max_hatch_ = std::min(Max_Hatch_Lines(scene.Drawing(), options.max_hatch_lines), options.max_hatch_lines);
   }
 
-  void Draw_List(const EntityList& entities, const QTransform& to_world,
-                 const Inherited& inherited) {
+  void Draw_List(const EntityList& entities, const QTransform& to_world, const Inherited& inherited) {
     const QTransform to_device = to_world * to_device_;
     bool invertible = false;
     const QTransform from_device = to_device.inverted(&invertible);
@@ -260,7 +259,12 @@ class Renderer {
     const TextLayout& layout = scene_.Text_Layout(text);
     painter_.setTransform(layout.glyph_to_local * level.to_device);
     painter_.setPen(Color_Of(look));
-    for (const QGlyphRun& run : layout.glyphs) painter_.drawGlyphRun(QPointF(0, 0), run);
+    if (options_.text_as_outlines) {
+      const QBrush ink(Color_Of(look));
+      for (const QGlyphRun& run : layout.glyphs) painter_.fillPath(scene_.Run_Outline(run), ink);
+    } else {
+      for (const QGlyphRun& run : layout.glyphs) painter_.drawGlyphRun(QPointF(0, 0), run);
+    }
     painter_.setTransform(level.to_device);
   }
 
