@@ -4,6 +4,8 @@
 // what it held before (the drawing itself); output_MB the file written.
 #include <benchmark/benchmark.h>
 
+#include <QBuffer>
+#include <QImage>
 #include <QPainter>
 #include <QSvgGenerator>
 #include <QTransform>
@@ -15,6 +17,7 @@
 #include <string>
 
 #include "large_profile.h"
+#include "render/png_writer.h"
 #include "render/render.h"
 
 namespace {
@@ -91,11 +94,57 @@ base::Status Export_Svg_With_Qt_Generator(const cadhost::Drawing& drawing, const
                                 options);
 }
 
-void BM_Svg_Qt_Generator(benchmark::State& state) { Run_Export(state, Export_Svg_With_Qt_Generator, "qt.svg"); }
+void BM_Svg_Qt_Generator(benchmark::State& state) {
+  Run_Export(state, Export_Svg_With_Qt_Generator, "qt.svg");
+}
 void BM_Png(benchmark::State& state) { Run_Export(state, render::Export_Png, "png"); }
 void BM_Pdf(benchmark::State& state) { Run_Export(state, render::Export_Pdf, "pdf"); }
 void BM_Svg(benchmark::State& state) { Run_Export(state, render::Export_Svg, "svg"); }
 
+// The PNG encoding alone, on the 500-hole page as Export_Png renders it: Qt's handler at the
+// export's former setting (quality 80, zlib level 1, libpng's adaptive filter: the reference)
+// against our writer with each fixed filter at level 1.
+const QImage& Page_Image() {
+  static const QImage image = [] {
+    const std::string path = (bench::The_Profile(500).folder / "page.png").string();
+    render::Export_Png(Drawing_Of(500), path, {});
+    return QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32);
+  }();
+  return image;
+}
+
+void BM_PngEncode_Qt(benchmark::State& state) {
+  const QImage& image = Page_Image();
+  qint64 size = 0;
+  for (auto _ : state) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG", 80)) state.SkipWithError("Qt could not encode");
+    size = buffer.size();
+  }
+  state.counters["output_MB"] = static_cast<double>(size) / (1024.0 * 1024.0);
+}
+
+void BM_PngEncode_Ours(benchmark::State& state) {
+  const QImage& image = Page_Image();
+  const render::PngEncoding encoding{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+  qint64 size = 0;
+  for (auto _ : state) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (!render::Write_Png(image, buffer, encoding)) state.SkipWithError("could not encode");
+    size = buffer.size();
+  }
+  state.counters["output_MB"] = static_cast<double>(size) / (1024.0 * 1024.0);
+}
+
+BENCHMARK(BM_PngEncode_Qt)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Filters: 0x08 none, 0x10 sub, 0x20 up, 0x40 average, 0x80 Paeth, 0xf8 all (adaptive).
+BENCHMARK(BM_PngEncode_Ours)
+    ->ArgsProduct({{0x08, 0x10, 0x20, 0x40, 0x80, 0xf8}, {1}})
+    ->Args({0x20, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_Png)->Arg(50)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Pdf)->Arg(50)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Svg)->Arg(50)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(2);

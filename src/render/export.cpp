@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "render/file_device.h"
+#include "render/png_writer.h"
 #include "render/render.h"
 #include "render/scene.h"
 #include "render/svg_stream.h"
@@ -21,9 +22,6 @@ namespace {
 // SVG user units per millimetre: fine enough that the page size keeps two decimals.
 constexpr double kSvgUnitsPerMm = 100;
 constexpr int kPdfDpi = 1200;
-// zlib level 1: drawings are mostly blank page, so the file grows little and encoding gets
-// several times faster than the default level.
-constexpr int kPngQuality = 80;
 // A gigabyte of pixels; beyond that the caller asked for something no viewer opens.
 constexpr double kMaxPngPixels = 256.0 * 1024 * 1024;
 // SVG sizes are whole units in an int; a page beyond this (ten kilometres) is no drawing.
@@ -186,7 +184,7 @@ base::Status Export_Png(const cadhost::Drawing& drawing, const std::string& path
   base::AtomicFile file(path);
   if (!file.Opened()) return file.Opened();
   FileDevice device(file);
-  if (!image.save(&device, "PNG", kPngQuality) && file.Ok()) {
+  if (!Write_Png(image, device) && file.Ok()) {
     return base::Status::Failure("cannot write " + path + ": PNG encoding failed");
   }
   return device.Commit();
@@ -207,10 +205,12 @@ base::Status Export_Svg(const cadhost::Drawing& drawing, const std::string& path
   FileDevice device(file);
   const QSize size(static_cast<int>(std::ceil(page.width_mm * kSvgUnitsPerMm - 1e-6)),
                    static_cast<int>(std::ceil(page.height_mm * kSvgUnitsPerMm - 1e-6)));
-  SvgStream svg(device, {size, QRectF(QPoint(0, 0), size), static_cast<int>(std::lround(kSvgUnitsPerMm * 25.4)),
-                         QStringLiteral("Vever drawing")});
+  SvgStream svg(device,
+                {size, QRectF(QPoint(0, 0), size), static_cast<int>(std::lround(kSvgUnitsPerMm * 25.4)),
+                 QStringLiteral("Vever drawing")});
   RenderOptions render = options.render;
   render.min_line_px = 0;  // vector output: thin lines keep their paper width
+  render.text_as_outlines = true;
   {
     QPainter painter;
     if (!painter.begin(&svg)) {

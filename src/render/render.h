@@ -38,6 +38,9 @@ struct RenderOptions {
   double thin_line_mm = 0.18;    // width of a zero-width line, in drawing units (mm of paper)
   double max_hatch_lines = 1e7;  // per hatch, when the document sets no MaxHatch; also the ceiling
   PlotStyle plot_style = PlotStyle::AsDrawn;
+  // Texts painted as filled glyph outlines, each glyph's outline made once per pass: for a vector
+  // file that keeps no fonts (SVG), whose engine would otherwise outline every glyph it is given.
+  bool text_as_outlines = false;
   // Entities one pass draws, those of block references counted each time they are drawn: ten
   // references ten deep would otherwise be ten billion.
   std::uint64_t max_drawn_entities = 20'000'000;

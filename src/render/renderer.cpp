@@ -54,8 +54,7 @@ class Renderer {
     max_hatch_ = std::min(Max_Hatch_Lines(scene.Drawing(), options.max_hatch_lines), options.max_hatch_lines);
   }
 
-  void Draw_List(const EntityList& entities, const QTransform& to_world,
-                 const Inherited& inherited) {
+  void Draw_List(const EntityList& entities, const QTransform& to_world, const Inherited& inherited) {
     const QTransform to_device = to_world * to_device_;
     bool invertible = false;
     const QTransform from_device = to_device.inverted(&invertible);
@@ -261,20 +260,17 @@ class Renderer {
     const QTransform to_device = layout.glyph_to_local * level.to_device;
     painter_.setTransform(to_device);
     painter_.setPen(Color_Of(look));
+    const QBrush ink(Color_Of(look));
     for (const QGlyphRun& run : layout.glyphs) {
-      if (Glyphs_Fit_Cache(run, to_device)) {
-        painter_.drawGlyphRun(QPointF(0, 0), run);
-        continue;
-      }
-      // The toolkit's glyph cache sizes a glyph by the area the transform gives it, so a strongly
+      // An SVG gets each glyph's outline, made once per export. Elsewhere the toolkit's glyph
+      // cache draws, but it sizes a glyph by the area the transform gives it, so a strongly
       // sheared or stretched glyph (an oblique near 90°, a block scaled unevenly) would be drawn
       // into one huge image; its outline is filled instead.
-      const QList<quint32> indexes = run.glyphIndexes();
-      const QList<QPointF> positions = run.positions();
-      QPainterPath outlines;
-      for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i)
-        outlines.addPath(run.rawFont().pathForGlyph(indexes[i]).translated(positions[i]));
-      painter_.fillPath(outlines, Color_Of(look));
+      if (options_.text_as_outlines || !Glyphs_Fit_Cache(run, to_device)) {
+        painter_.fillPath(scene_.Run_Outline(run), ink);
+      } else {
+        painter_.drawGlyphRun(QPointF(0, 0), run);
+      }
     }
     painter_.setTransform(level.to_device);
   }

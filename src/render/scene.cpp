@@ -19,6 +19,12 @@ const T* Look_Up(const std::unordered_map<std::string, const T*>& index, std::st
   return it == index.end() ? nullptr : it->second;
 }
 
+// A glyph position as the painter hands it to a font engine: in 64ths of a pixel, cut toward zero.
+QPointF On_Font_Grid(const QPointF& p) {
+  const auto snap = [](double v) { return static_cast<int>(v * 64) / 64.0; };
+  return {snap(p.x()), snap(p.y())};
+}
+
 }  // namespace
 
 Scene::Scene(const cadhost::Drawing& drawing) : drawing_(drawing), geometry_(drawing) {
@@ -42,6 +48,24 @@ const TextLayout& Scene::Text_Layout(const cadhost::Text& text) {
   auto it = text_layouts_.find(&text);
   if (it == text_layouts_.end()) it = text_layouts_.emplace(&text, Layout_Text(text, drawing_)).first;
   return it->second;
+}
+
+QPainterPath Scene::Run_Outline(const QGlyphRun& run) {
+  const QRawFont font = run.rawFont();
+  auto face = std::find_if(glyph_outlines_.begin(), glyph_outlines_.end(),
+                           [&](const auto& kept) { return kept.first == font; });
+  if (face == glyph_outlines_.end()) face = glyph_outlines_.insert(face, {font, {}});
+  QPainterPath outline;
+  outline.setFillRule(Qt::WindingFill);
+  const QList<quint32> glyphs = run.glyphIndexes();
+  const QList<QPointF> positions = run.positions();
+  for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+    auto glyph = face->second.find(glyphs[i]);
+    if (glyph == face->second.end())
+      glyph = face->second.emplace(glyphs[i], font.pathForGlyph(glyphs[i])).first;
+    outline.addPath(glyph->second.translated(On_Font_Grid(positions[i])));
+  }
+  return outline;
 }
 
 std::uint64_t Scene::Expanded_Count(const cadhost::EntityList& entities) {

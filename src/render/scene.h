@@ -1,6 +1,9 @@
 #pragma once
 // A drawing's tables indexed by name and the boxes of its entities and blocks, for one render
 // or extents pass.
+#include <QGlyphRun>
+#include <QPainterPath>
+#include <QRawFont>
 #include <QTransform>
 #include <cstdint>
 #include <string>
@@ -35,6 +38,10 @@ class Scene {
   // Laid out once per scene: measuring a text costs more than drawing it.
   const TextLayout& Text_Layout(const cadhost::Text& text);
 
+  // The run's glyph outlines at their positions, in the run's coordinates; each glyph outlined
+  // once per scene.
+  QPainterPath Run_Outline(const QGlyphRun& run);
+
   // True while `block` is being drawn or measured: entering it again would be a cycle.
   bool Enter_Block(const cadhost::BlockDef& block);
   void Leave_Block() { open_blocks_.pop_back(); }
@@ -60,6 +67,7 @@ class Scene {
   cadhost::DrawingGeometry geometry_;
   std::unordered_map<const cadhost::Text*, TextLayout> text_layouts_;
   std::unordered_map<const cadhost::Entity*, Box> entity_boxes_;
+  std::vector<std::pair<QRawFont, std::unordered_map<quint32, QPainterPath>>> glyph_outlines_;
   std::vector<const cadhost::BlockDef*> open_blocks_;
   std::unordered_map<const cadhost::BlockDef*, std::uint64_t> expanded_counts_;
   std::uint64_t drawn_ = 0;

@@ -3,6 +3,7 @@
 
 #include "cadhost/model/entity_geometry.h"
 #include "render/font_map.h"
+#include "render/scene.h"
 #include "render/text_layout.h"
 #include "render_fixture.h"
 
@@ -294,6 +295,32 @@ TEST(FontMapping, StyleFontFilesToInstalledFamilies) {
       {"unknown.ttf", "Noto Sans CJK SC"},
   };
   for (const Case& c : cases) EXPECT_EQ(Family_For_Font_File(c.file), c.family) << c.file;
+}
+
+// Outlines for vector files: each glyph is outlined once per scene, and every use of it, the first
+// and the repeated ones, stands at its own position.
+TEST(TextOutlines, RepeatedGlyphsKeepTheirPositions) {
+  ASSERT_TRUE(Ensure_Gui_Application());
+  Drawing drawing;
+  Scene scene(drawing);
+  const QRawFont font = Font_For_File("txt").raw;
+  ASSERT_TRUE(font.isValid());
+  const QList<quint32> zero = font.glyphIndexesForString("0");
+  ASSERT_EQ(zero.size(), 1);
+  QGlyphRun run;
+  run.setRawFont(font);
+  run.setGlyphIndexes({zero[0], zero[0], zero[0]});
+  run.setPositions({QPointF(0, 0), QPointF(40, 0), QPointF(80, 10)});
+  const QPainterPath glyph = font.pathForGlyph(zero[0]);
+  for (int pass = 0; pass < 2; ++pass) {  // the second from the scene's outlines
+    QPainterPath want = glyph;
+    want.addPath(glyph.translated(40, 0));
+    want.addPath(glyph.translated(80, 10));
+    const QPainterPath got = scene.Run_Outline(run);
+    EXPECT_EQ(got.fillRule(), Qt::WindingFill);
+    EXPECT_EQ(got.elementCount(), want.elementCount());
+    EXPECT_EQ(got.boundingRect(), want.boundingRect()) << "pass " << pass;
+  }
 }
 
 }  // namespace
