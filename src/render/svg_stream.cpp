@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QXmlStreamWriter>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -17,7 +18,7 @@ namespace vever::render {
 
 namespace {
 
-using Attributes = std::vector<std::pair<QByteArray, QByteArray>>;
+using Attributes = std::vector<std::pair<QString, QString>>;
 
 // Six significant digits, as Qt's own SVG output writes them; at 100 units a millimetre that is
 // a hundredth of a millimetre on an A0 sheet. Page coordinates (1 to 10^6) take the quick way:
@@ -57,10 +58,10 @@ void Append_Number(QByteArray& out, double value) {
   out.append(text, end - text);
 }
 
-QByteArray Number(double value) {
+QString Number(double value) {
   QByteArray text;
   Append_Number(text, value);
-  return text;
+  return QString::fromLatin1(text);
 }
 
 void Append_Point(QByteArray& out, char command, const QPointF& point) {
@@ -94,13 +95,7 @@ QByteArray Path_Data(const QPainterPath& path) {
   return d;
 }
 
-QByteArray Color_Name(const QColor& color) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  const QRgb rgb = color.rgb();
-  QByteArray name(7, '#');
-  for (int i = 0; i < 6; ++i) name[1 + i] = kHex[(rgb >> (20 - 4 * i)) & 0xf];
-  return name;
-}
+QString Color_Name(const QColor& color) { return color.name(QColor::HexRgb); }
 
 void Add_Pen(Attributes& a, const QPen& pen) {
   if (pen.style() == Qt::NoPen) {
@@ -117,7 +112,7 @@ void Add_Pen(Attributes& a, const QPen& pen) {
       if (!dashes.isEmpty()) dashes.append(',');
       Append_Number(dashes, dash * width);  // Qt's dashes are in pen widths, SVG's in units
     }
-    a.emplace_back("stroke-dasharray", dashes);
+    a.emplace_back("stroke-dasharray", QString::fromLatin1(dashes));
     a.emplace_back("stroke-dashoffset", Number(pen.dashOffset() * width));
   }
   a.emplace_back("stroke-linecap", pen.capStyle() == Qt::FlatCap    ? "butt"
@@ -148,95 +143,12 @@ void Add_Transform(Attributes& a, const QTransform& m) {
     Append_Number(text, v);
   }
   text.append(')');
-  a.emplace_back("transform", text);
+  a.emplace_back("transform", QString::fromLatin1(text));
 }
-
-// The XML of the document, written straight as bytes: the names and values we write are ASCII with
-// nothing to escape (numbers, colours, our ids), so only text content goes through Escape. Laid out
-// as Qt's stream writer does with automatic formatting and no indent: each tag on its own line but
-// the end tag of an element that holds only text.
-class XmlOut {
- public:
-  explicit XmlOut(QByteArray& out) : out_(out) {}
-
-  void Start_Document() { out_.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"); }
-  void Start(const char* name) {
-    Finish_Start_Tag();
-    out_.append("\n<");
-    out_.append(name);
-    open_.push_back(name);
-    in_start_tag_ = true;
-    no_newline_before_end_ = true;
-  }
-  void Attribute(const char* name, const QByteArray& value) {
-    out_.append(' ');
-    out_.append(name);
-    out_.append("=\"");
-    out_.append(value);
-    out_.append('"');
-  }
-  void Text(const QString& text) {
-    Finish_Start_Tag();
-    out_.append(Escape(text));
-    no_newline_before_end_ = true;
-  }
-  void End() {
-    if (in_start_tag_) {
-      out_.append("/>");
-      in_start_tag_ = false;
-    } else {
-      if (!no_newline_before_end_) out_.append('\n');
-      out_.append("</");
-      out_.append(open_.back());
-      out_.append('>');
-    }
-    open_.pop_back();
-    no_newline_before_end_ = false;
-  }
-  void End_Document() {
-    while (!open_.empty()) End();
-    out_.append('\n');
-  }
-
- private:
-  void Finish_Start_Tag() {
-    if (in_start_tag_) out_.append('>');
-    in_start_tag_ = false;
-    no_newline_before_end_ = false;
-  }
-  static QByteArray Escape(const QString& text) {
-    QByteArray escaped;
-    for (const char c : text.toUtf8()) {
-      switch (c) {
-        case '<':
-          escaped.append("&lt;");
-          break;
-        case '>':
-          escaped.append("&gt;");
-          break;
-        case '&':
-          escaped.append("&amp;");
-          break;
-        case '"':
-          escaped.append("&quot;");
-          break;
-        default:
-          escaped.append(c);
-      }
-    }
-    return escaped;
-  }
-
-  QByteArray& out_;
-  std::vector<const char*> open_;
-  bool in_start_tag_ = false;
-  bool no_newline_before_end_ = false;
-};
 
 QPaintEngine::PaintEngineFeatures Features() {
   QPaintEngine::PaintEngineFeatures features = QPaintEngine::AllFeatures;
-  features &=
-      ~(QPaintEngine::PerspectiveTransform | QPaintEngine::ConicalGradientFill | QPaintEngine::PorterDuff);
+  features &= ~(QPaintEngine::PerspectiveTransform | QPaintEngine::ConicalGradientFill | QPaintEngine::PorterDuff);
   return features;
 }
 
@@ -245,45 +157,48 @@ QPaintEngine::PaintEngineFeatures Features() {
 class SvgStreamEngine : public QPaintEngine {
  public:
   SvgStreamEngine(QIODevice& out, const SvgPage& page)
-      : QPaintEngine(Features()), out_(out), xml_(chunk_), page_(page) {}
+      : QPaintEngine(Features()), out_(out), chunk_device_(&chunk_), page_(page) {
+    chunk_device_.open(QIODevice::WriteOnly);
+    xml_.setDevice(&chunk_device_);
+    xml_.setAutoFormatting(true);
+    xml_.setAutoFormattingIndent(0);
+  }
 
   Type type() const override { return QPaintEngine::User; }
 
   bool begin(QPaintDevice*) override {
-    xml_.Start_Document();
-    xml_.Start("svg");
-    xml_.Attribute("width", Number(page_.size.width() * 25.4 / page_.resolution) + "mm");
-    xml_.Attribute("height", Number(page_.size.height() * 25.4 / page_.resolution) + "mm");
+    xml_.writeStartDocument();
+    xml_.writeStartElement("svg");
+    xml_.writeAttribute("width", Number(page_.size.width() * 25.4 / page_.resolution) + "mm");
+    xml_.writeAttribute("height", Number(page_.size.height() * 25.4 / page_.resolution) + "mm");
     const QRectF& box = page_.view_box;
-    xml_.Attribute("viewBox", Number(box.left()) + ' ' + Number(box.top()) + ' ' + Number(box.width()) + ' ' +
-                                  Number(box.height()));
-    xml_.Attribute("xmlns", "http://www.w3.org/2000/svg");
-    xml_.Attribute("xmlns:xlink", "http://www.w3.org/1999/xlink");
-    xml_.Attribute("version", "1.2");
-    xml_.Attribute("baseProfile", "tiny");
-    if (!page_.title.isEmpty()) {
-      xml_.Start("title");
-      xml_.Text(page_.title);
-      xml_.End();
-    }
+    xml_.writeAttribute("viewBox", Number(box.left()) + ' ' + Number(box.top()) + ' ' + Number(box.width()) +
+                                       ' ' + Number(box.height()));
+    xml_.writeDefaultNamespace("http://www.w3.org/2000/svg");
+    xml_.writeNamespace("http://www.w3.org/1999/xlink", "xlink");
+    xml_.writeAttribute("version", "1.2");
+    xml_.writeAttribute("baseProfile", "tiny");
+    if (!page_.title.isEmpty()) xml_.writeTextElement("title", page_.title);
     // The painter's own defaults, as Qt's SVG output starts.
-    xml_.Start("g");
+    xml_.writeStartElement("g");
     for (const auto& [name, value] : Attributes{{"fill", "none"},
                                                 {"stroke", "black"},
                                                 {"stroke-width", "1"},
                                                 {"fill-rule", "evenodd"},
                                                 {"stroke-linecap", "square"},
                                                 {"stroke-linejoin", "bevel"}}) {
-      xml_.Attribute(name.constData(), value);
+      xml_.writeAttribute(name, value);
     }
-    return true;
+    return !xml_.hasError();
   }
 
   bool end() override {
-    xml_.End_Document();
+    if (group_open_) xml_.writeEndElement();
     group_open_ = false;
+    xml_.writeEndElement();  // the defaults
+    xml_.writeEndDocument();
     Pass_On(0);
-    return !failed_;
+    return !xml_.hasError() && !failed_;
   }
 
   void updateState(const QPaintEngineState& state) override {
@@ -304,9 +219,9 @@ class SvgStreamEngine : public QPaintEngine {
 
   void drawPath(const QPainterPath& path) override {
     Start_Element("path");
-    xml_.Attribute("fill-rule", path.fillRule() == Qt::OddEvenFill ? "evenodd" : "nonzero");
-    xml_.Attribute("d", Path_Data(path));
-    xml_.End();
+    xml_.writeAttribute("fill-rule", path.fillRule() == Qt::OddEvenFill ? "evenodd" : "nonzero");
+    xml_.writeAttribute("d", QString::fromLatin1(Path_Data(path)));
+    xml_.writeEndElement();
   }
 
   void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override {
@@ -326,9 +241,9 @@ class SvgStreamEngine : public QPaintEngine {
       Append_Point(text, 0, points[i]);
     }
     Start_Element("polyline");
-    xml_.Attribute("fill", "none");
-    xml_.Attribute("points", text);
-    xml_.End();
+    xml_.writeAttribute("fill", "none");
+    xml_.writeAttribute("points", QString::fromLatin1(text));
+    xml_.writeEndElement();
   }
 
   // One path for a batch of lines (hatch lines come in thousands).
@@ -343,20 +258,20 @@ class SvgStreamEngine : public QPaintEngine {
       Append_Point(d, 'L', lines[i].p2());
     }
     Start_Element("path");
-    xml_.Attribute("fill", "none");
-    xml_.Attribute("d", d);
-    xml_.End();
+    xml_.writeAttribute("fill", "none");
+    xml_.writeAttribute("d", QString::fromLatin1(d));
+    xml_.writeEndElement();
   }
 
   void drawRects(const QRectF* rects, int count) override {
     for (int i = 0; i < count; ++i) {
       const QRectF rect = rects[i].normalized();
       Start_Element("rect");
-      xml_.Attribute("x", Number(rect.x()));
-      xml_.Attribute("y", Number(rect.y()));
-      xml_.Attribute("width", Number(rect.width()));
-      xml_.Attribute("height", Number(rect.height()));
-      xml_.End();
+      xml_.writeAttribute("x", Number(rect.x()));
+      xml_.writeAttribute("y", Number(rect.y()));
+      xml_.writeAttribute("width", Number(rect.width()));
+      xml_.writeAttribute("height", Number(rect.height()));
+      xml_.writeEndElement();
     }
   }
 
@@ -364,20 +279,19 @@ class SvgStreamEngine : public QPaintEngine {
     drawImage(r, pixmap.toImage(), source, Qt::AutoColor);
   }
 
-  void drawImage(const QRectF& r, const QImage& image, const QRectF& source,
-                 Qt::ImageConversionFlags) override {
+  void drawImage(const QRectF& r, const QImage& image, const QRectF& source, Qt::ImageConversionFlags) override {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     image.copy(source.toAlignedRect()).save(&buffer, "PNG");
     Start_Element("image");
-    xml_.Attribute("x", Number(r.x()));
-    xml_.Attribute("y", Number(r.y()));
-    xml_.Attribute("width", Number(r.width()));
-    xml_.Attribute("height", Number(r.height()));
-    xml_.Attribute("preserveAspectRatio", "none");
-    xml_.Attribute("xlink:href", "data:image/png;base64," + png.toBase64());
-    xml_.End();
+    xml_.writeAttribute("x", Number(r.x()));
+    xml_.writeAttribute("y", Number(r.y()));
+    xml_.writeAttribute("width", Number(r.width()));
+    xml_.writeAttribute("height", Number(r.height()));
+    xml_.writeAttribute("preserveAspectRatio", "none");
+    xml_.writeAttribute("xlink:href", "data:image/png;base64," + QString::fromLatin1(png.toBase64()));
+    xml_.writeEndElement();
   }
 
  private:
@@ -396,14 +310,14 @@ class SvgStreamEngine : public QPaintEngine {
     }
     if (d == clip_data_ && !clip_id_.isEmpty()) return;
     clip_data_ = d;
-    clip_id_ = "clip" + QByteArray::number(clip_count_++);
+    clip_id_ = "clip" + QString::number(clip_count_++);
     Close_Group();
-    xml_.Start("clipPath");
-    xml_.Attribute("id", clip_id_);
-    xml_.Start("path");
-    xml_.Attribute("d", d);
-    xml_.End();
-    xml_.End();
+    xml_.writeStartElement("clipPath");
+    xml_.writeAttribute("id", clip_id_);
+    xml_.writeStartElement("path");
+    xml_.writeAttribute("d", QString::fromLatin1(d));
+    xml_.writeEndElement();
+    xml_.writeEndElement();
     group_dirty_ = true;
   }
 
@@ -413,10 +327,11 @@ class SvgStreamEngine : public QPaintEngine {
     if (chunk_.size() < at_least || chunk_.isEmpty()) return;
     if (out_.write(chunk_) != chunk_.size()) failed_ = true;
     chunk_.truncate(0);
+    chunk_device_.seek(0);
   }
 
   void Close_Group() {
-    if (group_open_) xml_.End();
+    if (group_open_) xml_.writeEndElement();
     group_open_ = false;
   }
 
@@ -425,27 +340,28 @@ class SvgStreamEngine : public QPaintEngine {
     Pass_On(kChunkBytes);
     if (group_dirty_ || !group_open_) {
       Close_Group();
-      xml_.Start("g");
-      for (const auto& [attribute, value] : group_) xml_.Attribute(attribute.constData(), value);
+      xml_.writeStartElement("g");
+      for (const auto& [attribute, value] : group_) xml_.writeAttribute(attribute, value);
       group_open_ = true;
       group_dirty_ = false;
     }
-    xml_.Start(name);
-    if (cosmetic_) xml_.Attribute("vector-effect", "non-scaling-stroke");
+    xml_.writeStartElement(name);
+    if (cosmetic_) xml_.writeAttribute("vector-effect", "non-scaling-stroke");
   }
 
   static constexpr qsizetype kChunkBytes = 64 * 1024;
 
   QIODevice& out_;
   QByteArray chunk_;
-  XmlOut xml_;
+  QBuffer chunk_device_;
+  QXmlStreamWriter xml_;
   bool failed_ = false;
   SvgPage page_;
   Attributes group_;
   bool group_open_ = false;
   bool group_dirty_ = true;
   bool cosmetic_ = false;
-  QByteArray clip_id_;
+  QString clip_id_;
   QByteArray clip_data_;
   int clip_count_ = 0;
 };

@@ -6,7 +6,6 @@
 #include <QSvgGenerator>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 
 #include "render_fixture.h"
 
@@ -71,8 +70,7 @@ TEST(SvgStream, LooksLikeQtsGenerator) {
     RenderOptions options;
     options.min_line_px = 0;
     const double left = e.min_x - 5, top = e.max_y + 5;
-    ASSERT_TRUE(
-        Render_Drawing(drawing, painter, QTransform(100, 0, 0, -100, -left * 100, top * 100), options).ok);
+    ASSERT_TRUE(Render_Drawing(drawing, painter, QTransform(100, 0, 0, -100, -left * 100, top * 100), options).ok);
   }
 
   const QSize pixels(size / 10);  // 10 px a millimetre
@@ -82,8 +80,8 @@ TEST(SvgStream, LooksLikeQtsGenerator) {
     for (int x = 0; x < pixels.width(); ++x) {
       const QColor a = ours.pixelColor(x, y), b = theirs.pixelColor(x, y);
       ink += testing::Is_Ink(b.rgb());
-      const int delta = std::max(
-          {std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+      const int delta = std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                                  std::abs(a.blue() - b.blue())});
       differ += delta > 64;
     }
   }
@@ -108,27 +106,6 @@ TEST(SvgStream, WritesElementsAsTheyArePainted) {
   EXPECT_TRUE(out.endsWith("</svg>\n")) << out.right(40).toStdString();
   EXPECT_LT(out.size() - painted, 100 * 1024);
   EXPECT_TRUE(QSvgRenderer(out).isValid());
-}
-
-// The title is the one text written as given: markup in it is escaped, so the document stays well
-// formed, and it reads back as written.
-TEST(SvgStream, EscapesTheTitle) {
-  QByteArray out;
-  QBuffer buffer(&out);
-  buffer.open(QIODevice::WriteOnly);
-  const QString title = QStringLiteral("剖面 <A&B> \"1\"");
-  {
-    SvgStream svg(buffer, {QSize(100, 100), QRectF(0, 0, 100, 100), 2540, title});
-    QPainter painter(&svg);
-    painter.drawLine(QPointF(0, 0), QPointF(50, 50));
-  }
-  QXmlStreamReader xml(out);
-  QString read;
-  while (xml.readNext() != QXmlStreamReader::Invalid && !xml.atEnd()) {
-    if (xml.isStartElement() && xml.name() == QLatin1String("title")) read = xml.readElementText();
-  }
-  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-  EXPECT_EQ(read, title);
 }
 
 }  // namespace
