@@ -9,7 +9,7 @@ mode="${1:-example}"
 packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libgl1-mesa-dev \
 libgtest-dev libgmock-dev libbenchmark-dev fonts-noto-cjk python3 python3-ezdxf \
 python3-matplotlib python3-fonttools clang-format clang-tidy xvfb xauth poppler-utils libzip-dev libpugixml-dev \
-libxlsxwriter-dev libfreexl-dev python3-openpyxl"
+libxlsxwriter-dev libfreexl-dev libpng-dev python3-openpyxl"
 [ "$mode" = "fuzz" ] && packages="$packages clang libclang-rt-14-dev"
 case "$mode" in package | test-install) packages="$packages dpkg-dev binutils desktop-file-utils libxml2-utils" ;; esac
 
