@@ -295,27 +295,27 @@ void Break_Profile_Lines(const context::Context& ctx, cadhost::Document& doc, co
   if (files.empty() || boxes.empty()) return;
   cadhost::EntityList& space = doc.Data().model_space;
   std::vector<cadhost::LwPolyline> added;
-  for (std::size_t i = 0; i < space.size();) {
+  // Lines wholly covered are dropped as the space is compacted in one pass: erasing each one on
+  // its own would move every entity after it.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < space.size(); ++i) {
     auto* line = std::get_if<cadhost::LwPolyline>(&space[i]);
-    if (!line || line->closed || !Drawn_From(*line, files)) {
-      ++i;
-      continue;
+    if (line && !line->closed && Drawn_From(*line, files)) {
+      std::vector<std::vector<Vertex>> pieces = Split_Outside(line->vertices, boxes);
+      std::erase_if(pieces, [](const std::vector<Vertex>& piece) { return piece.size() < 2; });
+      if (pieces.empty()) continue;
+      for (std::size_t k = 1; k < pieces.size(); ++k) {
+        cadhost::LwPolyline piece = *line;
+        piece.props.handle.clear();
+        piece.vertices = std::move(pieces[k]);
+        added.push_back(std::move(piece));
+      }
+      line->vertices = std::move(pieces[0]);
     }
-    std::vector<std::vector<Vertex>> pieces = Split_Outside(line->vertices, boxes);
-    std::erase_if(pieces, [](const std::vector<Vertex>& piece) { return piece.size() < 2; });
-    if (pieces.empty()) {
-      space.erase(space.begin() + static_cast<std::ptrdiff_t>(i));
-      continue;
-    }
-    for (std::size_t k = 1; k < pieces.size(); ++k) {
-      cadhost::LwPolyline piece = *line;
-      piece.props.handle.clear();
-      piece.vertices = std::move(pieces[k]);
-      added.push_back(std::move(piece));
-    }
-    line->vertices = std::move(pieces[0]);
-    ++i;
+    if (kept != i) space[kept] = std::move(space[i]);
+    ++kept;
   }
+  space.erase(space.begin() + static_cast<std::ptrdiff_t>(kept), space.end());
   for (cadhost::LwPolyline& piece : added) doc.Add_Entity(std::move(piece), false);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/atomic_file.h"
@@ -136,6 +137,30 @@ TEST_F(ColumnPlacementTest, ProfileLinesStopAtTheColumnAndItsTexts) {
     }
   }
   EXPECT_EQ(base::Read_File_Bytes(file), bytes);
+}
+
+// Lines wholly inside the column go, however many come one after another; the rest keep their order.
+TEST_F(ColumnPlacementTest, ProfileLinesInsideTheColumnGoAndTheRestKeepTheirOrder) {
+  vever::testing::Write_Lines(ctx.pm_base + ".-d1", {"52,85", "58,85"});
+  vever::testing::Write_Lines(ctx.pm_base + ".-d2", {"52,88", "58,88"});
+  Add_Line({{52, 50}, {58, 50}});
+  Add_Line({{52, 56}, {58, 56}});
+  Add_Label("after", {20, 20});
+  Add_Line({{52, 50}, {58, 50}});
+  ctx.controls.Set_Checked(kPlaceColumnTextsBox, true);
+  Tidy_Columns(ctx);
+
+  for (const cadhost::LwPolyline& line : Polylines()) EXPECT_GE(line.vertices.size(), 2u);
+  for (const cadhost::LwPolyline& line : Polylines()) EXPECT_NE(line.vertices.front().p.x, 52);
+  std::vector<std::string> order;
+  for (const cadhost::Entity& entity : Doc().model_space) order.push_back(cadhost::Object_Name_Of(entity));
+  // The strip outline and the first pieces of terrain and weathering line stay ahead of the label;
+  // their other pieces follow it.
+  ASSERT_GE(order.size(), 5u);
+  EXPECT_EQ(
+      std::vector<std::string>(order.begin(), order.begin() + 5),
+      (std::vector<std::string>{"AcDbPolyline", "AcDbPolyline", "AcDbPolyline", "AcDbText", "AcDbPolyline"}));
+  EXPECT_EQ(std::count(order.begin(), order.end(), "AcDbText"), 1);
 }
 
 TEST_F(ColumnPlacementTest, OffChangesNothing) {

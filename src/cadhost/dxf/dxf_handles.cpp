@@ -33,16 +33,33 @@ std::string Format_Handle(std::uint64_t value) {
   return out;
 }
 
+namespace {
+// Handles come in a few increasing runs: model space in order, the entities sent to the back
+// ahead of it, blocks after. Runs are merged in place; many short runs are sorted instead.
+void Sort_Handles(std::vector<std::uint64_t>& handles) {
+  constexpr std::size_t kMostRuns = 16;
+  std::vector<std::size_t> run_starts{0};
+  for (std::size_t i = 1; i < handles.size(); ++i) {
+    if (handles[i] >= handles[i - 1]) continue;
+    if (run_starts.size() == kMostRuns) {
+      std::sort(handles.begin() + static_cast<std::ptrdiff_t>(i), handles.end());
+      run_starts.push_back(i);
+      break;
+    }
+    run_starts.push_back(i);
+  }
+  auto at = [&](std::size_t index) { return handles.begin() + static_cast<std::ptrdiff_t>(index); };
+  for (std::size_t k = run_starts.size(); k-- > 1;) {
+    std::inplace_merge(at(run_starts[k - 1]), at(run_starts[k]), handles.end());
+  }
+}
+}  // namespace
+
 HandlePlan::HandlePlan(const Drawing& drawing) {
   For_Each_Entity(drawing,
                   [&](const Entity& e) { entity_handles_.push_back(Parse_Handle(Props_Of(e).handle)); });
   std::vector<std::uint64_t> sorted = entity_handles_;
-  // Handles are mostly increasing already (model space in order, blocks after): sort only the tail.
-  auto run_end = std::is_sorted_until(sorted.begin(), sorted.end());
-  if (run_end != sorted.end()) {
-    std::sort(run_end, sorted.end());
-    std::inplace_merge(sorted.begin(), run_end, sorted.end());
-  }
+  Sort_Handles(sorted);
   std::unordered_set<std::uint64_t> doubled;
   for (std::size_t i = 1; i < sorted.size(); ++i) {
     if (sorted[i] != 0 && sorted[i] == sorted[i - 1]) doubled.insert(sorted[i]);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cadhost/model/chunked_list.h"
+#include "cadhost/model/table_name.h"
 
 namespace vever::cadhost {
 
@@ -24,9 +25,9 @@ constexpr int kColorByLayer = 256;
 
 struct EntityProps {
   std::string handle;  // hex, unique in the document; given when the entity is added
-  std::string layer = "0";
+  TableName layer = "0";
   int color = kColorByLayer;  // ACI; 0 by block, 256 by layer
-  std::string linetype = "ByLayer";
+  TableName linetype = "ByLayer";
   double linetype_scale = 1.0;
   bool operator==(const EntityProps&) const = default;
 };
@@ -43,7 +44,7 @@ struct Text {
   double rotation = 0;  // radians
   double width_factor = 1.0;
   double oblique = 0;  // radians
-  std::string style = "Standard";
+  TableName style = "Standard";
   HAlign halign = HAlign::Left;
   VAlign valign = VAlign::Baseline;
   bool operator==(const Text&) const = default;
