@@ -119,7 +119,8 @@ control_fields() {  # control_fields DEB VERSION
   [ -n "$(dpkg-deb -f "$1" Maintainer)" ] || { echo "no Maintainer"; return 1; }
   depends="$(dpkg-deb -f "$1" Depends)"
   echo "Depends: $depends"
-  for package in fonts-noto-cjk libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libqt6printsupport6; do
+  # The SVG is our own paint engine and the PNG goes through libpng: no Qt SVG module at run time.
+  for package in fonts-noto-cjk libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libpng16-16; do
     echo "$depends" | tr ',' '\n' | grep -q "^ *$package\( \|$\)" || { echo "Depends lacks $package"; return 1; }
   done
   dpkg-deb -c "$1" | grep -q ' \./usr/bin/vever$' && dpkg-deb -c "$1" | grep -q ' \./usr/lib/libVEVER.so$'
