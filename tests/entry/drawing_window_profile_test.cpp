@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "base/numbers.h"
+#include "common/pdf_page.h"
 #include "entry/control_binding.h"
 #include "entry_fixture.h"
 #include "hostgui/drawing_view.h"
@@ -77,16 +78,6 @@ TEST_F(DrawingWindowOnTheExample, TheStatusBarReadsTheElevationsOfTheRuler) {
       << "below the profile, in the explanation bar";
 }
 
-// The page of a PDF in points, from its MediaBox.
-QSizeF Media_Box(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  const QRegularExpression box(R"(/MediaBox\s*\[\s*0\s+0\s+([\d.]+)\s+([\d.]+)\s*\])");
-  const auto match = box.match(QString::fromLatin1(file.readAll()));
-  if (!match.hasMatch()) return {};
-  return {match.captured(1).toDouble(), match.captured(2).toDouble()};
-}
-
 TEST_F(DrawingWindowOnTheExample, TheLaidOutSheetPrintsOnA1) {
   Window().Binding().Run_Command("cmd_pb");
   const render::Extents sheet = drawing->Sheet();
@@ -94,7 +85,7 @@ TEST_F(DrawingWindowOnTheExample, TheLaidOutSheetPrintsOnA1) {
   EXPECT_DOUBLE_EQ(sheet.max_y - sheet.min_y, 594);
   const QString path = QString::fromStdString((root / "sheet.pdf").string());
   drawing->Print_To_Pdf(path);
-  const QSizeF page = Media_Box(path);
+  const QSizeF page = vever::testing::Pdf_Media_Box(path);
   EXPECT_NEAR(page.width(), 841 * 72 / 25.4, 1.0);
   EXPECT_NEAR(page.height(), 594 * 72 / 25.4, 1.0);
 }

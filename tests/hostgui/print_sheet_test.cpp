@@ -1,25 +1,15 @@
 #include "hostgui/print_sheet.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "common/pdf_page.h"
 #include "hostgui/drawing_view.h"
 #include "hostgui/drawing_window.h"
 #include "hostgui_fixture.h"
 
 namespace vever::hostgui {
 namespace {
-
-// The page of a PDF in points, from its MediaBox.
-QSizeF Media_Box(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  const QRegularExpression box(R"(/MediaBox\s*\[\s*0\s+0\s+([\d.]+)\s+([\d.]+)\s*\])");
-  const auto match = box.match(QString::fromLatin1(file.readAll()));
-  if (!match.hasMatch()) return {};
-  return {match.captured(1).toDouble(), match.captured(2).toDouble()};
-}
 
 double Points(double mm) { return mm * 72 / 25.4; }
 
@@ -50,7 +40,7 @@ TEST_F(PrintSheet, APrintToPdfHasTheSheetsSizeAndTurnsWithIt) {
     const render::Extents sheet{s.min.x, s.min.y, s.max.x, s.max.y, true};
     ASSERT_TRUE(Print_Sheet_To_Pdf(lines.app.ActiveDocument().Data(), path.toStdString(), sheet,
                                    render::PlotStyle::AsDrawn));
-    const QSizeF page = Media_Box(path);
+    const QSizeF page = vever::testing::Pdf_Media_Box(path);
     EXPECT_NEAR(page.width(), Points(s.max.x - s.min.x), 1.0);
     EXPECT_NEAR(page.height(), Points(s.max.y - s.min.y), 1.0);
     EXPECT_FALSE(QFile::exists(path + ".part"));
@@ -71,7 +61,7 @@ TEST_F(PrintSheet, TheWindowPrintsOnThePaperItIsHandedWithoutASheetFrame) {
   window.paper_size = [] { return PaperSize{420, 297}; };
   const QString path = dir.filePath("a3.pdf");
   window.Print_To_Pdf(path);
-  const QSizeF page = Media_Box(path);
+  const QSizeF page = vever::testing::Pdf_Media_Box(path);
   EXPECT_NEAR(page.width(), Points(420), 1.0);
   EXPECT_NEAR(page.height(), Points(297), 1.0);
 }
