@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QPrintPreviewDialog>
-#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
