@@ -92,8 +92,9 @@ void Write_Hole(DataSet& set, int i, int holes, bool sparse) {
 }
 
 void Make_Data_Set(DataSet& set, int holes, bool sparse) {
-  set.folder = std::filesystem::temp_directory_path() / ("vever_bench_data_" + std::to_string(::getpid()) + "_" +
-                                                         std::to_string(holes) + (sparse ? "_sparse" : "_full"));
+  set.folder =
+      std::filesystem::temp_directory_path() / ("vever_bench_data_" + std::to_string(::getpid()) + "_" +
+                                                std::to_string(holes) + (sparse ? "_sparse" : "_full"));
   std::filesystem::remove_all(set.folder);
   std::filesystem::create_directories(set.folder);
   Write(set, "pm.-k",
@@ -112,8 +113,12 @@ const DataSet& Set_Of(int holes, bool sparse) {
   }
   return *set;
 }
-const DataSet& Full_Set(const benchmark::State& state) { return Set_Of(static_cast<int>(state.range(0)), false); }
-const DataSet& Sparse_Set(const benchmark::State& state) { return Set_Of(static_cast<int>(state.range(0)), true); }
+const DataSet& Full_Set(const benchmark::State& state) {
+  return Set_Of(static_cast<int>(state.range(0)), false);
+}
+const DataSet& Sparse_Set(const benchmark::State& state) {
+  return Set_Of(static_cast<int>(state.range(0)), true);
+}
 
 std::size_t Read_Bytes(const std::vector<std::string>& files) {
   std::size_t total = 0;

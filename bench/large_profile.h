@@ -148,7 +148,8 @@ struct Session {
   base::SettingsStore settings;
   cadhost::HeadlessHost host;
   context::Context ctx;
-  explicit Session(const Profile& p) : settings((p.folder / "settings.ini").string()), ctx(ui, settings, host) {
+  explicit Session(const Profile& p)
+      : settings((p.folder / "settings.ini").string()), ctx(ui, settings, host) {
     ctx.controls.Set_Text("txt_zppath", (p.folder / "P.PM").string());
     ctx.controls.Set_Text("txt_zkpath", (p.folder / "zk").string());
     ctx.controls.Set_Checked("Check1(3)", true);

@@ -103,7 +103,12 @@ void BM_ReadingAlone(benchmark::State& state) {
 
 // 500 holes is the profile asked for; 50 and 2000 show whether the cost grows in proportion.
 BENCHMARK(BM_OnePassToDxf)->Arg(500)->Arg(50)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_OnePassWithoutReadCache)->Arg(500)->Arg(50)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OnePassWithoutReadCache)
+    ->Arg(500)
+    ->Arg(50)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_DxfWriteAlone)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadingAlone)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3);
 

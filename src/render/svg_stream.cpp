@@ -148,7 +148,8 @@ void Add_Transform(Attributes& a, const QTransform& m) {
 
 QPaintEngine::PaintEngineFeatures Features() {
   QPaintEngine::PaintEngineFeatures features = QPaintEngine::AllFeatures;
-  features &= ~(QPaintEngine::PerspectiveTransform | QPaintEngine::ConicalGradientFill | QPaintEngine::PorterDuff);
+  features &=
+      ~(QPaintEngine::PerspectiveTransform | QPaintEngine::ConicalGradientFill | QPaintEngine::PorterDuff);
   return features;
 }
 
@@ -279,7 +280,8 @@ class SvgStreamEngine : public QPaintEngine {
     drawImage(r, pixmap.toImage(), source, Qt::AutoColor);
   }
 
-  void drawImage(const QRectF& r, const QImage& image, const QRectF& source, Qt::ImageConversionFlags) override {
+  void drawImage(const QRectF& r, const QImage& image, const QRectF& source,
+                 Qt::ImageConversionFlags) override {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);

@@ -15,9 +15,9 @@ namespace vever::render {
 class SvgStreamEngine;
 
 struct SvgPage {
-  QSize size;         // in SVG user units
-  QRectF view_box;    // the user space shown
-  int resolution;     // user units per inch: sets the page's width and height in millimetres
+  QSize size;       // in SVG user units
+  QRectF view_box;  // the user space shown
+  int resolution;   // user units per inch: sets the page's width and height in millimetres
   QString title;
 };
 

@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "base/read_cache.h"
-
 #include "common/temp_folder.h"
 
 namespace vever::base {

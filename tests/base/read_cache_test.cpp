@@ -38,9 +38,9 @@ TEST(ReadCache, OurOwnWriteIsSeenByTheRestOfTheCommand) {
   const std::string list = folder.File("P.-t");
   ReadCache cache;
   const ReadCacheScope command(cache);
-  EXPECT_FALSE(File_Exists(folder.File("p.-T")));  // lists the folder
+  EXPECT_FALSE(File_Exists(folder.File("p.-T")));    // lists the folder
   ASSERT_TRUE(Write_Line_File(list, {"粉质黏土"}));  // the legend list saved ...
-  EXPECT_EQ(Find_File(folder.File("p.-T")), list);  // ... and opened again
+  EXPECT_EQ(Find_File(folder.File("p.-T")), list);   // ... and opened again
   EXPECT_EQ(Read_Line_File(list), std::vector<std::string>{"粉质黏土"});
   ASSERT_TRUE(Write_Line_File(list, {"砂岩"}));
   EXPECT_EQ(Read_Line_File(list), std::vector<std::string>{"砂岩"});

@@ -70,7 +70,8 @@ TEST(SvgStream, LooksLikeQtsGenerator) {
     RenderOptions options;
     options.min_line_px = 0;
     const double left = e.min_x - 5, top = e.max_y + 5;
-    ASSERT_TRUE(Render_Drawing(drawing, painter, QTransform(100, 0, 0, -100, -left * 100, top * 100), options).ok);
+    ASSERT_TRUE(
+        Render_Drawing(drawing, painter, QTransform(100, 0, 0, -100, -left * 100, top * 100), options).ok);
   }
 
   const QSize pixels(size / 10);  // 10 px a millimetre
@@ -80,8 +81,8 @@ TEST(SvgStream, LooksLikeQtsGenerator) {
     for (int x = 0; x < pixels.width(); ++x) {
       const QColor a = ours.pixelColor(x, y), b = theirs.pixelColor(x, y);
       ink += testing::Is_Ink(b.rgb());
-      const int delta = std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
-                                  std::abs(a.blue() - b.blue())});
+      const int delta = std::max(
+          {std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
       differ += delta > 64;
     }
   }

@@ -209,8 +209,7 @@ void DocumentReader::Read_Blocks() {
 
 // ---------------------------------------------------------------------------------- entities
 
-void DocumentReader::Read_Entities(EntityList* model, EntityList* paper,
-                                   std::string_view end) {
+void DocumentReader::Read_Entities(EntityList* model, EntityList* paper, std::string_view end) {
   while (in_.Has_Record() && !Is(record_.Type(), end) && !Is(record_.Type(), "ENDSEC")) {
     bool in_paper = false;
     std::optional<Entity> entity = Read_Dxf_Entity(in_, in_paper);

@@ -26,7 +26,7 @@ struct DxfBlockOut {
   std::string name;
   Point base;
   const EntityList* entities = nullptr;  // nullptr for a block only referenced
-  std::size_t first_index = 0;                    // of its entities in For_Each_Entity order
+  std::size_t first_index = 0;           // of its entities in For_Each_Entity order
   std::uint64_t record = 0, begin = 0, end = 0;
 };
 
