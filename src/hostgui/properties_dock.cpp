@@ -23,7 +23,7 @@ QString Color_Text(int color) {
 QString Common(const std::vector<const cadhost::Entity*>& entities,
                const std::function<QString(const cadhost::Entity&)>& value) {
   if (entities.empty()) return {};
-  const QString first = value(*entities.front());
+  QString first = value(*entities.front());
   for (const cadhost::Entity* entity : entities)
     if (value(*entity) != first) return kVarious;
   return first;
@@ -42,6 +42,7 @@ std::vector<cadhost::Point> Points_Of(const cadhost::Entity& entity) {
   using namespace cadhost;
   auto vertices = [](const std::vector<Vertex>& list) {
     std::vector<Point> points;
+    points.reserve(list.size());
     for (const Vertex& v : list) points.push_back(v.p);
     return points;
   };

@@ -187,6 +187,7 @@ UnitOrder Apply_Unit_List(const GroundModel& model, LogKind kind, const std::vec
   order.units = list;
   order.interval_units.resize(model.holes.size());
   std::vector<std::string> keys;
+  keys.reserve(list.size());
   for (const auto& code : list) keys.push_back(Code_Key(kind, code));
   for (std::size_t h = 0; h < model.holes.size(); ++h) {
     const auto& log = Log_Of(model.holes[h], kind);
@@ -196,7 +197,7 @@ UnitOrder Apply_Unit_List(const GroundModel& model, LogKind kind, const std::vec
     for (const auto& interval : log->intervals) {
       const std::string key = Code_Key(kind, interval.code);
       if (key != previous || unit < 0) {
-        std::size_t next = static_cast<std::size_t>(unit + 1);
+        std::size_t next = static_cast<std::size_t>(unit) + 1;
         while (next < keys.size() && keys[next] != key) ++next;
         if (next == keys.size()) {
           order.findings.push_back({log->file, interval.line, base::Severity::Error, kCodeNotListed,

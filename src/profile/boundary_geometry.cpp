@@ -99,6 +99,7 @@ std::vector<BoundaryStretch> Split_At_Holes(const std::vector<Point>& line, std:
   std::sort(holes.begin(), holes.end(), [](const HoleReach& a, const HoleReach& b) { return a.x < b.x; });
   // inferred[k]: the stretch with k holes left of it.
   std::vector<bool> reached;
+  reached.reserve(holes.size());
   for (const HoleReach& h : holes) reached.push_back(h.bottom_y <= Y_At(line, h.x) + 1e-6);
   std::vector<bool> inferred;
   if (!holes.empty()) {
@@ -132,6 +133,7 @@ std::vector<Band> Unit_Bands(const std::vector<std::vector<Point>>& surfaces, co
                              const std::vector<double>& extra_x) {
   if (surfaces.empty() || surfaces.front().empty() || !(frame.right > frame.left)) return {};
   std::vector<std::vector<Point>> sorted;
+  sorted.reserve(surfaces.size());
   for (const auto& surface : surfaces) sorted.push_back(Sorted_By_X(surface));
   SurfaceRow row;
   row.x = Row_Of(sorted, frame, extra_x);

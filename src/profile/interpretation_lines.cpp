@@ -91,6 +91,7 @@ std::vector<HoleSpot> Hole_Spots(const context::Context& ctx) {
 
 std::vector<HoleReach> Reaches(const std::vector<HoleSpot>& spots) {
   std::vector<HoleReach> reaches;
+  reaches.reserve(spots.size());
   for (const HoleSpot& s : spots) reaches.push_back({s.x, s.bottom_y});
   return reaches;
 }
@@ -207,6 +208,7 @@ void Label_Stratum_Areas(context::Context& ctx, const std::vector<Point>& terrai
   const auto codes = Read_Unit_List(ctx, ".-bu");
   if (!codes || codes->empty()) return;
   std::vector<std::pair<double, double>> keep_out;
+  keep_out.reserve(holes.size() + 2);
   for (const HoleSpot& h : holes) keep_out.emplace_back(h.x - kColumnLeft, h.x + kColumnRight);
   keep_out.emplace_back(frame.left, frame.left + kRulerMargin);
   keep_out.emplace_back(frame.right - kRulerMargin, frame.right);

@@ -73,7 +73,7 @@ void Append_Point(QByteArray& out, char command, const QPointF& point) {
 
 QByteArray Path_Data(const QPainterPath& path) {
   QByteArray d;
-  d.reserve(path.elementCount() * 16);
+  d.reserve(qsizetype{path.elementCount()} * 16);
   for (int i = 0; i < path.elementCount(); ++i) {
     const QPainterPath::Element& e = path.elementAt(i);
     if (i > 0) d.append(' ');
@@ -236,7 +236,7 @@ class SvgStreamEngine : public QPaintEngine {
       return;
     }
     QByteArray text;
-    text.reserve(count * 16);
+    text.reserve(qsizetype{count} * 16);
     for (int i = 0; i < count; ++i) {
       if (i > 0) text.append(' ');
       Append_Point(text, 0, points[i]);
@@ -251,7 +251,7 @@ class SvgStreamEngine : public QPaintEngine {
   void drawLines(const QLineF* lines, int count) override {
     if (count < 1) return;
     QByteArray d;
-    d.reserve(count * 32);
+    d.reserve(qsizetype{count} * 32);
     for (int i = 0; i < count; ++i) {
       if (i > 0) d.append(' ');
       Append_Point(d, 'M', lines[i].p1());
@@ -351,7 +351,7 @@ class SvgStreamEngine : public QPaintEngine {
     if (cosmetic_) xml_.writeAttribute("vector-effect", "non-scaling-stroke");
   }
 
-  static constexpr qsizetype kChunkBytes = 64 * 1024;
+  static constexpr qsizetype kChunkBytes = qsizetype{64} * 1024;
 
   QIODevice& out_;
   QByteArray chunk_;

@@ -83,7 +83,7 @@ DrawingTables Take_Tables(Drawing& d) {
           std::move(d.text_styles),
           std::move(d.blocks),
           std::move(d.environment),
-          std::move(d.limits),
+          d.limits,
           std::move(d.active_layer),
           std::move(d.active_linetype),
           std::move(d.active_text_style),
