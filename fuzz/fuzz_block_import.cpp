@@ -16,7 +16,7 @@
 namespace {
 
 // Entities of a type the host does not model are kept in memory but cannot be written.
-std::size_t Writable(const std::vector<vever::cadhost::Entity>& entities) {
+std::size_t Writable(const vever::cadhost::EntityList& entities) {
   return std::count_if(entities.begin(), entities.end(), [](const vever::cadhost::Entity& e) {
     return !std::holds_alternative<vever::cadhost::UnknownEntity>(e);
   });
