@@ -80,6 +80,14 @@ std::array<Line, kWeatheringLimits> Build_Weathering_Limits(const GroundModel& m
     // A zone no hole has is not in the data: no line for it, rather than a copy of the one above.
     lines[n] = seen[n] ? Clip_Below(Level_To_Ends(std::move(lines[n]), model), model.terrain) : Line{};
   }
+  // A deeper limit is interpolated across holes that ended above it, while the limit above has
+  // points there: it may come out higher than that limit between the holes. It keeps below it.
+  const Line* above = nullptr;
+  for (Line& line : lines) {
+    if (line.empty()) continue;
+    if (above) line = Clip_Below(line, *above);
+    above = &line;
+  }
   return lines;
 }
 

@@ -191,6 +191,20 @@ TEST(LimitLinesTest, HoleEndingInsideAZoneGivesNoPointForTheLimitsBelow) {
   Expect_Line(limits[4], {{0, 88}, {15, 88}, {20, 88}});
 }
 
+TEST(LimitLinesTest, DeeperLimitStaysBelowTheLimitAboveWhereAHoleEndedAboveIt) {
+  // B ends in the moderately weathered zone with its strong limit at 25 m: the moderate limit,
+  // known at A and C only (20 m), would run level above B's strong limit. It follows that limit
+  // where it would rise above it, meeting it at the crossings.
+  const auto model = Model({Weathered("A", 0, 30, {{2, "f"}, {4, "3"}, {20, "2"}, {30, "1"}}),
+                            Weathered("B", 10, 28, {{2, "f"}, {25, "3"}, {28, "2"}}),
+                            Weathered("C", 20, 30, {{2, "f"}, {4, "3"}, {20, "2"}, {30, "1"}})},
+                           20, {{0, 100}, {20, 100}});
+  base::Findings findings;
+  const auto limits = Build_Weathering_Limits(model, findings);
+  Expect_Line(limits[2], {{0, 96}, {10, 75}, {20, 96}});
+  Expect_Line(limits[3], {{0, 80}, {160.0 / 21, 80}, {10, 75}, {20 - 160.0 / 21, 80}, {20, 80}});
+}
+
 TEST(LimitLinesTest, PermeabilityLimitsFromTheDeepestTestOfTheClassOrMore) {
   HoleModel a, b, c;
   a.name = "A", a.distance = 0, a.collar = 100;
