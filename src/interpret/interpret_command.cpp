@@ -1,5 +1,6 @@
 #include "interpret/interpret_command.h"
 
+#include <filesystem>
 #include <memory>
 
 #include "base/atomic_file.h"
@@ -73,9 +74,41 @@ std::optional<std::vector<Target>> Targets(context::Context& ctx, const std::vec
   return targets;
 }
 
+// Boundary files numbered past the last one just proposed of their kind, left by an earlier run
+// with more units: the drawing reads every numbered file, so it would draw them with the new ones.
+// Each is asked about (No keeps it); a kind not proposed at all is left alone.
+std::vector<std::string> Stale_Boundary_Files(context::Context& ctx, const std::vector<ProposedFile>& files) {
+  constexpr int kMaxBoundaryFiles = 99;  // as many as the drawing reads
+  std::vector<std::string> stale;
+  for (const std::string prefix : {".-c", ".-b"}) {
+    int last = 0;
+    for (const ProposedFile& file : files) {
+      if (file.extension.rfind(prefix, 0) != 0) continue;
+      if (const auto k = base::Strict_Number(file.extension.substr(prefix.size())))
+        last = std::max(last, static_cast<int>(*k));
+    }
+    if (last == 0) continue;
+    for (int k = last + 1; k <= kMaxBoundaryFiles; ++k) {
+      const std::string path = data::Sibling_File(ctx, prefix + std::to_string(k));
+      if (base::File_Exists(path) && ctx.ui.Ask_Yes_No(path + kRemovePrompt)) stale.push_back(path);
+    }
+  }
+  return stale;
+}
+
+// Removes each file itself (a link, not what it points to).
+void Remove_Files(context::Context& ctx, const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) {
+    std::error_code error;
+    if (std::filesystem::remove(path, error) || !error) continue;
+    ctx.Record_Diagnostic(kInterpretStep, error.message(), path);
+    ctx.ui.Show_Message(kRemoveFailed + path + "：" + error.message(), base::MessageIcon::Critical);
+  }
+}
+
 // Every file is written out before any replaces its old one, so a failure leaves them all as
-// they were. A link at a path is replaced, never written through.
-void Write_Targets(context::Context& ctx, const std::vector<Target>& targets) {
+// they were. A link at a path is replaced, never written through. False when a write failed.
+bool Write_Targets(context::Context& ctx, const std::vector<Target>& targets) {
   std::vector<std::unique_ptr<base::AtomicFile>> open;
   for (const Target& target : targets) {
     auto file =
@@ -84,7 +117,7 @@ void Write_Targets(context::Context& ctx, const std::vector<Target>& targets) {
     if (const base::Status flushed = file->Flush(); !flushed) {
       ctx.Record_Diagnostic(kInterpretStep, flushed.message, target.path);
       ctx.ui.Show_Message(kWriteFailed + flushed.message, base::MessageIcon::Critical);
-      return;
+      return false;
     }
     open.push_back(std::move(file));
   }
@@ -92,9 +125,10 @@ void Write_Targets(context::Context& ctx, const std::vector<Target>& targets) {
     if (const base::Status committed = open[k]->Commit(); !committed) {
       ctx.Record_Diagnostic(kInterpretStep, committed.message, targets[k].path);
       ctx.ui.Show_Message(kWriteFailed + committed.message, base::MessageIcon::Critical);
-      return;
+      return false;
     }
   }
+  return true;
 }
 
 }  // namespace
@@ -130,7 +164,10 @@ void Click_cmd_js(context::Context& ctx) {
   findings.insert(findings.end(), result.findings.begin(), result.findings.end());
   if (Report_Errors(ctx, findings)) return;
   data::Show_Refusals(ctx, kInterpretStep, findings);
-  if (const auto targets = Targets(ctx, result.files)) Write_Targets(ctx, *targets);
+  const auto targets = Targets(ctx, result.files);
+  if (!targets) return;
+  const std::vector<std::string> stale = Stale_Boundary_Files(ctx, result.files);
+  if (Write_Targets(ctx, *targets)) Remove_Files(ctx, stale);
 }
 
 void Register_Interpret_Command(context::CommandRegistry& registry) {

@@ -12,6 +12,9 @@ inline constexpr const char* kPinchInvalid = "尖灭位置应为大于 0、不�
 inline constexpr const char* kNoHoles = "钻孔列表中没有钻孔，不能生成剖面线";
 inline constexpr const char* kReplacePrompt = "已存在，是否替换？";  // after the file's path
 inline constexpr const char* kWriteFailed = "剖面线文件未写入：";
+// After the path of a boundary file numbered past the units just proposed.
+inline constexpr const char* kRemovePrompt = "不属于本次生成的界线，是否删除？";
+inline constexpr const char* kRemoveFailed = "剖面线文件未删除：";
 
 // The pinch-out fraction of txt_js: a number above 0 and at most 1; nullopt otherwise.
 std::optional<double> Pinch_Fraction(const context::Context& ctx);

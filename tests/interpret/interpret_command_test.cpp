@@ -112,6 +112,24 @@ TEST_F(InterpretCommandTest, ExistingFilesAreAskedAboutInOrderAndNoKeepsThem) {
   EXPECT_EQ(Read(".-w"), "5,98.5\r\n");
 }
 
+TEST_F(InterpretCommandTest, BoundariesLeftFromARunWithMoreUnitsAreAskedAboutAndYesRemovesThem) {
+  // Two units give one boundary now; an earlier run with four left boundaries 2 and 3 (one in
+  // another letter case). No strata logs: the strata boundary is not this run's to touch.
+  Write_Data_Set({"2,sand", "10,clay"}, {"10,clay"});
+  for (const char* name : {"P1.-c2", "P1.-C3", "P1.-b3"}) Write_Lines(dir / name, {"0,1", "20,1"});
+  for (const bool answer : {true, false}) ui.Queue_Yes_No(answer);
+  Run();
+  std::vector<std::string> asked;
+  for (const auto& e : ui.Events())
+    if (e.kind == base::RecordingUi::Event::Kind::YesNo) asked.push_back(e.text);
+  EXPECT_EQ(asked, (std::vector<std::string>{(dir / "P1.-c2").string() + kRemovePrompt,
+                                             (dir / "P1.-C3").string() + kRemovePrompt}));
+  EXPECT_FALSE(std::filesystem::exists(dir / "P1.-c2"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "P1.-C3"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "P1.-b3"));
+  EXPECT_EQ(Read(".-c1"), "0,98\r\n5,98\r\n10,99\r\n15,98\r\n20,98\r\n");
+}
+
 TEST_F(InterpretCommandTest, LinkAtAnOutputIsReplacedNotWrittenThrough) {
   Write_Data_Set({"2,sand", "10,clay"}, {"10,clay"});
   Write_Lines(dir / "outside.txt", {"keep"});
