@@ -80,6 +80,11 @@ void LayersDock::Show_Layers(cadhost::Application* app) {
       const int aci = std::abs(layer.color);
       item->setIcon(kColor, Swatch(aci));
       item->setText(kColor, QString::number(aci));
+      if (layer.Frozen()) {
+        // Frozen in another program: hidden whatever its box says, until thawed there.
+        item->setForeground(kName, list_->palette().color(QPalette::Disabled, QPalette::Text));
+        item->setToolTip(kName, QString::fromUtf8("冻结：不显示、不打印（在原来的程序中解冻）"));
+      }
     }
   }
   filling_ = false;

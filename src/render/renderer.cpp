@@ -86,7 +86,7 @@ class Renderer {
     look.layer = props.layer;
     if (!inherited.layer.empty() && props.layer == "0") look.layer = inherited.layer;
     const Layer* layer = scene_.Find_Layer(look.layer);
-    if (layer && layer->color < 0) look.visible = false;  // a layer switched off
+    if (layer && (layer->color < 0 || layer->Frozen())) look.visible = false;  // switched off or frozen
     const int layer_color = layer ? std::abs(layer->color) : 7;
     look.color = props.color == kColorByLayer   ? layer_color
                  : props.color == kColorByBlock ? inherited.color

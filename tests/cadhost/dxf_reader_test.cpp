@@ -143,6 +143,24 @@ TEST(DxfReader, ToleratesLineEndsBlanksAndMissingSections) {
   EXPECT_EQ(std::get<PointEntity>(padded.drawing->model_space.at(0)).location, (Point{7, 8}));
 }
 
+TEST(DxfReader, LayerStateOfAnotherProgramIsKept) {
+  // Frozen, locked and not plotted, with the "referenced" bit such programs add (not ours to keep).
+  DxfReadResult read = Read_Dxf(
+      "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nHID\n70\n69\n62\n3\n6\nContinuous\n"
+      "290\n0\n0\nLAYER\n2\nLIVE\n70\n0\n62\n-4\n0\nENDTAB\n0\nENDSEC\n0\nEOF\n");
+  ASSERT_TRUE(read.drawing) << read.error;
+  const Layer* hid = read.drawing->Find_Layer("HID");
+  ASSERT_NE(hid, nullptr);
+  EXPECT_EQ(hid->flags, Layer::kFrozen | Layer::kLocked);
+  EXPECT_TRUE(hid->Frozen());
+  EXPECT_FALSE(hid->plot);
+  const Layer* live = read.drawing->Find_Layer("LIVE");
+  ASSERT_NE(live, nullptr);
+  EXPECT_FALSE(live->Frozen());
+  EXPECT_TRUE(live->plot);
+  EXPECT_EQ(live->color, -4);
+}
+
 TEST(DxfReader, KeepsUnknownEntitiesAndPaperSpace) {
   DxfReadResult result = Read_Dxf(
       Dxf_Of(Entities({"0|DIMENSION", "5|A0", "8|DIM", "62|3", "0|CIRCLE", "67|1", "10|0", "20|0", "40|2"})));

@@ -18,7 +18,10 @@ class DrawingGenerator {
   Drawing Make() {
     Drawing d;
     for (int i = 0; i < 3; ++i) d.linetypes.push_back({"LT" + std::to_string(i), Some_Text(), Dashes()});
-    for (int i = 0; i < 4; ++i) d.layers.push_back({"层" + std::to_string(i), Int(1, 255), Pick_Linetype(d)});
+    for (int i = 0; i < 4; ++i) {
+      d.layers.push_back({"层" + std::to_string(i), Int(1, 255), Pick_Linetype(d), Int(0, Layer::kKeptFlags),
+                          Int(0, 1) == 1});
+    }
     TextStyle style;
     style.name = "FST";
     style.font_file = "simsun.ttf";

@@ -23,6 +23,7 @@ inline Drawing Sample_Drawing() {
   d.linetypes.push_back({"DASHDOT", "Dash dot __ . __", {2, -1, 0, -1}});
   d.layers.push_back({"地层", 3, "DASHDOT"});
   d.layers.push_back({"TEXT", 7, "Continuous"});
+  d.layers.push_back({"冻结", 5, "Continuous", Layer::kFrozen | Layer::kLocked, false});
   TextStyle fst;
   fst.name = "FST";
   fst.font_file = "simsun.ttf";

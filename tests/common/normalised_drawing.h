@@ -145,7 +145,10 @@ inline std::string Normalise_Drawing(const cadhost::Drawing& drawing) {
   using namespace normalised_detail;
   std::ostringstream out;
   for (const Layer& l : drawing.layers) {
-    out << "LAYER " << Quoted(l.name) << " color=" << l.color << " linetype=" << Quoted(l.linetype) << "\n";
+    out << "LAYER " << Quoted(l.name) << " color=" << l.color << " linetype=" << Quoted(l.linetype);
+    if (l.flags != 0) out << " flags=" << l.flags;
+    if (!l.plot) out << " no-plot";
+    out << "\n";
   }
   for (const Linetype& l : drawing.linetypes) {
     out << "LTYPE " << Quoted(l.name) << " " << Quoted(l.description) << " elements=" << Numbers(l.elements)

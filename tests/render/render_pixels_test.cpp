@@ -206,6 +206,7 @@ TEST(RenderColors, ByLayerByBlockAndColourSeven) {
   Drawing d;
   d.layers.push_back({"red", 1, "Continuous"});
   d.layers.push_back({"off", -3, "Continuous"});
+  d.layers.push_back({"frozen", 3, "Continuous", Layer::kFrozen});
   BlockDef block{"mark", {0, 0}, {}};
   LwPolyline by_block = Polyline({{0, 0}, {10, 0}}, 2, 2);
   by_block.props.color = kColorByBlock;
@@ -220,6 +221,9 @@ TEST(RenderColors, ByLayerByBlockAndColourSeven) {
   LwPolyline hidden = Polyline({{10, 70}, {40, 70}}, 2, 2);
   hidden.props.layer = "off";
   d.model_space.push_back(hidden);
+  LwPolyline frozen = Polyline({{10, 65}, {40, 65}}, 2, 2);
+  frozen.props.layer = "frozen";
+  d.model_space.push_back(frozen);
   d.model_space.push_back(Polyline({{10, 60}, {40, 60}}, 2, 2));
   BlockRef ref;
   ref.block_name = "MARK";
@@ -232,6 +236,7 @@ TEST(RenderColors, ByLayerByBlockAndColourSeven) {
   const QImage image = Render(d, view);
   EXPECT_EQ(Pixel_At(image, view, 25, 80), qRgb(255, 0, 0));
   EXPECT_EQ(Pixel_At(image, view, 25, 70), qRgb(255, 255, 255)) << "layer switched off";
+  EXPECT_EQ(Pixel_At(image, view, 25, 65), qRgb(255, 255, 255)) << "layer frozen";
   EXPECT_EQ(Pixel_At(image, view, 25, 60), qRgb(0, 0, 0));
   EXPECT_EQ(Pixel_At(image, view, 15, 20), qRgb(0, 255, 0));
   EXPECT_EQ(Pixel_At(image, view, 15, 25), qRgb(255, 0, 0));

@@ -43,6 +43,8 @@ void DxfTableReader::Read_Entry(const DxfRecord& record) {
       if (tag.code == 2) layer.name = in_.Name_Of(tag);
       if (tag.code == 62) layer.color = static_cast<int>(std::clamp<long long>(Int_Of(tag), -256, 256));
       if (tag.code == 6) layer.linetype = in_.Name_Of(tag);
+      if (tag.code == 70) layer.flags = static_cast<int>(Int_Of(tag) & Layer::kKeptFlags);
+      if (tag.code == 290) layer.plot = Int_Of(tag) != 0;
     }
     keep_first(layers_, layer_names_, layer);
   } else if (type == "LTYPE") {

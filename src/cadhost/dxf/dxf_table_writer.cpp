@@ -8,6 +8,13 @@ namespace vever::cadhost {
 
 namespace {
 
+// The 70 flags of a table record: only layers carry their own.
+template <typename Entry>
+long long Record_Flags(const Entry&) {
+  return 0;
+}
+long long Record_Flags(const Layer& layer) { return layer.flags & Layer::kKeptFlags; }
+
 class TableWriter {
  public:
   TableWriter(DxfTagWriter& tags, const DxfWritePlan& plan) : tags_(tags), plan_(plan), fixed_(plan.fixed) {}
@@ -87,7 +94,7 @@ void TableWriter::Write_Entry_Table(const char* type, std::uint64_t table, const
   for (std::size_t i = 0; i < entries.size(); ++i) {
     Write_Record_Head(type, handles[i], table, subclass);
     tags_.String(2, entries[i].name);
-    tags_.Int(70, 0);
+    tags_.Int(70, Record_Flags(entries[i]));
     body(entries[i]);
   }
   tags_.Raw(0, "ENDTAB");
@@ -112,6 +119,7 @@ void TableWriter::Write_Layer_Table() {
                     [&](const Layer& layer) {
                       tags_.Int(62, layer.color);
                       tags_.String(6, layer.linetype.empty() ? "Continuous" : layer.linetype);
+                      if (!layer.plot) tags_.Int(290, 0);
                     });
 }
 

@@ -166,9 +166,16 @@ const EntityProps& Props_Of(const Entity& entity);
 std::string Object_Name_Of(const Entity& entity);
 
 struct Layer {
+  // The record flags a drawing keeps for its layers (other bits refer to external references).
+  static constexpr int kFrozen = 1, kFrozenInNewViewports = 2, kLocked = 4;
+  static constexpr int kKeptFlags = kFrozen | kFrozenInNewViewports | kLocked;
+
   std::string name;
-  int color = 7;
+  int color = 7;  // negative: switched off
   std::string linetype = "Continuous";
+  int flags = 0;
+  bool plot = true;  // false: shown, but left out when the drawing is plotted elsewhere
+  bool Frozen() const { return (flags & kFrozen) != 0; }
   bool operator==(const Layer&) const = default;
 };
 
