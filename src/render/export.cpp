@@ -118,9 +118,9 @@ void Trim_Media_Box(FileDevice& pdf, QSizeF whole_points, QSizeF true_points) {
 }
 
 // The page's pixels in memory of their own, in huge pages where the system gives them: an A1 page
-// at 150 dpi is 70 MB, which in small pages is 17,000 page faults, most of a drawing's, and
-// several drawings at once contend for the kernel's page lists. No alpha channel: a quarter less
-// to encode.
+// at 150 dpi is 70 MB, which in small pages is 17,000 page faults (most of a drawing's, each
+// taking a page from the kernel's shared lists) and in huge pages 35. No alpha channel: a quarter
+// less to encode.
 QImage Page_Image(int width, int height) {
   constexpr size_t kHugePage = size_t{2} << 20;
   const size_t bytes = size_t{4} * static_cast<size_t>(width) * static_cast<size_t>(height);
