@@ -1,4 +1,6 @@
 // PNG, SVG and PDF files of a drawing at true scale.
+#include <sys/mman.h>
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QPageSize>
@@ -6,6 +8,7 @@
 #include <QPdfWriter>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -114,6 +117,37 @@ void Trim_Media_Box(FileDevice& pdf, QSizeF whole_points, QSizeF true_points) {
                              Box_Number(true_points.height(), height.size()) + "]");
 }
 
+// The page's pixels in memory of their own, in huge pages where the system gives them: an A1 page
+// at 150 dpi is 70 MB, which in small pages is 17,000 page faults (most of a drawing's, each
+// taking a page from the kernel's shared lists) and in huge pages 35. No alpha channel: a quarter
+// less to encode.
+QImage Page_Image(int width, int height) {
+  constexpr size_t kHugePage = size_t{2} << 20;
+  const size_t bytes = size_t{4} * static_cast<size_t>(width) * static_cast<size_t>(height);
+  if (bytes < kHugePage) return QImage(width, height, QImage::Format_RGB32);
+  struct Mapping {
+    void* start;
+    size_t size;
+  };
+  auto* mapping = new Mapping{nullptr, bytes + kHugePage};
+  mapping->start = ::mmap(nullptr, mapping->size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapping->start == MAP_FAILED) {
+    delete mapping;
+    return QImage(width, height, QImage::Format_RGB32);
+  }
+  const auto address = reinterpret_cast<std::uintptr_t>(mapping->start);
+  auto* pixels = reinterpret_cast<uchar*>((address + kHugePage - 1) & ~(kHugePage - 1));
+  ::madvise(pixels, bytes, MADV_HUGEPAGE);
+  return QImage(
+      pixels, width, height, qsizetype{width} * 4, QImage::Format_RGB32,
+      [](void* info) {
+        auto* m = static_cast<Mapping*>(info);
+        ::munmap(m->start, m->size);
+        delete m;
+      },
+      mapping);
+}
+
 }  // namespace
 
 bool Ensure_Gui_Application() {
@@ -168,7 +202,7 @@ base::Status Export_Png(const cadhost::Drawing& drawing, const std::string& path
     return base::Status::Failure("a " + std::to_string(width) + " x " + std::to_string(height) +
                                  " image is too large to write");
   }
-  QImage image(width, height, QImage::Format_RGB32);  // no alpha channel: a quarter less to encode
+  QImage image = Page_Image(width, height);
   if (image.isNull()) {
     return base::Status::Failure("not enough memory for a " + std::to_string(width) + " x " +
                                  std::to_string(height) + " image");

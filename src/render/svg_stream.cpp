@@ -11,6 +11,9 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -146,6 +149,26 @@ void Add_Transform(Attributes& a, const QTransform& m) {
   a.emplace_back("transform", QString::fromLatin1(text));
 }
 
+std::uint64_t Mix(std::uint64_t hash, std::uint64_t value) {
+  hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
+  return hash * 0xff51afd7ed558ccdULL;
+}
+
+std::uint64_t Bits_Of(double value) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+std::uint64_t Hash_Path(const QPainterPath& path, bool cosmetic) {
+  std::uint64_t hash = Mix(static_cast<std::uint64_t>(path.fillRule()), cosmetic);
+  for (int i = 0; i < path.elementCount(); ++i) {
+    const QPainterPath::Element& e = path.elementAt(i);
+    hash = Mix(Mix(Mix(hash, static_cast<std::uint64_t>(e.type)), Bits_Of(e.x)), Bits_Of(e.y));
+  }
+  return hash;
+}
+
 QPaintEngine::PaintEngineFeatures Features() {
   QPaintEngine::PaintEngineFeatures features = QPaintEngine::AllFeatures;
   features &=
@@ -218,8 +241,24 @@ class SvgStreamEngine : public QPaintEngine {
     }
   }
 
+  // A path painted before (a text's outline: the same words recur all over a profile) is written
+  // again as a reference to the first one, which takes its paint from where it is used.
   void drawPath(const QPainterPath& path) override {
+    const bool worth_keeping = path.elementCount() >= kMinKeptElements;
+    const std::uint64_t hash = worth_keeping ? Hash_Path(path, cosmetic_) : 0;
+    if (worth_keeping) {
+      if (const int id = Kept_Id(path, hash); id >= 0) {
+        Start_Element("use", false);
+        xml_.writeAttribute("xlink:href", "#p" + QString::number(id));
+        xml_.writeEndElement();
+        return;
+      }
+    }
     Start_Element("path");
+    if (worth_keeping && kept_types_.size() + static_cast<size_t>(path.elementCount()) <= kMaxKeptElements) {
+      const int id = Keep(path, hash);
+      xml_.writeAttribute("id", "p" + QString::number(id));
+    }
     xml_.writeAttribute("fill-rule", path.fillRule() == Qt::OddEvenFill ? "evenodd" : "nonzero");
     xml_.writeAttribute("d", QString::fromLatin1(Path_Data(path)));
     xml_.writeEndElement();
@@ -297,6 +336,18 @@ class SvgStreamEngine : public QPaintEngine {
   }
 
  private:
+  // Short paths (a colour band's box) gain little from a reference; the paths kept to compare
+  // against are bounded, 17 bytes an element.
+  static constexpr int kMinKeptElements = 8;
+  static constexpr size_t kMaxKeptElements = 1'000'000;
+
+  struct Kept {
+    size_t first;  // in kept_types_, and twice that in kept_xy_
+    int count;
+    Qt::FillRule fill_rule;
+    bool cosmetic;
+  };
+
   // The clip in the painter's present coordinates, written once as a clip path before the group
   // that uses it.
   void Update_Clip() {
@@ -337,8 +388,41 @@ class SvgStreamEngine : public QPaintEngine {
     group_open_ = false;
   }
 
+  int Kept_Id(const QPainterPath& path, std::uint64_t hash) const {
+    const auto [first, last] = kept_ids_.equal_range(hash);
+    for (auto it = first; it != last; ++it) {
+      if (Is_Kept_Path(kept_[static_cast<size_t>(it->second)], path)) return it->second;
+    }
+    return -1;
+  }
+
+  bool Is_Kept_Path(const Kept& kept, const QPainterPath& path) const {
+    if (kept.cosmetic != cosmetic_ || kept.fill_rule != path.fillRule() || kept.count != path.elementCount())
+      return false;
+    for (int i = 0; i < kept.count; ++i) {
+      const QPainterPath::Element& e = path.elementAt(i);
+      const size_t at = kept.first + static_cast<size_t>(i);
+      if (kept_types_[at] != e.type || kept_xy_[2 * at] != e.x || kept_xy_[2 * at + 1] != e.y) return false;
+    }
+    return true;
+  }
+
+  // The elements go into one store: a path object for each would cost more than its elements.
+  int Keep(const QPainterPath& path, std::uint64_t hash) {
+    const int id = static_cast<int>(kept_.size());
+    kept_.push_back({kept_types_.size(), path.elementCount(), path.fillRule(), cosmetic_});
+    for (int i = 0; i < path.elementCount(); ++i) {
+      const QPainterPath::Element& e = path.elementAt(i);
+      kept_types_.push_back(static_cast<std::uint8_t>(e.type));
+      kept_xy_.push_back(e.x);
+      kept_xy_.push_back(e.y);
+    }
+    kept_ids_.emplace(hash, id);
+    return id;
+  }
+
   // An element under a group holding the painter's state, opened only when the state changed.
-  void Start_Element(const char* name) {
+  void Start_Element(const char* name, bool own_stroke = true) {
     Pass_On(kChunkBytes);
     if (group_dirty_ || !group_open_) {
       Close_Group();
@@ -348,7 +432,7 @@ class SvgStreamEngine : public QPaintEngine {
       group_dirty_ = false;
     }
     xml_.writeStartElement(name);
-    if (cosmetic_) xml_.writeAttribute("vector-effect", "non-scaling-stroke");
+    if (own_stroke && cosmetic_) xml_.writeAttribute("vector-effect", "non-scaling-stroke");
   }
 
   static constexpr qsizetype kChunkBytes = qsizetype{64} * 1024;
@@ -366,6 +450,10 @@ class SvgStreamEngine : public QPaintEngine {
   QString clip_id_;
   QByteArray clip_data_;
   int clip_count_ = 0;
+  std::vector<Kept> kept_;
+  std::vector<std::uint8_t> kept_types_;
+  std::vector<double> kept_xy_;
+  std::unordered_multimap<std::uint64_t, int> kept_ids_;
 };
 
 SvgStream::SvgStream(QIODevice& out, SvgPage page)

@@ -3,9 +3,12 @@
 
 #include <QBuffer>
 #include <QPainter>
+#include <QPainterPath>
 #include <QSvgGenerator>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <array>
+#include <cmath>
 
 #include "render_fixture.h"
 
@@ -88,6 +91,80 @@ TEST(SvgStream, LooksLikeQtsGenerator) {
   }
   ASSERT_GT(ink, 1000);
   EXPECT_LT(differ, ink / 100) << differ << " of " << ink << " inked pixels differ";
+}
+
+int Count(const QByteArray& text, const char* what) {
+  int n = 0;
+  for (qsizetype at = text.indexOf(what); at >= 0; at = text.indexOf(what, at + 1)) ++n;
+  return n;
+}
+
+// Pixels of two images differing by more than a quarter of the range in some channel.
+int Differing_Pixels(const QImage& a, const QImage& b) {
+  int differ = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+      differ += std::max({std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
+                          std::abs(p.blue() - q.blue())}) > 64;
+    }
+  }
+  return differ;
+}
+
+// A path painted again (the outline of a recurring word) is written once and then referred to;
+// each use takes the colour and place it is painted with, and a path of another fill rule is
+// another path. A pentagram shows the fill rule: its centre is a hole only when filled odd-even.
+TEST(SvgStream, WritesARepeatedPathOnceWithThePaintOfEachUse) {
+  QPainterPath star;
+  for (int i = 0; i < 5; ++i) {
+    const double angle = M_PI / 2 + i * 4 * M_PI / 5;
+    const QPointF at(50 + 45 * std::cos(angle), 50 - 45 * std::sin(angle));
+    i == 0 ? star.moveTo(at) : star.lineTo(at);
+  }
+  star.closeSubpath();
+  star.cubicTo(60, 10, 80, 30, 50, 5);
+  QPainterPath winding = star;
+  const std::array kColors{QColor(Qt::red), QColor(Qt::darkGreen), QColor(Qt::blue)};
+  winding.setFillRule(Qt::WindingFill);
+  const auto paint = [&](QPainter& painter) {
+    for (int i = 0; i < 3; ++i) {
+      painter.setTransform(QTransform::fromTranslate(110 * i, 0));
+      painter.fillPath(star, kColors[i]);
+      painter.setTransform(QTransform::fromTranslate(110 * i, 110).scale(0.5, 0.5));
+      painter.fillPath(winding, kColors[i]);
+    }
+  };
+  const SvgPage page{QSize(340, 220), QRectF(0, 0, 340, 220), 254, "t"};
+  QByteArray ours;
+  QBuffer ours_buffer(&ours);
+  ours_buffer.open(QIODevice::WriteOnly);
+  SvgStream svg(ours_buffer, page);
+  {
+    QPainter painter(&svg);
+    paint(painter);
+  }
+  QByteArray reference;
+  QBuffer reference_buffer(&reference);
+  QSvgGenerator qt_svg;
+  qt_svg.setOutputDevice(&reference_buffer);
+  qt_svg.setResolution(254);
+  qt_svg.setSize(page.size);
+  qt_svg.setViewBox(page.view_box);
+  {
+    QPainter painter(&qt_svg);
+    paint(painter);
+  }
+
+  EXPECT_EQ(Count(ours, " d=\""), 2) << ours.toStdString();
+  EXPECT_EQ(Count(ours, "<use "), 4);
+  const QImage image = Rasterize(ours, page.size * 2);
+  EXPECT_LT(Differing_Pixels(image, Rasterize(reference, page.size * 2)), 40);
+  for (int i = 0; i < 3; ++i) {  // odd-even: a hole in a point of the colour; winding: filled
+    EXPECT_EQ(image.pixelColor(QPoint(110 * i + 50, 50) * 2), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(QPoint(110 * i + 50, 20) * 2), kColors[i]);
+    EXPECT_EQ(image.pixelColor(QPoint(110 * i + 25, 135) * 2), kColors[i]);
+  }
 }
 
 // The output holds what was painted before the painter ends, all but the last few pages.
