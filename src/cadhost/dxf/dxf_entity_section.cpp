@@ -57,45 +57,53 @@ std::vector<Piece> Cut_Pieces(const std::vector<DxfEntityRun>& runs, FreeHandles
   return pieces;
 }
 
-// Threads take pieces in order, no further than a window ahead of the one being written.
+// Pieces are taken in order. The helpers take them no further than a window ahead of the one
+// being written; the writer, rather than sleep while the piece it needs is not done, formats the
+// next untaken one itself (within twice the window), so it never waits on a thread the machine is
+// slow to run while there is work it could do. Each side is woken only when the other has
+// something for it.
 class PieceQueue {
  public:
   PieceQueue(std::vector<Piece>& pieces, std::size_t window) : pieces_(pieces), window_(window) {}
 
-  // The next piece to format, or null when there is none (or the writing stopped).
+  // For a helper: the next piece to format, or null when there is none (or the writing stopped).
   Piece* Take() {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return stopped_ || next_ >= pieces_.size() || next_ < written_ + window_; });
+    ++helpers_waiting_;
+    room_.wait(lock, [&] { return stopped_ || next_ >= pieces_.size() || next_ < written_ + window_; });
+    --helpers_waiting_;
     if (stopped_ || next_ >= pieces_.size()) return nullptr;
     return &pieces_[next_++];
   }
-  // The piece at `index` when no thread has taken it yet: the writer formats it itself rather
-  // than wait for a thread the machine is slow to run.
-  Piece* Take_If_Untaken(std::size_t index) {
-    std::lock_guard lock(mutex_);
-    if (next_ != index || stopped_) return nullptr;
-    return &pieces_[next_++];
+  // For the writer, which needs piece `index`: null once it is done, else a piece to format.
+  Piece* Next_For_Writer(std::size_t index) {
+    std::unique_lock lock(mutex_);
+    if (pieces_[index].done) return nullptr;
+    if (next_ < pieces_.size() && next_ < index + 2 * window_) return &pieces_[next_++];
+    writer_waits_for_ = index;
+    ready_.wait(lock, [&] { return pieces_[index].done; });
+    writer_waits_for_ = kNobody;
+    return nullptr;
   }
   void Finished(Piece& piece) {
+    bool wake = false;
     {
       std::lock_guard lock(mutex_);
       piece.done = true;
+      wake = writer_waits_for_ == static_cast<std::size_t>(&piece - pieces_.data());
     }
-    changed_.notify_all();
-  }
-  Piece& Wait_For(std::size_t index) {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return pieces_[index].done; });
-    return pieces_[index];
+    if (wake) ready_.notify_one();
   }
   // The piece's text is out: its string is kept for another piece.
   void Written(std::string bytes) {
+    bool wake = false;
     {
       std::lock_guard lock(mutex_);
       ++written_;
       spare_.push_back(std::move(bytes));
+      wake = helpers_waiting_ > 0;
     }
-    changed_.notify_all();
+    if (wake) room_.notify_one();
   }
   std::string Spare() {
     std::lock_guard lock(mutex_);
@@ -109,16 +117,21 @@ class PieceQueue {
       std::lock_guard lock(mutex_);
       stopped_ = true;
     }
-    changed_.notify_all();
+    room_.notify_all();
   }
 
  private:
+  static constexpr std::size_t kNobody = static_cast<std::size_t>(-1);
+
   std::vector<Piece>& pieces_;
   const std::size_t window_;
   std::mutex mutex_;
-  std::condition_variable changed_;
+  std::condition_variable room_;   // helpers wait here for the window to move
+  std::condition_variable ready_;  // the writer waits here for the piece it needs
   std::size_t next_ = 0;
   std::size_t written_ = 0;
+  std::size_t writer_waits_for_ = kNobody;
+  int helpers_waiting_ = 0;
   std::vector<std::string> spare_;
   bool stopped_ = false;
 };
@@ -166,13 +179,14 @@ void Write_Dxf_Entity_Runs(DxfTagWriter& tags, const std::vector<DxfEntityRun>& 
   }
   std::vector<Piece> pieces = Cut_Pieces(runs, free);
   PieceQueue queue(pieces, kPiecesAheadPerThread * static_cast<std::size_t>(threads));
-  std::vector<std::jthread> workers;
-  StopOnExit stop{queue};  // destroyed before the workers are joined
-  for (int t = 0; t < threads; ++t) workers.emplace_back([&] { Format_Pieces(queue, handles, ansi_1252); });
+  std::vector<std::jthread> helpers;
+  StopOnExit stop{queue};  // destroyed before the helpers are joined
+  // The writer formats too: `threads` in all.
+  for (int t = 1; t < threads; ++t) helpers.emplace_back([&] { Format_Pieces(queue, handles, ansi_1252); });
   DxfTagWriter own(ansi_1252);
   for (std::size_t i = 0; i < pieces.size(); ++i) {
-    if (Piece* untaken = queue.Take_If_Untaken(i)) Format_Piece(own, queue, *untaken, handles);
-    Piece& piece = queue.Wait_For(i);
+    while (Piece* next = queue.Next_For_Writer(i)) Format_Piece(own, queue, *next, handles);
+    Piece& piece = pieces[i];
     if (piece.failure) std::rethrow_exception(piece.failure);
     tags.Formatted(piece.bytes, piece.non_finite);
     queue.Written(std::move(piece.bytes));
