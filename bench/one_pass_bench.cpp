@@ -73,16 +73,19 @@ void BM_OnePassWithoutReadCache(benchmark::State& state) {
   }
 }
 
-// Reference: the drawing of the same profile written alone, to memory and to a file.
+// Reference: the drawing of the same profile written alone, to memory, with the entities
+// formatted on as many threads as the second argument says (0: as the writer chooses).
 void BM_DxfWriteAlone(benchmark::State& state) {
   const Profile& profile = The_Profile(static_cast<int>(state.range(0)));
   Session run(profile);
   run.Draw_One_Pass();
   const cadhost::Drawing& drawing = run.ctx.session.acad_doc->Data();
+  cadhost::DxfWriteOptions options;
+  options.threads = static_cast<int>(state.range(1));
   std::size_t bytes = 0;
   for (auto _ : state) {
     std::ostringstream out;
-    if (!cadhost::Write_Dxf(drawing, out)) state.SkipWithError("DXF not written");
+    if (!cadhost::Write_Dxf(drawing, out, options)) state.SkipWithError("DXF not written");
     bytes = out.str().size();
     benchmark::DoNotOptimize(bytes);
   }
@@ -109,7 +112,7 @@ BENCHMARK(BM_OnePassWithoutReadCache)
     ->Arg(2000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-BENCHMARK(BM_DxfWriteAlone)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DxfWriteAlone)->Args({500, 0})->Args({500, 1})->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadingAlone)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -402,6 +402,59 @@ class LimitedBuf : public std::streambuf {
   std::size_t left_;
 };
 
+// Thousands of entities, so the threads split them into many pieces: 2D polylines (whose vertices
+// take free handles) all along, among them entities without a handle and two with the same one,
+// and paper space after model space.
+Drawing Many_Entities_Drawing() {
+  Drawing d = Sample_Drawing();
+  const Entity* kinds[] = {&d.model_space[0], &d.model_space[1], &d.model_space[2],
+                           &d.model_space[5], &d.model_space[7], &d.model_space[9]};
+  std::vector<Entity> copies;
+  for (int i = 0; i < 9000; ++i) {
+    Entity e = *kinds[i % std::size(kinds)];
+    Props_Of(e).handle = i % 97 == 0 ? "" : i % 1001 == 0 ? "101" : d.New_Handle();
+    if (auto* pline = std::get_if<Polyline2d>(&e)) pline->vertices.resize(1 + i % 5, pline->vertices[0]);
+    if (auto* text = std::get_if<Text>(&e)) text->text = "孔 " + std::to_string(i);
+    copies.push_back(std::move(e));
+  }
+  for (Entity& e : copies) d.model_space.push_back(std::move(e));
+  for (int i = 0; i < 1500; ++i) {
+    Polyline2d pline = std::get<Polyline2d>(d.model_space[5]);
+    pline.props.handle = d.New_Handle();
+    d.paper_space.push_back(std::move(pline));
+  }
+  return d;
+}
+
+TEST(DxfWriter, ThreadsWriteTheSameBytesAsOnePass) {
+  const Drawing d = Many_Entities_Drawing();
+  for (bool ansi_1252 : {false, true}) {
+    DxfWriteOptions options{ansi_1252, "vever"};
+    options.threads = 1;
+    const std::string one_pass = Dxf_Text(d, options);
+    for (int threads : {2, 3, 7}) {
+      options.threads = threads;
+      EXPECT_TRUE(Dxf_Text(d, options) == one_pass) << threads << " threads, ANSI_1252 " << ansi_1252;
+    }
+  }
+}
+
+TEST(DxfWriter, ThreadsReportANonFiniteNumberAndAWriteError) {
+  Drawing d = Many_Entities_Drawing();
+  std::size_t late_line = 6000;
+  while (!std::holds_alternative<Line>(d.model_space[late_line])) ++late_line;
+  std::get<Line>(d.model_space[late_line]).end = {1, INFINITY};
+  DxfWriteOptions options;
+  options.threads = 4;
+  std::ostringstream out;
+  EXPECT_THAT(Write_Dxf(d, out, options).message, HasSubstr("finite"));
+
+  std::get<Line>(d.model_space[late_line]).end = {1, 1};
+  LimitedBuf full(100'000);
+  std::ostream small(&full);
+  EXPECT_FALSE(Write_Dxf(d, small, options).ok);
+}
+
 TEST(DxfWriter, WriteErrorsAreReported) {
   LimitedBuf buffer(1000);
   std::ostream out(&buffer);

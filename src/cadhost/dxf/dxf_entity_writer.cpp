@@ -55,14 +55,14 @@ void Write_Lw_Polyline(DxfTagWriter& tags, const LwPolyline& e, std::uint64_t ha
 }
 
 void Write_Polyline_2d(DxfTagWriter& tags, const Polyline2d& e, std::uint64_t handle, DxfOwner owner,
-                       HandlePlan& handles) {
+                       FreeHandles& free) {
   Write_Dxf_Entity_Common(tags, "POLYLINE", e.props, handle, owner);
   tags.Raw(100, "AcDb2dPolyline");
   tags.Int(66, 1);
   tags.Xyz(10, {0, 0});
   tags.Int(70, e.closed ? 1 : 0);
   for (const Vertex& v : e.vertices) {
-    Write_Dxf_Entity_Common(tags, "VERTEX", e.props, handles.Next_Free(), owner);
+    Write_Dxf_Entity_Common(tags, "VERTEX", e.props, free.Next(), owner);
     tags.Raw(100, "AcDbVertex");
     tags.Raw(100, "AcDb2dVertex");
     tags.Xyz(10, v.p);
@@ -71,7 +71,7 @@ void Write_Polyline_2d(DxfTagWriter& tags, const Polyline2d& e, std::uint64_t ha
     if (v.bulge != 0) tags.Real(42, v.bulge);
     tags.Int(70, 0);
   }
-  Write_Dxf_Entity_Common(tags, "SEQEND", e.props, handles.Next_Free(), owner);
+  Write_Dxf_Entity_Common(tags, "SEQEND", e.props, free.Next(), owner);
 }
 
 void Write_Block_Ref(DxfTagWriter& tags, const BlockRef& e, std::uint64_t handle, DxfOwner owner) {
@@ -124,13 +124,13 @@ void Write_Point(DxfTagWriter& tags, const PointEntity& e, std::uint64_t handle,
 }  // namespace
 
 void Write_Dxf_Entity(DxfTagWriter& tags, const Entity& entity, std::uint64_t handle, DxfOwner owner,
-                      HandlePlan& handles) {
+                      FreeHandles& free) {
   std::visit(
       [&](const auto& e) {
         using T = std::decay_t<decltype(e)>;
         if constexpr (std::is_same_v<T, Text>) Write_Text(tags, e, handle, owner);
         if constexpr (std::is_same_v<T, LwPolyline>) Write_Lw_Polyline(tags, e, handle, owner);
-        if constexpr (std::is_same_v<T, Polyline2d>) Write_Polyline_2d(tags, e, handle, owner, handles);
+        if constexpr (std::is_same_v<T, Polyline2d>) Write_Polyline_2d(tags, e, handle, owner, free);
         if constexpr (std::is_same_v<T, Hatch>) Write_Dxf_Hatch(tags, e, handle, owner);
         if constexpr (std::is_same_v<T, BlockRef>) Write_Block_Ref(tags, e, handle, owner);
         if constexpr (std::is_same_v<T, Line>) Write_Line(tags, e, handle, owner);
@@ -144,6 +144,11 @@ void Write_Dxf_Entity(DxfTagWriter& tags, const Entity& entity, std::uint64_t ha
         // nothing faithful to write: it is left out, and the writer's result says so.
       },
       entity);
+}
+
+std::size_t Sub_Entity_Handles(const Entity& entity) {
+  const auto* pline = std::get_if<Polyline2d>(&entity);
+  return pline ? pline->vertices.size() + 1 : 0;  // its vertices and the SEQEND
 }
 
 void Write_Dxf_Entity_Common(DxfTagWriter& tags, std::string_view type, const EntityProps& props,

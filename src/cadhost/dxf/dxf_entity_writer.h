@@ -16,9 +16,11 @@ struct DxfOwner {
 };
 
 // One entity under `handle`. The VERTEX and SEQEND records of a 2D polyline take the next free
-// handles of `handles`.
+// handles of `free`.
 void Write_Dxf_Entity(DxfTagWriter& tags, const Entity& entity, std::uint64_t handle, DxfOwner owner,
-                      HandlePlan& handles);
+                      FreeHandles& free);
+// How many free handles Write_Dxf_Entity takes for the records of the entity beyond its own.
+std::size_t Sub_Entity_Handles(const Entity& entity);
 
 // What every entity record starts with: type, handle, owner, then layer, linetype, colour and
 // linetype scale where they differ from the defaults.

@@ -67,6 +67,7 @@ HandlePlan::HandlePlan(const Drawing& drawing) {
   sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
   if (!sorted.empty() && sorted.front() == 0) sorted.erase(sorted.begin());
   taken_ = std::move(sorted);
+  free_ = FreeHandles(taken_.data(), taken_.size());
   floor_seed_ = std::max<std::uint64_t>(drawing.next_handle, taken_.empty() ? 1 : taken_.back() + 1);
 
   std::unordered_set<std::uint64_t> seen;
@@ -76,25 +77,19 @@ HandlePlan::HandlePlan(const Drawing& drawing) {
   }
 }
 
-namespace {
-std::uint64_t Take_Free(const std::vector<std::uint64_t>& taken, std::size_t& pos, std::uint64_t& candidate) {
-  while (pos < taken.size() && taken[pos] < candidate) ++pos;
-  while (pos < taken.size() && taken[pos] == candidate) {
-    ++candidate;
-    ++pos;
+std::uint64_t FreeHandles::Next() {
+  while (pos_ < count_ && taken_[pos_] < candidate_) ++pos_;
+  while (pos_ < count_ && taken_[pos_] == candidate_) {
+    ++candidate_;
+    ++pos_;
   }
-  return candidate++;
+  return candidate_++;
 }
-}  // namespace
-
-std::uint64_t HandlePlan::Next_Free() { return Take_Free(taken_, taken_pos_, candidate_); }
 
 std::uint64_t HandlePlan::Seed_After(std::size_t more) const {
-  std::size_t pos = taken_pos_;
-  std::uint64_t candidate = candidate_;
-  std::uint64_t last = candidate_ - 1;
-  for (std::size_t i = 0; i < more; ++i) last = Take_Free(taken_, pos, candidate);
-  return std::max(floor_seed_, last + 1);
+  FreeHandles ahead = free_;
+  ahead.Skip(more);
+  return std::max(floor_seed_, ahead.Above_Given());
 }
 
 }  // namespace vever::cadhost

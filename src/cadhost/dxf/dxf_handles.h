@@ -26,6 +26,27 @@ void For_Each_Entity(DrawingT& drawing, Visit visit) {
   }
 }
 
+// The free handles in increasing order from some point on: those no entity holds. A copy goes on
+// from where it was made, so a part of the file written apart takes the handles it would take in
+// one pass. It reads the plan's sorted taken handles, which stay put while the plan lives.
+class FreeHandles {
+ public:
+  FreeHandles() = default;
+  FreeHandles(const std::uint64_t* taken, std::size_t count) : taken_(taken), count_(count) {}
+  std::uint64_t Next();
+  void Skip(std::size_t count) {
+    while (count-- > 0) Next();
+  }
+  // Above every handle given so far.
+  std::uint64_t Above_Given() const { return candidate_; }
+
+ private:
+  const std::uint64_t* taken_ = nullptr;
+  std::size_t count_ = 0;
+  std::size_t pos_ = 0;
+  std::uint64_t candidate_ = 1;
+};
+
 // The handle each entity keeps (in For_Each_Entity order): its own when valid and first of its
 // value, else a new one; and the free handles for everything else.
 class HandlePlan {
@@ -33,15 +54,16 @@ class HandlePlan {
   explicit HandlePlan(const Drawing& drawing);
 
   std::uint64_t Entity_Handle(std::size_t index) const { return entity_handles_[index]; }
-  std::uint64_t Next_Free();
+  std::uint64_t Next_Free() { return free_.Next(); }
+  // Where Next_Free stands, to be taken over and handed back.
+  FreeHandles& Free() { return free_; }
   // $HANDSEED once `more` further handles are taken: above every handle, at least next_handle.
   std::uint64_t Seed_After(std::size_t more) const;
 
  private:
   std::vector<std::uint64_t> entity_handles_;
   std::vector<std::uint64_t> taken_;  // sorted
-  std::size_t taken_pos_ = 0;
-  std::uint64_t candidate_ = 1;
+  FreeHandles free_;
   std::uint64_t floor_seed_ = 1;
 };
 

@@ -12,7 +12,8 @@ namespace vever::cadhost {
 namespace {
 
 constexpr std::size_t kBufferSize = 1 << 20;
-constexpr std::size_t kMaxNumber = 48;  // longest number text with its line end
+constexpr std::size_t kMemoryBufferSize = 64 << 10;  // only a step before memory_
+constexpr std::size_t kMaxNumber = 48;               // longest number text with its line end
 constexpr int kMaxCode = 1071;
 constexpr char kEndOfLine[] = "\r\n";  // as AutoCAD writes it; every reader takes CR LF
 
@@ -40,23 +41,37 @@ constexpr CodeLines code_lines;
 }  // namespace
 
 DxfTagWriter::DxfTagWriter(std::ostream& out, bool ansi_1252)
-    : out_(out), buffer_(new char[kBufferSize]), encoder_(ansi_1252) {}
+    : out_(&out), buffer_size_(kBufferSize), buffer_(new char[buffer_size_]), encoder_(ansi_1252) {}
 
-DxfTagWriter::~DxfTagWriter() { Finish(); }
+DxfTagWriter::DxfTagWriter(bool ansi_1252)
+    : out_(nullptr), buffer_size_(kMemoryBufferSize), buffer_(new char[buffer_size_]), encoder_(ansi_1252) {}
+
+DxfTagWriter::~DxfTagWriter() {
+  if (out_) Finish();
+}
 
 void DxfTagWriter::Flush_Buffer() {
-  if (used_ > 0) out_.write(buffer_.get(), static_cast<std::streamsize>(used_));
+  if (used_ == 0) return;
+  if (out_) {
+    out_->write(buffer_.get(), static_cast<std::streamsize>(used_));
+  } else {
+    memory_.append(buffer_.get(), used_);
+  }
   used_ = 0;
 }
 
 inline void DxfTagWriter::Make_Room(std::size_t bytes) {
-  if (used_ + bytes > kBufferSize) Flush_Buffer();
+  if (used_ + bytes > buffer_size_) Flush_Buffer();
 }
 
 inline void DxfTagWriter::Put(std::string_view bytes) {
-  if (bytes.size() > kBufferSize / 2) {
+  if (bytes.size() > buffer_size_ / 2) {
     Flush_Buffer();
-    out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (out_) {
+      out_->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    } else {
+      memory_.append(bytes);
+    }
     return;
   }
   Make_Room(bytes.size());
@@ -164,10 +179,31 @@ void DxfTagWriter::Xyz(int code, Point p) {
   End_Value();
 }
 
+void DxfTagWriter::Formatted(std::string_view tags, bool saw_non_finite) {
+  Put(tags);
+  non_finite_ = non_finite_ || saw_non_finite;
+}
+
+std::string DxfTagWriter::Take_Bytes() {
+  Flush_Buffer();
+  std::string bytes = std::move(memory_);
+  memory_.clear();
+  non_finite_ = false;
+  return bytes;
+}
+
+void DxfTagWriter::Reuse(std::string bytes) {
+  Flush_Buffer();
+  bytes.clear();
+  bytes.append(memory_);
+  memory_ = std::move(bytes);
+}
+
 bool DxfTagWriter::Finish() {
   Flush_Buffer();
-  out_.flush();
-  return static_cast<bool>(out_);
+  if (!out_) return true;
+  out_->flush();
+  return static_cast<bool>(*out_);
 }
 
 }  // namespace vever::cadhost

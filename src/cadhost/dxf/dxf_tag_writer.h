@@ -1,5 +1,5 @@
 #pragma once
-// Group code / value pairs of an ASCII DXF file, buffered onto any std::ostream.
+// Group code / value pairs of an ASCII DXF file, buffered onto any std::ostream or into memory.
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -14,7 +14,11 @@ namespace vever::cadhost {
 class DxfTagWriter {
  public:
   DxfTagWriter(std::ostream& out, bool ansi_1252);
+  // Into memory, taken out with Take_Bytes: a part of a file formatted apart from its writer.
+  explicit DxfTagWriter(bool ansi_1252);
   ~DxfTagWriter();
+  DxfTagWriter(const DxfTagWriter&) = delete;
+  DxfTagWriter& operator=(const DxfTagWriter&) = delete;
 
   // A value already in file form (ASCII keywords, class names).
   void Raw(int code, std::string_view value);
@@ -31,6 +35,14 @@ class DxfTagWriter {
   void Xy(int code, Point p);
   void Xyz(int code, Point p);
 
+  // Tags another writer formatted, as they are, with whether it saw a value that is not finite.
+  void Formatted(std::string_view tags, bool saw_non_finite);
+  // What a writer into memory holds, emptied: the tags since the last call (read Saw_Non_Finite
+  // first: it starts over too).
+  std::string Take_Bytes();
+  // Gives a writer into memory a string Take_Bytes handed out, to write into its room again.
+  void Reuse(std::string bytes);
+
   // Writes what is buffered; false when the stream failed at any point.
   bool Finish();
   // True once a NaN or infinity was asked for (written as 0: DXF has no text for it).
@@ -43,8 +55,10 @@ class DxfTagWriter {
   void Put(std::string_view bytes);
   void Flush_Buffer();
 
-  std::ostream& out_;
+  std::ostream* out_;  // null when writing into memory_
+  std::string memory_;
   // A plain byte buffer: this is the inner loop of writing a million entities.
+  std::size_t buffer_size_;
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
   std::string scratch_;

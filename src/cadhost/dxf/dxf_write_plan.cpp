@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "base/text_codec.h"
+#include "cadhost/dxf/dxf_entity_writer.h"
 #include "cadhost/dxf/dxf_names.h"
 
 namespace vever::cadhost {
@@ -132,9 +133,7 @@ void WritePlanner::Plan_Names_Used() {
 
 std::size_t WritePlanner::Count_Sub_Entity_Handles() const {
   std::size_t count = 0;
-  auto add = [&](const Entity& entity) {
-    if (auto* pline = std::get_if<Polyline2d>(&entity)) count += pline->vertices.size() + 1;
-  };
+  auto add = [&](const Entity& entity) { count += Sub_Entity_Handles(entity); };
   for (auto& e : drawing_.model_space) add(e);
   for (auto& e : drawing_.paper_space) add(e);
   for (auto& block : plan_.blocks) {

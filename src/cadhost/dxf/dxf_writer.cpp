@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <thread>
 
 #include "base/atomic_file.h"
 #include "cadhost/dxf/dxf_block_cycles.h"
+#include "cadhost/dxf/dxf_entity_section.h"
 #include "cadhost/dxf/dxf_entity_writer.h"
 #include "cadhost/dxf/dxf_handles.h"
 #include "cadhost/dxf/dxf_object_writer.h"
@@ -25,6 +28,37 @@ DxfView View_Of(const Box& extents) {
     view.height = std::max({extents.max_y - extents.min_y, (extents.max_x - extents.min_x) / 1.6, 1.0}) * 1.1;
   }
   return view;
+}
+
+// The extents of model space measured in `threads` ranges at once, each with a geometry of its own
+// (they cache block hulls); boxes unite exactly, so the result is the one pass's.
+Box Model_Space_Extents_On(const Drawing& drawing, int threads) {
+  if (threads <= 1) return Model_Space_Extents(drawing);
+  const EntityList& model = drawing.model_space;
+  std::vector<Box> boxes(static_cast<std::size_t>(threads));
+  std::vector<std::exception_ptr> failures(boxes.size());
+  {
+    std::vector<std::jthread> workers;
+    for (std::size_t t = 0; t < boxes.size(); ++t) {
+      workers.emplace_back([&, t] {
+        try {
+          DrawingGeometry geometry(drawing);
+          const std::size_t end = model.size() * (t + 1) / boxes.size();
+          for (std::size_t i = model.size() * t / boxes.size(); i < end; ++i) {
+            boxes[t].Add(geometry.Entity_Box(model[i]));
+          }
+        } catch (...) {
+          failures[t] = std::current_exception();
+        }
+      });
+    }
+  }
+  Box all;
+  for (std::size_t t = 0; t < boxes.size(); ++t) {
+    if (failures[t]) std::rethrow_exception(failures[t]);
+    all.Add(boxes[t]);
+  }
+  return all;
 }
 
 // An UnknownEntity holds only its type and common properties, so there is nothing faithful to
@@ -67,8 +101,12 @@ class DocumentWriter {
   void Write_Blocks();
   void Write_Block(const DxfBlockOut& block, bool paper);
   void Write_Entities();
+  int Threads() const {
+    if (options_.threads > 0) return options_.threads;
+    return Dxf_Entity_Threads(drawing_.model_space.size() + drawing_.paper_space.size());
+  }
   void Write_Entity(const Entity& entity, std::size_t index, DxfOwner owner) {
-    Write_Dxf_Entity(tags_, entity, handles_.Entity_Handle(index), owner, handles_);
+    Write_Dxf_Entity(tags_, entity, handles_.Entity_Handle(index), owner, handles_.Free());
   }
 
   const Drawing& drawing_;
@@ -81,9 +119,26 @@ class DocumentWriter {
 };
 
 void DocumentWriter::Plan() {
-  plan_ = Plan_Dxf_Write(drawing_, handles_);
+  const int threads = Threads();
+  if (threads <= 1) {
+    plan_ = Plan_Dxf_Write(drawing_, handles_);
+    extents_ = Model_Space_Extents(drawing_);
+  } else {
+    // Both take a pass over every entity: the extents are measured beside the plan.
+    std::exception_ptr failure;
+    {
+      std::jthread measure([&] {
+        try {
+          extents_ = Model_Space_Extents_On(drawing_, threads);
+        } catch (...) {
+          failure = std::current_exception();
+        }
+      });
+      plan_ = Plan_Dxf_Write(drawing_, handles_);
+    }
+    if (failure) std::rethrow_exception(failure);
+  }
   seed_ = plan_.seed;
-  extents_ = Model_Space_Extents(drawing_);
 }
 
 base::Status DocumentWriter::Write() {
@@ -212,12 +267,10 @@ void DocumentWriter::Write_Entities() {
   tags_.Raw(0, "SECTION");
   tags_.Raw(2, "ENTITIES");
   const std::size_t model_count = drawing_.model_space.size();
-  for (std::size_t i = 0; i < model_count; ++i) {
-    Write_Entity(drawing_.model_space[i], i, DxfOwner{plan_.fixed.model_record, false});
-  }
-  for (std::size_t i = 0; i < drawing_.paper_space.size(); ++i) {
-    Write_Entity(drawing_.paper_space[i], model_count + i, DxfOwner{plan_.fixed.paper_record, true});
-  }
+  const std::vector<DxfEntityRun> runs{
+      {&drawing_.model_space, 0, DxfOwner{plan_.fixed.model_record, false}},
+      {&drawing_.paper_space, model_count, DxfOwner{plan_.fixed.paper_record, true}}};
+  Write_Dxf_Entity_Runs(tags_, runs, handles_, handles_.Free(), options_.ansi_1252, Threads());
   tags_.Raw(0, "ENDSEC");
 }
 

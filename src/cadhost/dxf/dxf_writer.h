@@ -17,6 +17,9 @@ struct DxfWriteOptions {
   bool ansi_1252 = false;
   // One line, written as a 999 comment at the top of the header; none when empty.
   std::string comment = Program_Comment();
+  // Threads formatting the entities; 0 lets the writer choose by the drawing's size. The bytes
+  // are the same whatever the count.
+  int threads = 0;
 };
 
 // AC1015 (R2000) DXF of the drawing. Entities of types read but not kept (UnknownEntity) are
