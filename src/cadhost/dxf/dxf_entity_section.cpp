@@ -172,7 +172,11 @@ void Write_Dxf_Entity_Runs(DxfTagWriter& tags, const std::vector<DxfEntityRun>& 
                            const HandlePlan& handles, FreeHandles& free, bool ansi_1252, int threads) {
   if (threads <= 1) {
     for (const DxfEntityRun& run : runs) {
-      Piece whole{run.entities, 0, run.entities->size(), run.first_index, run.owner};
+      Piece whole;
+      whole.entities = run.entities;
+      whole.end = run.entities->size();
+      whole.first_index = run.first_index;
+      whole.owner = run.owner;
       Write_Piece(tags, whole, handles, free);
     }
     return;
