@@ -16,21 +16,38 @@
 
 namespace vever::base {
 
-std::vector<std::string> Split_Lines(std::string_view text) {
-  std::vector<std::string> lines;
+namespace {
+
+// Calls take(line) for each line of the text, without its terminator.
+template <class Take>
+void For_Each_Line(std::string_view text, Take take) {
   std::size_t start = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c != '\r' && c != '\n') continue;
-    lines.emplace_back(text.substr(start, i - start));
+    take(text.substr(start, i - start));
     if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
     start = i + 1;
   }
-  if (start < text.size()) lines.emplace_back(text.substr(start));
+  if (start < text.size()) take(text.substr(start));
+}
+
+}  // namespace
+
+std::vector<std::string> Split_Lines(std::string_view text) {
+  std::vector<std::string> lines;
+  For_Each_Line(text, [&](std::string_view line) { lines.emplace_back(line); });
   return lines;
 }
 
-std::vector<std::string> Decode_Lines(std::string_view bytes) { return Split_Lines(Decode_Text(bytes)); }
+// Line by line, so the ASCII lines of a GBK file (most of a data file) are taken without conversion.
+std::vector<std::string> Decode_Lines(std::string_view bytes) {
+  const TextEncoding encoding = Detect_Encoding(bytes);
+  if (encoding == TextEncoding::kUtf8AfterBom) bytes.remove_prefix(3);
+  std::vector<std::string> lines;
+  For_Each_Line(bytes, [&](std::string_view line) { lines.push_back(Decode_Part(line, encoding)); });
+  return lines;
+}
 
 namespace {
 

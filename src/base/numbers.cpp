@@ -20,6 +20,17 @@ std::optional<double> Parse_Plain(std::string_view text) {
   return value;
 }
 
+// The text when it is a plain finite number as a whole, as written: from_chars takes no blank and
+// no "+", and past its "inf" and "nan" (refused as not finite) exactly what Scan_Number takes, so
+// the lenient and the strict reading both come to this value. Most fields of a data file are so.
+std::optional<double> Parse_Whole_Plain(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  double value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
 // Length of the number at the start of text: sign, digits, one ".", digits, and an exponent
 // only when digits follow it. 0 when no digit of a mantissa is there.
 std::size_t Scan_Number(std::string_view text) {
@@ -212,6 +223,7 @@ std::string Format_Fraction(std::string_view pattern, const std::string& digits,
 }  // namespace
 
 double Lenient_Number(std::string_view text) {
+  if (const auto plain = Parse_Whole_Plain(text)) return *plain;
   std::string compact;
   compact.reserve(text.size());
   for (char c : text)
@@ -222,10 +234,16 @@ double Lenient_Number(std::string_view text) {
 }
 
 std::optional<double> Strict_Number(std::string_view text) {
+  if (const auto plain = Parse_Whole_Plain(text)) return plain;
   while (!text.empty() && Is_Blank(text.front())) text.remove_prefix(1);
   while (!text.empty() && Is_Blank(text.back())) text.remove_suffix(1);
   if (text.empty() || Scan_Number(text) != text.size()) return std::nullopt;
   return Parse_Plain(text);
+}
+
+NumberReading Read_Number(std::string_view text) {
+  if (const auto plain = Parse_Whole_Plain(text)) return {*plain, plain};
+  return {Lenient_Number(text), Strict_Number(text)};
 }
 
 std::string Format_General(double value) { return Text_Of(Trimmed(To_Decimal(value))); }

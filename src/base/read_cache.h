@@ -41,9 +41,11 @@ class ReadCache {
     const auto found = parsed_.find(key);
     return found == parsed_.end() ? nullptr : std::any_cast<T>(&found->second);
   }
+  // Keeps the parse and gives the kept one (valid until the cache is cleared).
   template <class T>
-  void Keep_Parsed(const std::string& key, T value) {
-    parsed_.insert_or_assign(key, std::any(std::move(value)));
+  const T& Keep_Parsed(const std::string& key, T value) {
+    const auto slot = parsed_.insert_or_assign(key, std::any(std::move(value))).first;
+    return *std::any_cast<T>(&slot->second);
   }
 
   void Clear();

@@ -196,9 +196,21 @@ bool Reads_As_Utf8_Text(std::string_view bytes) {
 }  // namespace
 
 std::string Decode_Text(std::string_view bytes) {
-  if (bytes.starts_with("\xEF\xBB\xBF")) return Repair_Utf8(bytes.substr(3));
-  if (!Has_Non_Ascii(bytes)) return std::string(bytes);
-  if (Is_Valid_Utf8(bytes) && Reads_As_Utf8_Text(bytes)) return std::string(bytes);
+  const TextEncoding encoding = Detect_Encoding(bytes);
+  if (encoding == TextEncoding::kUtf8AfterBom) bytes.remove_prefix(3);
+  return Decode_Part(bytes, encoding);
+}
+
+TextEncoding Detect_Encoding(std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) return TextEncoding::kUtf8AfterBom;
+  if (!Has_Non_Ascii(bytes)) return TextEncoding::kUtf8;
+  if (Is_Valid_Utf8(bytes) && Reads_As_Utf8_Text(bytes)) return TextEncoding::kUtf8;
+  return TextEncoding::kGbk;
+}
+
+std::string Decode_Part(std::string_view bytes, TextEncoding encoding) {
+  if (encoding == TextEncoding::kUtf8 || !Has_Non_Ascii(bytes)) return std::string(bytes);
+  if (encoding == TextEncoding::kUtf8AfterBom) return Repair_Utf8(bytes);
   return Decode_Gbk(bytes);
 }
 

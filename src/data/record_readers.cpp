@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <utility>
 
 #include "base/atomic_file.h"
 #include "base/file_lookup.h"
@@ -50,6 +52,87 @@ void Note_Partial_Record(FindingLog& log, int line_count, int whole_lines, int r
               " 行的记录，不读");
 }
 
+// Every whole record of a three-line file with what each option set needs to take it or leave it
+// out, so readers with different options share one parse.
+struct ThreeLineRecords {
+  struct Entry {
+    ThreeLineRecord lines;
+    int first_line = 0;
+    int empty_depth_line = 0;      // the first empty depth line, 0 when both are filled
+    bool in_range = true;          // no depth past the extent limit
+    std::size_t findings_end = 0;  // end of the record's depth findings in depth_findings
+  };
+  std::string file;
+  std::vector<Entry> entries;
+  base::Findings depth_findings;  // the findings of the filled depth lines, record after record
+  base::Findings tail_findings;   // too many records, or the partial record at the end
+  int line_count = 0;
+  bool partial_record = false;
+};
+
+ThreeLineRecords Parse_Three_Line_Records(std::string_view bytes, const std::string& file) {
+  auto lines = base::Decode_Lines(bytes);
+  ThreeLineRecords result;
+  result.file = file;
+  result.line_count = static_cast<int>(lines.size());
+  result.partial_record = lines.size() % 3 != 0;
+  const std::size_t whole = lines.size() / 3;
+  result.entries.reserve(whole);
+  FindingLog depth_log(result.depth_findings, file);
+  FindingLog tail_log(result.tail_findings, file);
+  for (std::size_t r = 0; r < whole; ++r) {
+    const int first_line = static_cast<int>(3 * r) + 1;
+    if (!tail_log.Count_Taken(static_cast<int>(r), kMaxRecords, first_line, "记录")) return result;
+    ThreeLineRecords::Entry entry{
+        {std::move(lines[3 * r]), std::move(lines[3 * r + 1]), std::move(lines[3 * r + 2])}, first_line};
+    if (entry.lines[0].empty() || entry.lines[1].empty())
+      entry.empty_depth_line = entry.lines[0].empty() ? first_line : first_line + 1;
+    entry.in_range = Note_Depths(depth_log, first_line, entry.lines);
+    entry.findings_end = result.depth_findings.size();
+    result.entries.push_back(std::move(entry));
+  }
+  Note_Partial_Record(tail_log, result.line_count, static_cast<int>(whole * 3), 3);
+  return result;
+}
+
+// The intervals of a file's split lines, after the findings of the split.
+IntervalFile Take_Interval_File(const FieldLineFile& lines, const std::string& file,
+                                IntervalOptions options) {
+  IntervalFile result;
+  result.findings = lines.findings;
+  FindingLog log(result.findings, file);
+  result.intervals = Take_Intervals(lines.lines, options, log);
+  return result;
+}
+
+// The file as read with the options: a record with an empty depth is skipped with a finding
+// (skip_empty_depths) or taken with the findings of its other depth; one past the limit is left out.
+ThreeLineFile Take_Three_Line_View(const ThreeLineRecords& parse, ThreeLineOptions options) {
+  ThreeLineFile view;
+  view.line_count = parse.line_count;
+  view.partial_record = parse.partial_record;
+  view.records.reserve(parse.entries.size());
+  view.record_lines.reserve(parse.entries.size());
+  FindingLog log(view.findings, parse.file);
+  std::size_t findings_begin = 0;
+  for (const auto& entry : parse.entries) {
+    const auto depth_findings = parse.depth_findings.begin();
+    const std::size_t begin = std::exchange(findings_begin, entry.findings_end);
+    if (options.skip_empty_depths && entry.empty_depth_line) {
+      log.Add(entry.empty_depth_line, base::Severity::Warning, kEmptyField,
+              std::string(kDepth) + "为空，该条记录不读");
+      continue;
+    }
+    view.findings.insert(view.findings.end(), depth_findings + static_cast<std::ptrdiff_t>(begin),
+                         depth_findings + static_cast<std::ptrdiff_t>(entry.findings_end));
+    if (!entry.in_range) continue;
+    view.records.push_back(entry.lines);
+    view.record_lines.push_back(entry.first_line);
+  }
+  view.findings.insert(view.findings.end(), parse.tail_findings.begin(), parse.tail_findings.end());
+  return view;
+}
+
 }  // namespace
 
 FieldLine Split_Line(const std::string& line) {
@@ -86,35 +169,21 @@ std::optional<std::vector<FieldLine>> Read_Field_Lines(const std::string& path) 
 
 ThreeLineFile Parse_Three_Line_File(std::string_view bytes, const std::string& file,
                                     ThreeLineOptions options) {
-  auto lines = base::Decode_Lines(bytes);
-  ThreeLineFile result;
-  FindingLog log(result.findings, file);
-  result.line_count = static_cast<int>(lines.size());
-  result.partial_record = lines.size() % 3 != 0;
-  const std::size_t whole = lines.size() / 3;
-  result.records.reserve(whole);
-  result.record_lines.reserve(whole);
-  for (std::size_t r = 0; r < whole; ++r) {
-    const int first_line = static_cast<int>(3 * r) + 1;
-    if (!log.Count_Taken(static_cast<int>(r), kMaxRecords, first_line, "记录")) return result;
-    auto& first = lines[3 * r];
-    auto& second = lines[3 * r + 1];
-    if (options.skip_empty_depths && (first.empty() || second.empty())) {
-      log.Add(first.empty() ? first_line : first_line + 1, base::Severity::Warning, kEmptyField,
-              std::string(kDepth) + "为空，该条记录不读");
-      continue;
-    }
-    ThreeLineRecord record{std::move(first), std::move(second), std::move(lines[3 * r + 2])};
-    if (!Note_Depths(log, first_line, record)) continue;
-    result.records.push_back(std::move(record));
-    result.record_lines.push_back(first_line);
-  }
-  Note_Partial_Record(log, result.line_count, static_cast<int>(whole * 3), 3);
-  return result;
+  return Take_Three_Line_View(Parse_Three_Line_Records(bytes, file), options);
 }
 
 std::optional<ThreeLineFile> Read_Three_Line_File(const std::string& path, ThreeLineOptions options) {
-  return Read_Parsed(path, Parse_Three_Line_File, options);
+  std::optional<ThreeLineFile> scratch;
+  const auto& view = Kept_Or_Made(
+      scratch, [&] { return Parse_Key(path, Parse_Three_Line_File, options); },
+      [&]() -> std::optional<ThreeLineFile> {
+        std::optional<ThreeLineRecords> records_scratch;
+        const auto& records = Parsed_Once(records_scratch, path, Parse_Three_Line_Records);
+        if (!records) return std::nullopt;
+        return Take_Three_Line_View(*records, options);
+      });
+  if (&view == &scratch) return scratch;
+  return view;
 }
 
 std::vector<ThreeLineRecord> Read_Three_Line_Records(const std::string& path) {
@@ -142,27 +211,36 @@ std::vector<Interval> Take_Intervals(const std::vector<FieldLine>& lines, Interv
     if (options.code_is_name && !log.Name_Taken(number, kCode, line.field2, "，该行不读")) continue;
     Interval interval;
     interval.top = top;
-    interval.bottom = log.Lenient(number, kDepth, line.field1, "，下一段的顶不变");
+    const base::NumberReading depth = log.Read(number, kDepth, line.field1, "，下一段的顶不变");
+    interval.bottom = depth.lenient;
     if (!log.Value_Taken(number, kDepth, interval.bottom, "，该行不读")) continue;
     interval.code = line.field2;
     interval.depth_text = line.field1;
     interval.line = number;
     intervals.push_back(std::move(interval));
     // A bottom that is not a number as a whole leaves the next interval starting where this began.
-    if (auto strict = base::Strict_Number(line.field1); strict && std::isfinite(*strict)) top = *strict;
+    if (depth.strict && std::isfinite(*depth.strict)) top = *depth.strict;
   }
   return intervals;
 }
 
 IntervalFile Parse_Interval_File(std::string_view bytes, const std::string& file, IntervalOptions options) {
-  IntervalFile result;
-  FindingLog log(result.findings, file);
-  result.intervals = Take_Intervals(Split_Lines(bytes, log), options, log);
-  return result;
+  return Take_Interval_File(Parse_Field_Line_File(bytes, file), file, options);
 }
 
+// Made from the file's split lines, which the code lists read as well.
 std::optional<IntervalFile> Read_Interval_File(const std::string& path, IntervalOptions options) {
-  return Read_Parsed(path, Parse_Interval_File, options);
+  std::optional<IntervalFile> scratch;
+  const auto& intervals = Kept_Or_Made(
+      scratch, [&] { return Parse_Key(path, Parse_Interval_File, options); },
+      [&]() -> std::optional<IntervalFile> {
+        std::optional<FieldLineFile> lines_scratch;
+        const auto& lines = Parsed_Once(lines_scratch, path, Parse_Field_Line_File);
+        if (!lines) return std::nullopt;
+        return Take_Interval_File(*lines, path, options);
+      });
+  if (&intervals == &scratch) return scratch;
+  return intervals;
 }
 
 std::vector<Interval> Read_Intervals(const std::string& path, IntervalOptions options) {
