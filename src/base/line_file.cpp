@@ -16,36 +16,21 @@
 
 namespace vever::base {
 
-namespace {
-
-// Calls take(line) for each line of the text, without its terminator.
-template <class Take>
-void For_Each_Line(std::string_view text, Take take) {
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c != '\r' && c != '\n') continue;
-    take(text.substr(start, i - start));
-    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) take(text.substr(start));
-}
-
-}  // namespace
-
 std::vector<std::string> Split_Lines(std::string_view text) {
   std::vector<std::string> lines;
-  For_Each_Line(text, [&](std::string_view line) { lines.emplace_back(line); });
+  For_Each_Line(text, [&](std::string_view line) {
+    lines.emplace_back(line);
+    return true;
+  });
   return lines;
 }
 
-// Line by line, so the ASCII lines of a GBK file (most of a data file) are taken without conversion.
 std::vector<std::string> Decode_Lines(std::string_view bytes) {
-  const TextEncoding encoding = Detect_Encoding(bytes);
-  if (encoding == TextEncoding::kUtf8AfterBom) bytes.remove_prefix(3);
   std::vector<std::string> lines;
-  For_Each_Line(bytes, [&](std::string_view line) { lines.push_back(Decode_Part(line, encoding)); });
+  For_Each_Decoded_Line(bytes, [&](std::string_view line) {
+    lines.emplace_back(line);
+    return true;
+  });
   return lines;
 }
 
@@ -96,17 +81,40 @@ std::optional<std::string> Read_From_Disk(const std::string& path, std::string* 
 
 }  // namespace
 
+namespace {
+
+const CachedBytes& Cached_Read(ReadCache& cache, const std::string& path) {
+  if (const CachedBytes* read = cache.Find_Bytes(path)) return *read;
+  CachedBytes fresh;
+  fresh.bytes = Read_From_Disk(path, &fresh.why);
+  return cache.Keep_Bytes(path, std::move(fresh));
+}
+
+}  // namespace
+
 std::optional<std::string> Read_Data_File(const std::string& path, std::string* why) {
   ReadCache* cache = Current_Read_Cache();
   if (!cache) return Read_From_Disk(path, why);
-  const CachedBytes* read = cache->Find_Bytes(path);
-  if (!read) {
-    CachedBytes fresh;
-    fresh.bytes = Read_From_Disk(path, &fresh.why);
-    read = &cache->Keep_Bytes(path, std::move(fresh));
+  const CachedBytes& read = Cached_Read(*cache, path);
+  if (!read.bytes && why) *why = read.why;
+  return read.bytes;
+}
+
+std::optional<std::string_view> View_Data_File(const std::string& path, std::string& scratch,
+                                               std::string* why) {
+  ReadCache* cache = Current_Read_Cache();
+  if (!cache) {
+    auto bytes = Read_From_Disk(path, why);
+    if (!bytes) return std::nullopt;
+    scratch = std::move(*bytes);
+    return scratch;
   }
-  if (!read->bytes && why) *why = read->why;
-  return read->bytes;
+  const CachedBytes& read = Cached_Read(*cache, path);
+  if (!read.bytes) {
+    if (why) *why = read.why;
+    return std::nullopt;
+  }
+  return *read.bytes;
 }
 
 std::optional<std::vector<std::string>> Read_Line_File(const std::string& path, std::string* why) {

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
 namespace vever::base {
 
@@ -209,9 +210,15 @@ TextEncoding Detect_Encoding(std::string_view bytes) {
 }
 
 std::string Decode_Part(std::string_view bytes, TextEncoding encoding) {
-  if (encoding == TextEncoding::kUtf8 || !Has_Non_Ascii(bytes)) return std::string(bytes);
-  if (encoding == TextEncoding::kUtf8AfterBom) return Repair_Utf8(bytes);
-  return Decode_Gbk(bytes);
+  std::string scratch;
+  const std::string_view text = Decode_Part(bytes, encoding, scratch);
+  return text.data() == scratch.data() ? std::move(scratch) : std::string(text);
+}
+
+std::string_view Decode_Part(std::string_view bytes, TextEncoding encoding, std::string& scratch) {
+  if (encoding == TextEncoding::kUtf8 || !Has_Non_Ascii(bytes)) return bytes;
+  scratch = encoding == TextEncoding::kUtf8AfterBom ? Repair_Utf8(bytes) : Decode_Gbk(bytes);
+  return scratch;
 }
 
 std::optional<std::string> Encode_Gbk(std::string_view utf8, std::string* error) {

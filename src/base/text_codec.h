@@ -23,6 +23,8 @@ TextEncoding Detect_Encoding(std::string_view bytes);
 // whole: no sequence of either encoding holds a CR or LF byte. A part of ASCII bytes only is
 // taken as it is.
 std::string Decode_Part(std::string_view bytes, TextEncoding encoding);
+// The same without a copy where none is needed: the bytes themselves, or the decoded text in scratch.
+std::string_view Decode_Part(std::string_view bytes, TextEncoding encoding, std::string& scratch);
 
 // GBK bytes of a UTF-8 text; an error naming the first character GBK cannot hold otherwise.
 std::optional<std::string> Encode_Gbk(std::string_view utf8, std::string* error = nullptr);

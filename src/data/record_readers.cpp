@@ -19,17 +19,21 @@ namespace {
 constexpr const char* kDepth = "深度";
 constexpr const char* kCode = "代号";
 
+// Enough to reserve for the lines of a file (LF or CR LF ends; a CR-only file grows as it goes).
+std::size_t Count_Line_Ends(std::string_view bytes) {
+  return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
+}
+
 // At most kMaxRecords lines, split.
 std::vector<FieldLine> Split_Lines(std::string_view bytes, FindingLog& log) {
-  const auto lines = base::Decode_Lines(bytes);
   std::vector<FieldLine> fields;
-  fields.reserve(std::min<std::size_t>(lines.size(), kMaxRecords));
-  for (const auto& line : lines) {
-    if (!log.Count_Taken(static_cast<int>(fields.size()), kMaxRecords, static_cast<int>(fields.size()) + 1,
-                         "行"))
-      break;
+  fields.reserve(std::min<std::size_t>(Count_Line_Ends(bytes), kMaxRecords));
+  base::For_Each_Decoded_Line(bytes, [&](std::string_view line) {
+    const int taken = static_cast<int>(fields.size());
+    if (!log.Count_Taken(taken, kMaxRecords, taken + 1, "行")) return false;
     fields.push_back(Split_Line(line));
-  }
+    return true;
+  });
   return fields;
 }
 
@@ -70,28 +74,38 @@ struct ThreeLineRecords {
   bool partial_record = false;
 };
 
+// Takes the record that ends at this line; false once there are more than kMaxRecords.
+bool Take_Three_Line_Record(ThreeLineRecords& result, FindingLog& depth_log, FindingLog& tail_log,
+                            ThreeLineRecord& lines) {
+  const int r = static_cast<int>(result.entries.size());
+  const int first_line = 3 * r + 1;
+  if (!tail_log.Count_Taken(r, kMaxRecords, first_line, "记录")) return false;
+  ThreeLineRecords::Entry entry{std::move(lines), first_line};
+  if (entry.lines[0].empty() || entry.lines[1].empty())
+    entry.empty_depth_line = entry.lines[0].empty() ? first_line : first_line + 1;
+  entry.in_range = Note_Depths(depth_log, first_line, entry.lines);
+  entry.findings_end = result.depth_findings.size();
+  result.entries.push_back(std::move(entry));
+  return true;
+}
+
 ThreeLineRecords Parse_Three_Line_Records(std::string_view bytes, const std::string& file) {
-  auto lines = base::Decode_Lines(bytes);
   ThreeLineRecords result;
   result.file = file;
-  result.line_count = static_cast<int>(lines.size());
-  result.partial_record = lines.size() % 3 != 0;
-  const std::size_t whole = lines.size() / 3;
-  result.entries.reserve(whole);
+  result.entries.reserve(Count_Line_Ends(bytes) / 3);
   FindingLog depth_log(result.depth_findings, file);
   FindingLog tail_log(result.tail_findings, file);
-  for (std::size_t r = 0; r < whole; ++r) {
-    const int first_line = static_cast<int>(3 * r) + 1;
-    if (!tail_log.Count_Taken(static_cast<int>(r), kMaxRecords, first_line, "记录")) return result;
-    ThreeLineRecords::Entry entry{
-        {std::move(lines[3 * r]), std::move(lines[3 * r + 1]), std::move(lines[3 * r + 2])}, first_line};
-    if (entry.lines[0].empty() || entry.lines[1].empty())
-      entry.empty_depth_line = entry.lines[0].empty() ? first_line : first_line + 1;
-    entry.in_range = Note_Depths(depth_log, first_line, entry.lines);
-    entry.findings_end = result.depth_findings.size();
-    result.entries.push_back(std::move(entry));
-  }
-  Note_Partial_Record(tail_log, result.line_count, static_cast<int>(whole * 3), 3);
+  ThreeLineRecord lines;
+  bool taking = true;  // past the record limit the lines are only counted
+  base::For_Each_Decoded_Line(bytes, [&](std::string_view line) {
+    const int in_record = result.line_count++ % 3;
+    if (!taking) return true;
+    lines[static_cast<std::size_t>(in_record)] = line;
+    if (in_record == 2) taking = Take_Three_Line_Record(result, depth_log, tail_log, lines);
+    return true;
+  });
+  result.partial_record = result.line_count % 3 != 0;
+  if (taking) Note_Partial_Record(tail_log, result.line_count, result.line_count / 3 * 3, 3);
   return result;
 }
 
@@ -135,19 +149,27 @@ ThreeLineFile Take_Three_Line_View(const ThreeLineRecords& parse, ThreeLineOptio
 
 }  // namespace
 
-FieldLine Split_Line(const std::string& line) {
+FieldLine Split_Line(std::string_view line) {
   const auto comma = line.find(',');
-  if (comma == std::string::npos) return {line, {}};
-  return {line.substr(0, comma), line.substr(comma + 1)};
+  if (comma == std::string_view::npos) return {std::string(line), {}};
+  return {std::string(line.substr(0, comma)), std::string(line.substr(comma + 1))};
 }
 
 std::optional<std::string> Read_Data_Bytes(const std::string& path, std::string* why) {
+  std::string scratch;
+  const auto bytes = View_Data_Bytes(path, scratch, why);
+  if (!bytes) return std::nullopt;
+  return bytes->data() == scratch.data() ? std::move(scratch) : std::string(*bytes);
+}
+
+std::optional<std::string_view> View_Data_Bytes(const std::string& path, std::string& scratch,
+                                                std::string* why) {
   const auto found = base::Find_File(path);
   if (!found) {
     if (why) *why = "文件不存在";
     return std::nullopt;
   }
-  return base::Read_Data_File(*found, why);
+  return base::View_Data_File(*found, scratch, why);
 }
 
 base::Finding Unreadable_Finding(const std::string& file, const std::string& why) {
@@ -172,18 +194,12 @@ ThreeLineFile Parse_Three_Line_File(std::string_view bytes, const std::string& f
   return Take_Three_Line_View(Parse_Three_Line_Records(bytes, file), options);
 }
 
+// The view is taken from the kept parse on each read: taking it costs what copying a kept one would.
 std::optional<ThreeLineFile> Read_Three_Line_File(const std::string& path, ThreeLineOptions options) {
-  std::optional<ThreeLineFile> scratch;
-  const auto& view = Kept_Or_Made(
-      scratch, [&] { return Parse_Key(path, Parse_Three_Line_File, options); },
-      [&]() -> std::optional<ThreeLineFile> {
-        std::optional<ThreeLineRecords> records_scratch;
-        const auto& records = Parsed_Once(records_scratch, path, Parse_Three_Line_Records);
-        if (!records) return std::nullopt;
-        return Take_Three_Line_View(*records, options);
-      });
-  if (&view == &scratch) return scratch;
-  return view;
+  std::optional<ThreeLineRecords> scratch;
+  const auto& records = Parsed_Once(scratch, path, Parse_Three_Line_Records);
+  if (!records) return std::nullopt;
+  return Take_Three_Line_View(*records, options);
 }
 
 std::vector<ThreeLineRecord> Read_Three_Line_Records(const std::string& path) {

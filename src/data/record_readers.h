@@ -22,12 +22,15 @@ struct FieldLine {
   std::string field1;
   std::string field2;
 };
-FieldLine Split_Line(const std::string& line);
+FieldLine Split_Line(std::string_view line);
 
 // The bytes of the file the path names, matched ignoring letter case, read as base::Read_Data_File
 // reads (regular files of sane size only); nullopt with the reason in why when it does not exist or
 // cannot be read.
 std::optional<std::string> Read_Data_Bytes(const std::string& path, std::string* why = nullptr);
+// The same without a copy (base::View_Data_File).
+std::optional<std::string_view> View_Data_Bytes(const std::string& path, std::string& scratch,
+                                                std::string* why = nullptr);
 // The kUnreadable finding of a file that Read_Data_Bytes refused, for the reason it gave.
 base::Finding Unreadable_Finding(const std::string& file, const std::string& why);
 
@@ -68,7 +71,8 @@ const std::optional<ParseResult<Parse, Options...>>& Parsed_Once(
   return Kept_Or_Made(
       scratch, [&] { return Parse_Key(path, parse, options...); },
       [&]() -> std::optional<ParseResult<Parse, Options...>> {
-        if (const auto bytes = Read_Data_Bytes(path)) return parse(*bytes, path, options...);
+        std::string scratch_bytes;
+        if (const auto bytes = View_Data_Bytes(path, scratch_bytes)) return parse(*bytes, path, options...);
         return std::nullopt;
       });
 }
