@@ -41,8 +41,19 @@ const CachedBytes& ReadCache::Keep_Bytes(const std::string& path, CachedBytes re
   return bytes_.insert_or_assign(path, std::move(read)).first->second;
 }
 
+const std::optional<std::string>* ReadCache::Find_Found(const std::string& path) const {
+  const auto found = found_.find(path);
+  return found == found_.end() ? nullptr : &found->second;
+}
+
+const std::optional<std::string>& ReadCache::Keep_Found(const std::string& path,
+                                                        std::optional<std::string> found) {
+  return found_.insert_or_assign(path, std::move(found)).first->second;
+}
+
 void ReadCache::Clear() {
   listings_.clear();
+  found_.clear();
   bytes_.clear();
   parsed_.clear();
 }

@@ -34,6 +34,10 @@ class ReadCache {
   // Read_Data_File's answer for the exact path when it was read in this command.
   const CachedBytes* Find_Bytes(const std::string& path) const;
   const CachedBytes& Keep_Bytes(const std::string& path, CachedBytes read);
+  // Find_File's answer for the path as spelled when it was looked up in this command (a drawing
+  // looks up each hole's files in several steps).
+  const std::optional<std::string>* Find_Found(const std::string& path) const;
+  const std::optional<std::string>& Keep_Found(const std::string& path, std::optional<std::string> found);
 
   // A parse kept under its key (file, parser and options); nullptr when none or of another type.
   template <class T>
@@ -53,6 +57,7 @@ class ReadCache {
  private:
   std::unordered_map<std::string, std::optional<FolderListing>> listings_;
   std::unordered_map<std::string, CachedBytes> bytes_;
+  std::unordered_map<std::string, std::optional<std::string>> found_;
   std::unordered_map<std::string, std::any> parsed_;
 };
 

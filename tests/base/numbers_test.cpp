@@ -33,8 +33,9 @@ TEST(StrictNumber, WantsTheWholeText) {
   for (const Case& c : cases) EXPECT_EQ(Strict_Number(c.text), c.value) << '"' << c.text << '"';
 }
 
-// A plain number is read at once; every other text goes the lenient way. Both readings of each
-// text must be what the two rules give, whichever way it went.
+// A plain number is read at once (a short decimal exactly, by a division); every other text goes
+// the lenient way. Both readings of each text must be what the two rules give, to the last bit,
+// whichever way it went.
 TEST(ReadNumber, PlainNumbersAndTheRestReadAlike) {
   struct Case {
     const char* text;
@@ -50,6 +51,13 @@ TEST(ReadNumber, PlainNumbersAndTheRestReadAlike) {
       {"2.5E-5", 2.5e-5, 2.5e-5},
       {"1e308", 1e308, 1e308},
       {"007", 7, 7},
+      {"0.1", 0.1, 0.1},
+      {"0.123456789012345", 0.123456789012345, 0.123456789012345},
+      {"999999999999999", 999999999999999.0, 999999999999999.0},
+      {"-1234567.89012345", -1234567.89012345, -1234567.89012345},
+      {"1.000000000000005", 1.000000000000005, 1.000000000000005},
+      {"9007199254740993", 9007199254740992.0, 9007199254740992.0},
+      {"0000000000000001.5", 1.5, 1.5},
       {"123456789012345678901234567890", 1.2345678901234568e29, 1.2345678901234568e29},
       {"+5", 5, 5},
       {" 5", 5, 5},
@@ -74,9 +82,9 @@ TEST(ReadNumber, PlainNumbersAndTheRestReadAlike) {
   };
   for (const Case& c : cases) {
     const NumberReading reading = Read_Number(c.text);
-    EXPECT_DOUBLE_EQ(reading.lenient, c.lenient) << '"' << c.text << '"';
+    EXPECT_EQ(reading.lenient, c.lenient) << '"' << c.text << '"';
     EXPECT_EQ(reading.strict, c.strict) << '"' << c.text << '"';
-    EXPECT_DOUBLE_EQ(Lenient_Number(c.text), c.lenient) << '"' << c.text << '"';
+    EXPECT_EQ(Lenient_Number(c.text), c.lenient) << '"' << c.text << '"';
     EXPECT_EQ(Strict_Number(c.text), c.strict) << '"' << c.text << '"';
   }
   EXPECT_TRUE(std::signbit(Read_Number("-0").lenient));
