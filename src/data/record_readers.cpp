@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 
 #include "base/atomic_file.h"
@@ -39,11 +40,12 @@ std::vector<FieldLine> Split_Lines(std::string_view bytes, FindingLog& log) {
 
 // The depth lines of a record, noted where the lenient reading bends them; false when one is past
 // the extent limit (the record is left out).
-bool Note_Depths(FindingLog& log, int first_line, const ThreeLineRecord& record) {
+bool Note_Depths(FindingLog& log, int first_line, std::array<std::string_view, 2> depths) {
   bool taken = true;
   for (int i = 0; i < 2; ++i) {
-    if (record[i].empty()) continue;
-    const double depth = log.Lenient(first_line + i, kDepth, record[i]);
+    const std::string_view depth_text = depths[static_cast<std::size_t>(i)];
+    if (depth_text.empty()) continue;
+    const double depth = log.Lenient(first_line + i, kDepth, depth_text);
     taken = log.Value_Taken(first_line + i, kDepth, depth, "，该条记录不读") && taken;
   }
   return taken;
@@ -57,55 +59,70 @@ void Note_Partial_Record(FindingLog& log, int line_count, int whole_lines, int r
 }
 
 // Every whole record of a three-line file with what each option set needs to take it or leave it
-// out, so readers with different options share one parse.
+// out, so readers with different options share one parse. The lines are kept in one text: a kept
+// parse of every such file of a large data set stays small.
 struct ThreeLineRecords {
   struct Entry {
-    ThreeLineRecord lines;
+    std::array<std::uint32_t, 4> bounds{};  // where each of the record's lines begins in text, then its end
     int first_line = 0;
-    int empty_depth_line = 0;      // the first empty depth line, 0 when both are filled
-    bool in_range = true;          // no depth past the extent limit
-    std::size_t findings_end = 0;  // end of the record's depth findings in depth_findings
+    int empty_depth_line = 0;        // the first empty depth line, 0 when both are filled
+    bool in_range = true;            // no depth past the extent limit
+    std::uint32_t findings_end = 0;  // end of the record's depth findings in depth_findings
   };
   std::string file;
+  std::string text;
   std::vector<Entry> entries;
   base::Findings depth_findings;  // the findings of the filled depth lines, record after record
   base::Findings tail_findings;   // too many records, or the partial record at the end
   int line_count = 0;
   bool partial_record = false;
+
+  std::string_view Line(const Entry& entry, std::size_t i) const {
+    return std::string_view(text).substr(entry.bounds[i], entry.bounds[i + 1] - entry.bounds[i]);
+  }
 };
 
-// Takes the record that ends at this line; false once there are more than kMaxRecords.
+// Takes the record whose lines end the text; false (the lines dropped) once there are more than
+// kMaxRecords.
 bool Take_Three_Line_Record(ThreeLineRecords& result, FindingLog& depth_log, FindingLog& tail_log,
-                            ThreeLineRecord& lines) {
+                            ThreeLineRecords::Entry& entry) {
   const int r = static_cast<int>(result.entries.size());
-  const int first_line = 3 * r + 1;
-  if (!tail_log.Count_Taken(r, kMaxRecords, first_line, "记录")) return false;
-  ThreeLineRecords::Entry entry{std::move(lines), first_line};
-  if (entry.lines[0].empty() || entry.lines[1].empty())
-    entry.empty_depth_line = entry.lines[0].empty() ? first_line : first_line + 1;
-  entry.in_range = Note_Depths(depth_log, first_line, entry.lines);
-  entry.findings_end = result.depth_findings.size();
-  result.entries.push_back(std::move(entry));
+  entry.first_line = 3 * r + 1;
+  if (!tail_log.Count_Taken(r, kMaxRecords, entry.first_line, "记录")) {
+    result.text.resize(entry.bounds[0]);
+    return false;
+  }
+  const std::string_view first = result.Line(entry, 0), second = result.Line(entry, 1);
+  entry.empty_depth_line = 0;
+  if (first.empty() || second.empty()) entry.empty_depth_line = entry.first_line + (first.empty() ? 0 : 1);
+  entry.in_range = Note_Depths(depth_log, entry.first_line, {first, second});
+  entry.findings_end = static_cast<std::uint32_t>(result.depth_findings.size());
+  result.entries.push_back(entry);
   return true;
 }
 
 ThreeLineRecords Parse_Three_Line_Records(std::string_view bytes, const std::string& file) {
   ThreeLineRecords result;
   result.file = file;
+  result.text.reserve(bytes.size());
   result.entries.reserve(Count_Line_Ends(bytes) / 3);
   FindingLog depth_log(result.depth_findings, file);
   FindingLog tail_log(result.tail_findings, file);
-  ThreeLineRecord lines;
+  ThreeLineRecords::Entry entry;
   bool taking = true;  // past the record limit the lines are only counted
   base::For_Each_Decoded_Line(bytes, [&](std::string_view line) {
-    const int in_record = result.line_count++ % 3;
+    const auto in_record = static_cast<std::size_t>(result.line_count++ % 3);
     if (!taking) return true;
-    lines[static_cast<std::size_t>(in_record)] = line;
-    if (in_record == 2) taking = Take_Three_Line_Record(result, depth_log, tail_log, lines);
+    entry.bounds[in_record] = static_cast<std::uint32_t>(result.text.size());
+    result.text += line;
+    entry.bounds[in_record + 1] = static_cast<std::uint32_t>(result.text.size());
+    if (in_record == 2) taking = Take_Three_Line_Record(result, depth_log, tail_log, entry);
     return true;
   });
   result.partial_record = result.line_count % 3 != 0;
-  if (taking) Note_Partial_Record(tail_log, result.line_count, result.line_count / 3 * 3, 3);
+  if (!taking) return result;
+  if (result.partial_record) result.text.resize(entry.bounds[0]);
+  Note_Partial_Record(tail_log, result.line_count, result.line_count / 3 * 3, 3);
   return result;
 }
 
@@ -140,7 +157,8 @@ ThreeLineFile Take_Three_Line_View(const ThreeLineRecords& parse, ThreeLineOptio
     view.findings.insert(view.findings.end(), depth_findings + static_cast<std::ptrdiff_t>(begin),
                          depth_findings + static_cast<std::ptrdiff_t>(entry.findings_end));
     if (!entry.in_range) continue;
-    view.records.push_back(entry.lines);
+    view.records.push_back({std::string(parse.Line(entry, 0)), std::string(parse.Line(entry, 1)),
+                            std::string(parse.Line(entry, 2))});
     view.record_lines.push_back(entry.first_line);
   }
   view.findings.insert(view.findings.end(), parse.tail_findings.begin(), parse.tail_findings.end());
