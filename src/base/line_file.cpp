@@ -85,9 +85,9 @@ namespace {
 
 const CachedBytes& Cached_Read(ReadCache& cache, const std::string& path) {
   if (const CachedBytes* read = cache.Find_Bytes(path)) return *read;
-  CachedBytes fresh;
-  fresh.bytes = Read_From_Disk(path, &fresh.why);
-  return cache.Keep_Bytes(path, std::move(fresh));
+  std::string why;
+  const auto bytes = Read_From_Disk(path, &why);
+  return cache.Keep_Bytes(path, bytes, std::move(why));
 }
 
 }  // namespace
@@ -96,8 +96,11 @@ std::optional<std::string> Read_Data_File(const std::string& path, std::string* 
   ReadCache* cache = Current_Read_Cache();
   if (!cache) return Read_From_Disk(path, why);
   const CachedBytes& read = Cached_Read(*cache, path);
-  if (!read.bytes && why) *why = read.why;
-  return read.bytes;
+  if (!read.bytes) {
+    if (why) *why = read.why;
+    return std::nullopt;
+  }
+  return std::string(*read.bytes);
 }
 
 std::optional<std::string_view> View_Data_File(const std::string& path, std::string& scratch,
