@@ -78,13 +78,22 @@ std::optional<std::string> Find_On_Disk(const std::string& path) {
   return Resolve_Components(path, false);
 }
 
+std::optional<std::string> Find_In_Listing(ReadCache& cache, const std::string& path,
+                                           const std::string& folder, const std::string& leaf);
+
 // With a cache in force: the path through the listings of its folders, each folder listed once
 // per command. A folder that cannot be listed as spelled is itself looked up ignoring case.
 std::optional<std::string> Find_Listed(ReadCache& cache, const std::string& path) {
+  if (const auto* known = cache.Find_Found(path)) return *known;
   const auto slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "" : slash == 0 ? "/" : path.substr(0, slash);
   const std::string leaf = slash == std::string::npos ? path : path.substr(slash + 1);
   if (leaf.empty() || leaf == "." || leaf == "..") return Find_On_Disk(path);
+  return cache.Keep_Found(path, Find_In_Listing(cache, path, folder, leaf));
+}
+
+std::optional<std::string> Find_In_Listing(ReadCache& cache, const std::string& path,
+                                           const std::string& folder, const std::string& leaf) {
   const FolderListing* listing = cache.Listing(folder);
   std::string real_folder = folder;
   if (!listing) {
@@ -139,10 +148,13 @@ std::optional<std::string> Find_File(std::string_view path) {
   return Find_On_Disk(normal);
 }
 
-bool File_Exists(std::string_view path) {
-  const auto found = Find_File(path);
+bool File_Exists(std::string_view path) { return Find_Existing_File(path).has_value(); }
+
+std::optional<std::string> Find_Existing_File(std::string_view path) {
+  auto found = Find_File(path);
   bool exists = false;
-  return found && !Is_Folder(*found, &exists) && exists;
+  if (!found || Is_Folder(*found, &exists) || !exists) return std::nullopt;
+  return found;
 }
 
 bool Folder_Exists(std::string_view path) {

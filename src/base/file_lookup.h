@@ -13,6 +13,8 @@ std::string Normalize_Separators(std::string_view path);
 std::optional<std::string> Find_File(std::string_view path);
 
 bool File_Exists(std::string_view path);
+// Find_File's match when it is a file, not a folder (File_Exists and the name in one lookup).
+std::optional<std::string> Find_Existing_File(std::string_view path);
 bool Folder_Exists(std::string_view path);
 
 // The existing match of Find_File, else the normalized path as given (for writing a new file).

@@ -18,19 +18,21 @@ namespace vever::base {
 
 std::vector<std::string> Split_Lines(std::string_view text) {
   std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c != '\r' && c != '\n') continue;
-    lines.emplace_back(text.substr(start, i - start));
-    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) lines.emplace_back(text.substr(start));
+  For_Each_Line(text, [&](std::string_view line) {
+    lines.emplace_back(line);
+    return true;
+  });
   return lines;
 }
 
-std::vector<std::string> Decode_Lines(std::string_view bytes) { return Split_Lines(Decode_Text(bytes)); }
+std::vector<std::string> Decode_Lines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  For_Each_Decoded_Line(bytes, [&](std::string_view line) {
+    lines.emplace_back(line);
+    return true;
+  });
+  return lines;
+}
 
 namespace {
 
@@ -79,17 +81,43 @@ std::optional<std::string> Read_From_Disk(const std::string& path, std::string* 
 
 }  // namespace
 
+namespace {
+
+const CachedBytes& Cached_Read(ReadCache& cache, const std::string& path) {
+  if (const CachedBytes* read = cache.Find_Bytes(path)) return *read;
+  std::string why;
+  const auto bytes = Read_From_Disk(path, &why);
+  return cache.Keep_Bytes(path, bytes, std::move(why));
+}
+
+}  // namespace
+
 std::optional<std::string> Read_Data_File(const std::string& path, std::string* why) {
   ReadCache* cache = Current_Read_Cache();
   if (!cache) return Read_From_Disk(path, why);
-  const CachedBytes* read = cache->Find_Bytes(path);
-  if (!read) {
-    CachedBytes fresh;
-    fresh.bytes = Read_From_Disk(path, &fresh.why);
-    read = &cache->Keep_Bytes(path, std::move(fresh));
+  const CachedBytes& read = Cached_Read(*cache, path);
+  if (!read.bytes) {
+    if (why) *why = read.why;
+    return std::nullopt;
   }
-  if (!read->bytes && why) *why = read->why;
-  return read->bytes;
+  return std::string(*read.bytes);
+}
+
+std::optional<std::string_view> View_Data_File(const std::string& path, std::string& scratch,
+                                               std::string* why) {
+  ReadCache* cache = Current_Read_Cache();
+  if (!cache) {
+    auto bytes = Read_From_Disk(path, why);
+    if (!bytes) return std::nullopt;
+    scratch = std::move(*bytes);
+    return scratch;
+  }
+  const CachedBytes& read = Cached_Read(*cache, path);
+  if (!read.bytes) {
+    if (why) *why = read.why;
+    return std::nullopt;
+  }
+  return *read.bytes;
 }
 
 std::optional<std::vector<std::string>> Read_Line_File(const std::string& path, std::string* why) {

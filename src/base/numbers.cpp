@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <system_error>
 
 namespace vever::base {
@@ -14,6 +15,42 @@ bool Is_Digit(char c) { return c >= '0' && c <= '9'; }
 // Locale-independent parse of an already well-formed number text ("+" allowed in front).
 std::optional<double> Parse_Plain(std::string_view text) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  double value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+// "-12.5": a sign, at most 15 digits and one point. Its digits as an integer and the power of ten
+// under them are exact doubles, so their quotient is the correctly rounded value from_chars gives.
+std::optional<double> Parse_Short_Decimal(std::string_view text) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  std::size_t i = !text.empty() && text.front() == '-' ? 1 : 0;
+  std::uint64_t digits = 0;
+  int count = 0;
+  int after_point = -1;  // digits after the point, -1 before it
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '.' && after_point < 0) {
+      after_point = 0;
+      continue;
+    }
+    if (!Is_Digit(c) || ++count > 15) return std::nullopt;
+    digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+    if (after_point >= 0) ++after_point;
+  }
+  if (count == 0) return std::nullopt;
+  const double value = static_cast<double>(digits) / kPowers[after_point < 0 ? 0 : after_point];
+  return text.front() == '-' ? -value : value;
+}
+
+// The text when it is a plain finite number as a whole, as written: from_chars takes no blank and
+// no "+", and past its "inf" and "nan" (refused as not finite) exactly what Scan_Number takes, so
+// the lenient and the strict reading both come to this value. Most fields of a data file are so.
+std::optional<double> Parse_Whole_Plain(std::string_view text) {
+  if (const auto value = Parse_Short_Decimal(text)) return value;
+  if (text.empty()) return std::nullopt;
   double value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
@@ -212,6 +249,7 @@ std::string Format_Fraction(std::string_view pattern, const std::string& digits,
 }  // namespace
 
 double Lenient_Number(std::string_view text) {
+  if (const auto plain = Parse_Whole_Plain(text)) return *plain;
   std::string compact;
   compact.reserve(text.size());
   for (char c : text)
@@ -222,10 +260,16 @@ double Lenient_Number(std::string_view text) {
 }
 
 std::optional<double> Strict_Number(std::string_view text) {
+  if (const auto plain = Parse_Whole_Plain(text)) return plain;
   while (!text.empty() && Is_Blank(text.front())) text.remove_prefix(1);
   while (!text.empty() && Is_Blank(text.back())) text.remove_suffix(1);
   if (text.empty() || Scan_Number(text) != text.size()) return std::nullopt;
   return Parse_Plain(text);
+}
+
+NumberReading Read_Number(std::string_view text) {
+  if (const auto plain = Parse_Whole_Plain(text)) return {*plain, plain};
+  return {Lenient_Number(text), Strict_Number(text)};
 }
 
 std::string Format_General(double value) { return Text_Of(Trimmed(To_Decimal(value))); }

@@ -11,6 +11,13 @@ double Lenient_Number(std::string_view text);
 // The whole text (surrounding blanks allowed) as a number; nullopt otherwise.
 std::optional<double> Strict_Number(std::string_view text);
 
+// A field read both ways at once, as Lenient_Number and Strict_Number read it.
+struct NumberReading {
+  double lenient = 0;
+  std::optional<double> strict;
+};
+NumberReading Read_Number(std::string_view text);
+
 // Shortest text with at most 15 significant digits: 125, 12.5, 0.3, -20.
 std::string Format_General(double value);
 

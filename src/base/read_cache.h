@@ -6,7 +6,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace vever::base {
 
@@ -18,9 +20,9 @@ struct FolderListing {
   std::unordered_map<std::string, std::string> by_lower;
 };
 
-// A file as Read_Data_File gave it: the bytes, or the reason it was refused.
+// A file as Read_Data_File gave it: the bytes (in the cache's storage), or the reason it was refused.
 struct CachedBytes {
-  std::optional<std::string> bytes;
+  std::optional<std::string_view> bytes;
   std::string why;
 };
 
@@ -33,7 +35,12 @@ class ReadCache {
   const FolderListing* Listing(const std::string& folder);
   // Read_Data_File's answer for the exact path when it was read in this command.
   const CachedBytes* Find_Bytes(const std::string& path) const;
-  const CachedBytes& Keep_Bytes(const std::string& path, CachedBytes read);
+  const CachedBytes& Keep_Bytes(const std::string& path, const std::optional<std::string>& bytes,
+                                std::string why);
+  // Find_File's answer for the path as spelled when it was looked up in this command (a drawing
+  // looks up each hole's files in several steps).
+  const std::optional<std::string>* Find_Found(const std::string& path) const;
+  const std::optional<std::string>& Keep_Found(const std::string& path, std::optional<std::string> found);
 
   // A parse kept under its key (file, parser and options); nullptr when none or of another type.
   template <class T>
@@ -41,16 +48,26 @@ class ReadCache {
     const auto found = parsed_.find(key);
     return found == parsed_.end() ? nullptr : std::any_cast<T>(&found->second);
   }
+  // Keeps the parse and gives the kept one (valid until the cache is cleared).
   template <class T>
-  void Keep_Parsed(const std::string& key, T value) {
-    parsed_.insert_or_assign(key, std::any(std::move(value)));
+  const T& Keep_Parsed(const std::string& key, T value) {
+    const auto slot = parsed_.insert_or_assign(key, std::any(std::move(value))).first;
+    return *std::any_cast<T>(&slot->second);
   }
 
   void Clear();
 
  private:
   std::unordered_map<std::string, std::optional<FolderListing>> listings_;
+  // A copy of the bytes in blocks of the cache's own: a drawing keeps thousands of small files,
+  // and a block is freed at once.
+  std::string_view Store(std::string_view bytes);
+
   std::unordered_map<std::string, CachedBytes> bytes_;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  char* block_next_ = nullptr;
+  std::size_t block_left_ = 0;
+  std::unordered_map<std::string, std::optional<std::string>> found_;
   std::unordered_map<std::string, std::any> parsed_;
 };
 

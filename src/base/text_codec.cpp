@@ -3,7 +3,10 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <utility>
 
 namespace vever::base {
 
@@ -78,9 +81,17 @@ std::size_t Utf8_Sequence_Length(std::string_view s, std::size_t pos, char32_t* 
   return len;
 }
 
+// Eight bytes at a time: whole data files go through here.
 bool Has_Non_Ascii(std::string_view s) {
-  for (char c : s)
-    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  std::size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, s.data() + i, 8);
+    if (word & kHighBits) return true;
+  }
+  for (; i < s.size(); ++i)
+    if (static_cast<unsigned char>(s[i]) >= 0x80) return true;
   return false;
 }
 
@@ -196,10 +207,28 @@ bool Reads_As_Utf8_Text(std::string_view bytes) {
 }  // namespace
 
 std::string Decode_Text(std::string_view bytes) {
-  if (bytes.starts_with("\xEF\xBB\xBF")) return Repair_Utf8(bytes.substr(3));
-  if (!Has_Non_Ascii(bytes)) return std::string(bytes);
-  if (Is_Valid_Utf8(bytes) && Reads_As_Utf8_Text(bytes)) return std::string(bytes);
-  return Decode_Gbk(bytes);
+  const TextEncoding encoding = Detect_Encoding(bytes);
+  if (encoding == TextEncoding::kUtf8AfterBom) bytes.remove_prefix(3);
+  return Decode_Part(bytes, encoding);
+}
+
+TextEncoding Detect_Encoding(std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) return TextEncoding::kUtf8AfterBom;
+  if (!Has_Non_Ascii(bytes)) return TextEncoding::kUtf8;
+  if (Is_Valid_Utf8(bytes) && Reads_As_Utf8_Text(bytes)) return TextEncoding::kUtf8;
+  return TextEncoding::kGbk;
+}
+
+std::string Decode_Part(std::string_view bytes, TextEncoding encoding) {
+  std::string scratch;
+  const std::string_view text = Decode_Part(bytes, encoding, scratch);
+  return text.data() == scratch.data() ? std::move(scratch) : std::string(text);
+}
+
+std::string_view Decode_Part(std::string_view bytes, TextEncoding encoding, std::string& scratch) {
+  if (encoding == TextEncoding::kUtf8 || !Has_Non_Ascii(bytes)) return bytes;
+  scratch = encoding == TextEncoding::kUtf8AfterBom ? Repair_Utf8(bytes) : Decode_Gbk(bytes);
+  return scratch;
 }
 
 std::optional<std::string> Encode_Gbk(std::string_view utf8, std::string* error) {

@@ -15,6 +15,17 @@ bool Is_Valid_Utf8(std::string_view bytes);
 // Undecodable bytes become U+FFFD; never fails.
 std::string Decode_Text(std::string_view bytes);
 
+// How Decode_Text reads a file's bytes as a whole: ASCII and UTF-8 as they are, UTF-8 after a BOM
+// with malformed bytes repaired, or GBK.
+enum class TextEncoding { kUtf8, kUtf8AfterBom, kGbk };
+TextEncoding Detect_Encoding(std::string_view bytes);
+// A part of the file cut at line ends (the BOM left out), decoded as Decode_Text decodes the
+// whole: no sequence of either encoding holds a CR or LF byte. A part of ASCII bytes only is
+// taken as it is.
+std::string Decode_Part(std::string_view bytes, TextEncoding encoding);
+// The same without a copy where none is needed: the bytes themselves, or the decoded text in scratch.
+std::string_view Decode_Part(std::string_view bytes, TextEncoding encoding, std::string& scratch);
+
 // GBK bytes of a UTF-8 text; an error naming the first character GBK cannot hold otherwise.
 std::optional<std::string> Encode_Gbk(std::string_view utf8, std::string* error = nullptr);
 

@@ -61,12 +61,21 @@ void Store_Hole_Header(context::BoreholeSet& set, std::size_t i, const HoleHeade
 
 }  // namespace
 
-std::string Hole_File(const context::Context& ctx, std::string_view hole_name, std::string_view extension) {
+namespace {
+
+// The hole's file as the data set names it, before its letter case is matched.
+std::string Hole_Path(const context::Context& ctx, std::string_view hole_name, std::string_view extension) {
   std::string path = ctx.zk_dir;
   path += '/';
   path += hole_name;
   path += extension;
-  return Resolve_Data_File(path);
+  return path;
+}
+
+}  // namespace
+
+std::string Hole_File(const context::Context& ctx, std::string_view hole_name, std::string_view extension) {
+  return Resolve_Data_File(Hole_Path(ctx, hole_name, extension));
 }
 
 std::string Hole_File(const context::Context& ctx, int hole, std::string_view extension) {
@@ -76,7 +85,7 @@ std::string Hole_File(const context::Context& ctx, int hole, std::string_view ex
 
 std::optional<std::string> Find_Hole_File(const context::Context& ctx, std::string_view hole_name,
                                           std::string_view extension) {
-  return Find_Data_File(Hole_File(ctx, hole_name, extension));
+  return Find_Data_File(Hole_Path(ctx, hole_name, extension));  // it matches the letter case itself
 }
 
 std::optional<std::string> Find_Hole_File(const context::Context& ctx, int hole, std::string_view extension) {

@@ -72,8 +72,7 @@ bool Collect_Lugeon_Classes(context::Context& ctx, base::Findings& found) {
   for (int i = 0; i < set.Hole_Count(); ++i) {
     const auto path = Find_Hole_File(ctx, i, ".-m");
     if (!path) continue;
-    const auto file =
-        Read_Parsed_Into(found, *path, Parse_Three_Line_File, ThreeLineOptions{.skip_empty_depths = false});
+    const auto file = Note_Read(found, *path, Read_Three_Line_File(*path, {.skip_empty_depths = false}));
     if (!file || file->partial_record) {
       ctx.Record_Diagnostic("Collect_Codes", file ? "ends in a partial record" : "cannot be read", *path);
       ok = false;

@@ -19,11 +19,17 @@ void FindingLog::Add(int line, base::Severity severity, const char* code, std::s
 }
 
 double FindingLog::Lenient(int line, std::string_view field, std::string_view text, std::string_view then) {
-  const double value = base::Lenient_Number(text);
+  return Read(line, field, text, then).lenient;
+}
+
+base::NumberReading FindingLog::Read(int line, std::string_view field, std::string_view text,
+                                     std::string_view then) {
+  const base::NumberReading reading = base::Read_Number(text);
+  const double value = reading.lenient;
   if (text.empty()) {
     Add(line, base::Severity::Warning, kEmptyField,
         std::string(field) + "为空，按 0 读取" + std::string(then));
-  } else if (!base::Strict_Number(text)) {
+  } else if (!reading.strict) {
     if (Starts_With_Number(text)) {
       Add(line, base::Severity::Note, kBentNumber,
           Quoted(field, text) + "按 " + base::Format_General(value) + " 读取" + std::string(then));
@@ -32,7 +38,7 @@ double FindingLog::Lenient(int line, std::string_view field, std::string_view te
           Quoted(field, text) + "不是数字，按 0 读取" + std::string(then));
     }
   }
-  return value;
+  return reading;
 }
 
 std::optional<double> FindingLog::Strict(int line, std::string_view field, std::string_view text,

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/finding.h"
+#include "base/numbers.h"
 
 namespace vever::data {
 
@@ -44,6 +45,9 @@ class FindingLog {
   // The field taken leniently (blanks ignored, its leading number, else 0), with a finding when
   // it is empty or not a number as a whole; then is added to the message (what follows from it).
   double Lenient(int line, std::string_view field, std::string_view text, std::string_view then = {});
+  // The same, with the strict reading of the text beside the lenient value.
+  base::NumberReading Read(int line, std::string_view field, std::string_view text,
+                           std::string_view then = {});
 
   // The field as a number as a whole; else nullopt with a finding, then saying what follows.
   std::optional<double> Strict(int line, std::string_view field, std::string_view text, std::string_view then,

@@ -93,11 +93,9 @@ std::string Resolve_Data_File(std::string_view path) {
 namespace vever::data {
 
 std::optional<std::string> Find_Data_File(std::string_view path) {
+  // Within a command Resolve_Data_File is Find_File's match: one lookup gives both.
+  if (base::Current_Read_Cache()) return base::Find_Existing_File(path);
   std::string resolved = Resolve_Data_File(path);
-  if (base::Current_Read_Cache()) {
-    if (!base::File_Exists(resolved)) return std::nullopt;
-    return resolved;
-  }
   struct stat st;
   if (stat(resolved.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return std::nullopt;
   return resolved;

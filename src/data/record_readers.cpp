@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
 
 #include "base/atomic_file.h"
 #include "base/file_lookup.h"
@@ -17,27 +20,32 @@ namespace {
 constexpr const char* kDepth = "深度";
 constexpr const char* kCode = "代号";
 
+// Enough to reserve for the lines of a file (LF or CR LF ends; a CR-only file grows as it goes).
+std::size_t Count_Line_Ends(std::string_view bytes) {
+  return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
+}
+
 // At most kMaxRecords lines, split.
 std::vector<FieldLine> Split_Lines(std::string_view bytes, FindingLog& log) {
-  const auto lines = base::Decode_Lines(bytes);
   std::vector<FieldLine> fields;
-  fields.reserve(std::min<std::size_t>(lines.size(), kMaxRecords));
-  for (const auto& line : lines) {
-    if (!log.Count_Taken(static_cast<int>(fields.size()), kMaxRecords, static_cast<int>(fields.size()) + 1,
-                         "行"))
-      break;
+  fields.reserve(std::min<std::size_t>(Count_Line_Ends(bytes), kMaxRecords));
+  base::For_Each_Decoded_Line(bytes, [&](std::string_view line) {
+    const int taken = static_cast<int>(fields.size());
+    if (!log.Count_Taken(taken, kMaxRecords, taken + 1, "行")) return false;
     fields.push_back(Split_Line(line));
-  }
+    return true;
+  });
   return fields;
 }
 
 // The depth lines of a record, noted where the lenient reading bends them; false when one is past
 // the extent limit (the record is left out).
-bool Note_Depths(FindingLog& log, int first_line, const ThreeLineRecord& record) {
+bool Note_Depths(FindingLog& log, int first_line, std::array<std::string_view, 2> depths) {
   bool taken = true;
   for (int i = 0; i < 2; ++i) {
-    if (record[i].empty()) continue;
-    const double depth = log.Lenient(first_line + i, kDepth, record[i]);
+    const std::string_view depth_text = depths[static_cast<std::size_t>(i)];
+    if (depth_text.empty()) continue;
+    const double depth = log.Lenient(first_line + i, kDepth, depth_text);
     taken = log.Value_Taken(first_line + i, kDepth, depth, "，该条记录不读") && taken;
   }
   return taken;
@@ -50,21 +58,136 @@ void Note_Partial_Record(FindingLog& log, int line_count, int whole_lines, int r
               " 行的记录，不读");
 }
 
+// Every whole record of a three-line file with what each option set needs to take it or leave it
+// out, so readers with different options share one parse. The lines are kept in one text: a kept
+// parse of every such file of a large data set stays small.
+struct ThreeLineRecords {
+  struct Entry {
+    std::array<std::uint32_t, 4> bounds{};  // where each of the record's lines begins in text, then its end
+    int first_line = 0;
+    int empty_depth_line = 0;        // the first empty depth line, 0 when both are filled
+    bool in_range = true;            // no depth past the extent limit
+    std::uint32_t findings_end = 0;  // end of the record's depth findings in depth_findings
+  };
+  std::string file;
+  std::string text;
+  std::vector<Entry> entries;
+  base::Findings depth_findings;  // the findings of the filled depth lines, record after record
+  base::Findings tail_findings;   // too many records, or the partial record at the end
+  int line_count = 0;
+  bool partial_record = false;
+
+  std::string_view Line(const Entry& entry, std::size_t i) const {
+    return std::string_view(text).substr(entry.bounds[i], entry.bounds[i + 1] - entry.bounds[i]);
+  }
+};
+
+// Takes the record whose lines end the text; false (the lines dropped) once there are more than
+// kMaxRecords.
+bool Take_Three_Line_Record(ThreeLineRecords& result, FindingLog& depth_log, FindingLog& tail_log,
+                            ThreeLineRecords::Entry& entry) {
+  const int r = static_cast<int>(result.entries.size());
+  entry.first_line = 3 * r + 1;
+  if (!tail_log.Count_Taken(r, kMaxRecords, entry.first_line, "记录")) {
+    result.text.resize(entry.bounds[0]);
+    return false;
+  }
+  const std::string_view first = result.Line(entry, 0), second = result.Line(entry, 1);
+  entry.empty_depth_line = 0;
+  if (first.empty() || second.empty()) entry.empty_depth_line = entry.first_line + (first.empty() ? 0 : 1);
+  entry.in_range = Note_Depths(depth_log, entry.first_line, {first, second});
+  entry.findings_end = static_cast<std::uint32_t>(result.depth_findings.size());
+  result.entries.push_back(entry);
+  return true;
+}
+
+ThreeLineRecords Parse_Three_Line_Records(std::string_view bytes, const std::string& file) {
+  ThreeLineRecords result;
+  result.file = file;
+  result.text.reserve(bytes.size());
+  result.entries.reserve(Count_Line_Ends(bytes) / 3);
+  FindingLog depth_log(result.depth_findings, file);
+  FindingLog tail_log(result.tail_findings, file);
+  ThreeLineRecords::Entry entry;
+  bool taking = true;  // past the record limit the lines are only counted
+  base::For_Each_Decoded_Line(bytes, [&](std::string_view line) {
+    const auto in_record = static_cast<std::size_t>(result.line_count++ % 3);
+    if (!taking) return true;
+    entry.bounds[in_record] = static_cast<std::uint32_t>(result.text.size());
+    result.text += line;
+    entry.bounds[in_record + 1] = static_cast<std::uint32_t>(result.text.size());
+    if (in_record == 2) taking = Take_Three_Line_Record(result, depth_log, tail_log, entry);
+    return true;
+  });
+  result.partial_record = result.line_count % 3 != 0;
+  if (!taking) return result;
+  if (result.partial_record) result.text.resize(entry.bounds[0]);
+  Note_Partial_Record(tail_log, result.line_count, result.line_count / 3 * 3, 3);
+  return result;
+}
+
+// The intervals of a file's split lines, after the findings of the split.
+IntervalFile Take_Interval_File(const FieldLineFile& lines, const std::string& file,
+                                IntervalOptions options) {
+  IntervalFile result;
+  result.findings = lines.findings;
+  FindingLog log(result.findings, file);
+  result.intervals = Take_Intervals(lines.lines, options, log);
+  return result;
+}
+
+// The file as read with the options: a record with an empty depth is skipped with a finding
+// (skip_empty_depths) or taken with the findings of its other depth; one past the limit is left out.
+ThreeLineFile Take_Three_Line_View(const ThreeLineRecords& parse, ThreeLineOptions options) {
+  ThreeLineFile view;
+  view.line_count = parse.line_count;
+  view.partial_record = parse.partial_record;
+  view.records.reserve(parse.entries.size());
+  view.record_lines.reserve(parse.entries.size());
+  FindingLog log(view.findings, parse.file);
+  std::size_t findings_begin = 0;
+  for (const auto& entry : parse.entries) {
+    const auto depth_findings = parse.depth_findings.begin();
+    const std::size_t begin = std::exchange(findings_begin, entry.findings_end);
+    if (options.skip_empty_depths && entry.empty_depth_line) {
+      log.Add(entry.empty_depth_line, base::Severity::Warning, kEmptyField,
+              std::string(kDepth) + "为空，该条记录不读");
+      continue;
+    }
+    view.findings.insert(view.findings.end(), depth_findings + static_cast<std::ptrdiff_t>(begin),
+                         depth_findings + static_cast<std::ptrdiff_t>(entry.findings_end));
+    if (!entry.in_range) continue;
+    view.records.push_back({std::string(parse.Line(entry, 0)), std::string(parse.Line(entry, 1)),
+                            std::string(parse.Line(entry, 2))});
+    view.record_lines.push_back(entry.first_line);
+  }
+  view.findings.insert(view.findings.end(), parse.tail_findings.begin(), parse.tail_findings.end());
+  return view;
+}
+
 }  // namespace
 
-FieldLine Split_Line(const std::string& line) {
+FieldLine Split_Line(std::string_view line) {
   const auto comma = line.find(',');
-  if (comma == std::string::npos) return {line, {}};
-  return {line.substr(0, comma), line.substr(comma + 1)};
+  if (comma == std::string_view::npos) return {std::string(line), {}};
+  return {std::string(line.substr(0, comma)), std::string(line.substr(comma + 1))};
 }
 
 std::optional<std::string> Read_Data_Bytes(const std::string& path, std::string* why) {
+  std::string scratch;
+  const auto bytes = View_Data_Bytes(path, scratch, why);
+  if (!bytes) return std::nullopt;
+  return bytes->data() == scratch.data() ? std::move(scratch) : std::string(*bytes);
+}
+
+std::optional<std::string_view> View_Data_Bytes(const std::string& path, std::string& scratch,
+                                                std::string* why) {
   const auto found = base::Find_File(path);
   if (!found) {
     if (why) *why = "文件不存在";
     return std::nullopt;
   }
-  return base::Read_Data_File(*found, why);
+  return base::View_Data_File(*found, scratch, why);
 }
 
 base::Finding Unreadable_Finding(const std::string& file, const std::string& why) {
@@ -86,35 +209,15 @@ std::optional<std::vector<FieldLine>> Read_Field_Lines(const std::string& path) 
 
 ThreeLineFile Parse_Three_Line_File(std::string_view bytes, const std::string& file,
                                     ThreeLineOptions options) {
-  auto lines = base::Decode_Lines(bytes);
-  ThreeLineFile result;
-  FindingLog log(result.findings, file);
-  result.line_count = static_cast<int>(lines.size());
-  result.partial_record = lines.size() % 3 != 0;
-  const std::size_t whole = lines.size() / 3;
-  result.records.reserve(whole);
-  result.record_lines.reserve(whole);
-  for (std::size_t r = 0; r < whole; ++r) {
-    const int first_line = static_cast<int>(3 * r) + 1;
-    if (!log.Count_Taken(static_cast<int>(r), kMaxRecords, first_line, "记录")) return result;
-    auto& first = lines[3 * r];
-    auto& second = lines[3 * r + 1];
-    if (options.skip_empty_depths && (first.empty() || second.empty())) {
-      log.Add(first.empty() ? first_line : first_line + 1, base::Severity::Warning, kEmptyField,
-              std::string(kDepth) + "为空，该条记录不读");
-      continue;
-    }
-    ThreeLineRecord record{std::move(first), std::move(second), std::move(lines[3 * r + 2])};
-    if (!Note_Depths(log, first_line, record)) continue;
-    result.records.push_back(std::move(record));
-    result.record_lines.push_back(first_line);
-  }
-  Note_Partial_Record(log, result.line_count, static_cast<int>(whole * 3), 3);
-  return result;
+  return Take_Three_Line_View(Parse_Three_Line_Records(bytes, file), options);
 }
 
+// The view is taken from the kept parse on each read: taking it costs what copying a kept one would.
 std::optional<ThreeLineFile> Read_Three_Line_File(const std::string& path, ThreeLineOptions options) {
-  return Read_Parsed(path, Parse_Three_Line_File, options);
+  std::optional<ThreeLineRecords> scratch;
+  const auto& records = Parsed_Once(scratch, path, Parse_Three_Line_Records);
+  if (!records) return std::nullopt;
+  return Take_Three_Line_View(*records, options);
 }
 
 std::vector<ThreeLineRecord> Read_Three_Line_Records(const std::string& path) {
@@ -142,27 +245,36 @@ std::vector<Interval> Take_Intervals(const std::vector<FieldLine>& lines, Interv
     if (options.code_is_name && !log.Name_Taken(number, kCode, line.field2, "，该行不读")) continue;
     Interval interval;
     interval.top = top;
-    interval.bottom = log.Lenient(number, kDepth, line.field1, "，下一段的顶不变");
+    const base::NumberReading depth = log.Read(number, kDepth, line.field1, "，下一段的顶不变");
+    interval.bottom = depth.lenient;
     if (!log.Value_Taken(number, kDepth, interval.bottom, "，该行不读")) continue;
     interval.code = line.field2;
     interval.depth_text = line.field1;
     interval.line = number;
     intervals.push_back(std::move(interval));
     // A bottom that is not a number as a whole leaves the next interval starting where this began.
-    if (auto strict = base::Strict_Number(line.field1); strict && std::isfinite(*strict)) top = *strict;
+    if (depth.strict && std::isfinite(*depth.strict)) top = *depth.strict;
   }
   return intervals;
 }
 
 IntervalFile Parse_Interval_File(std::string_view bytes, const std::string& file, IntervalOptions options) {
-  IntervalFile result;
-  FindingLog log(result.findings, file);
-  result.intervals = Take_Intervals(Split_Lines(bytes, log), options, log);
-  return result;
+  return Take_Interval_File(Parse_Field_Line_File(bytes, file), file, options);
 }
 
+// Made from the file's split lines, which the code lists read as well.
 std::optional<IntervalFile> Read_Interval_File(const std::string& path, IntervalOptions options) {
-  return Read_Parsed(path, Parse_Interval_File, options);
+  std::optional<IntervalFile> scratch;
+  const auto& intervals = Kept_Or_Made(
+      scratch, [&] { return Parse_Key(path, Parse_Interval_File, options); },
+      [&]() -> std::optional<IntervalFile> {
+        std::optional<FieldLineFile> lines_scratch;
+        const auto& lines = Parsed_Once(lines_scratch, path, Parse_Field_Line_File);
+        if (!lines) return std::nullopt;
+        return Take_Interval_File(*lines, path, options);
+      });
+  if (&intervals == &scratch) return scratch;
+  return intervals;
 }
 
 std::vector<Interval> Read_Intervals(const std::string& path, IntervalOptions options) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "base/finding.h"
@@ -21,12 +22,15 @@ struct FieldLine {
   std::string field1;
   std::string field2;
 };
-FieldLine Split_Line(const std::string& line);
+FieldLine Split_Line(std::string_view line);
 
 // The bytes of the file the path names, matched ignoring letter case, read as base::Read_Data_File
 // reads (regular files of sane size only); nullopt with the reason in why when it does not exist or
 // cannot be read.
 std::optional<std::string> Read_Data_Bytes(const std::string& path, std::string* why = nullptr);
+// The same without a copy (base::View_Data_File).
+std::optional<std::string_view> View_Data_Bytes(const std::string& path, std::string& scratch,
+                                                std::string* why = nullptr);
 // The kUnreadable finding of a file that Read_Data_Bytes refused, for the reason it gave.
 base::Finding Unreadable_Finding(const std::string& file, const std::string& why);
 
@@ -43,30 +47,52 @@ std::string Parse_Key(const std::string& path, Parse parse, const Options&... op
   return key;
 }
 
+// The value kept under the key in the command's read cache, made and kept on the first call; made
+// into scratch when no cache is in force. The reference is valid until the cache is cleared.
+template <class Result, class Key, class Make>
+const std::optional<Result>& Kept_Or_Made(std::optional<Result>& scratch, Key key, Make make) {
+  base::ReadCache* cache = base::Current_Read_Cache();
+  if (!cache) return scratch = make();
+  const std::string name = key();
+  if (const auto* kept = cache->Find_Parsed<std::optional<Result>>(name)) return *kept;
+  return cache->Keep_Parsed<std::optional<Result>>(name, make());
+}
+
+template <class Parse, class... Options>
+using ParseResult = decltype(std::declval<Parse>()(std::string_view(), std::declval<const std::string&>(),
+                                                   std::declval<const Options&>()...));
+
+// Kept_Or_Made for the parse of the file's bytes (nullopt when the file does not exist or cannot
+// be read).
+template <class Parse, class... Options>
+const std::optional<ParseResult<Parse, Options...>>& Parsed_Once(
+    std::optional<ParseResult<Parse, Options...>>& scratch, const std::string& path, Parse parse,
+    const Options&... options) {
+  return Kept_Or_Made(
+      scratch, [&] { return Parse_Key(path, parse, options...); },
+      [&]() -> std::optional<ParseResult<Parse, Options...>> {
+        std::string scratch_bytes;
+        if (const auto bytes = View_Data_Bytes(path, scratch_bytes)) return parse(*bytes, path, options...);
+        return std::nullopt;
+      });
+}
+
 // The parse of the file's bytes, the findings naming the path as given; nullopt when the file
 // does not exist or cannot be read. Within a command the parse is made once (base::ReadCache).
 template <class Parse, class... Options>
-auto Read_Parsed(const std::string& path, Parse parse, Options... options)
-    -> std::optional<decltype(parse(std::string_view(), path, options...))> {
-  using Result = decltype(parse(std::string_view(), path, options...));
-  base::ReadCache* cache = base::Current_Read_Cache();
-  std::string key;
-  if (cache) {
-    key = Parse_Key(path, parse, options...);
-    if (const auto* kept = cache->Find_Parsed<std::optional<Result>>(key)) return *kept;
-  }
-  std::optional<Result> result;
-  if (const auto bytes = Read_Data_Bytes(path)) result = parse(*bytes, path, options...);
-  if (cache) cache->Keep_Parsed(key, result);
-  return result;
+std::optional<ParseResult<Parse, Options...>> Read_Parsed(const std::string& path, Parse parse,
+                                                          Options... options) {
+  std::optional<ParseResult<Parse, Options...>> scratch;
+  const auto& parsed = Parsed_Once(scratch, path, parse, options...);
+  if (&parsed == &scratch) return scratch;
+  return parsed;
 }
 
-// The same parse for a command step that reports what it could not take: the findings of the parse,
-// or the kUnreadable finding of a file that exists but cannot be read, are added to found.
-template <class Parse, class... Options>
-auto Read_Parsed_Into(base::Findings& found, const std::string& path, Parse parse, Options... options)
-    -> std::optional<decltype(parse(std::string_view(), path, options...))> {
-  auto result = Read_Parsed(path, parse, options...);
+// What a command step reports of a file it read: the findings of the parse, or the kUnreadable
+// finding of a file that exists but cannot be read, are added to found.
+template <class Result>
+std::optional<Result> Note_Read(base::Findings& found, const std::string& path,
+                                std::optional<Result> result) {
   if (!result) {
     std::string why;
     Read_Data_Bytes(path, &why);  // the reason, from what was read
@@ -75,6 +101,13 @@ auto Read_Parsed_Into(base::Findings& found, const std::string& path, Parse pars
   }
   found.insert(found.end(), result->findings.begin(), result->findings.end());
   return result;
+}
+
+// The same parse for a command step that reports what it could not take (Note_Read).
+template <class Parse, class... Options>
+std::optional<ParseResult<Parse, Options...>> Read_Parsed_Into(base::Findings& found, const std::string& path,
+                                                               Parse parse, Options... options) {
+  return Note_Read(found, path, Read_Parsed(path, parse, options...));
 }
 
 // Every line of the file, split, up to kMaxRecords lines.

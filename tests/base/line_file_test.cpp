@@ -37,6 +37,30 @@ TEST(SplitLines, AnyLineEnd) {
   for (const Case& c : cases) EXPECT_EQ(Split_Lines(c.text), c.lines) << c.text;
 }
 
+// Lines are decoded one by one in the encoding of the file as a whole, never of the line alone.
+TEST(DecodeLines, EachLineInTheEncodingOfTheWholeFile) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Lines lines;
+  } cases[] = {
+      {"AsciiAndGbkLines", "ZK1\r\n\xB5\xD8-01\r\n12.5", {"ZK1", "地-01", "12.5"}},
+      {"GbkLeadByteBeforeTheLineEnd", "a\xB5\r\nb\xB5", {"a\uFFFD", "b\uFFFD"}},
+      {"GbkLeadByteBeforeLf", "\xB5\nx", {"\uFFFD", "x"}},
+      // Alone the first line is valid UTF-8 ("γ"); the file is GBK, so it is "纬".
+      {"GbkFileWithALineThatIsUtf8Alone", "\xCE\xB3\r\n\xB5\xD8", {"纬", "地"}},
+      // Alone the first line reads as GBK ("水位"); the file is UTF-8, so it stays as it is.
+      {"Utf8FileWithALineThatIsGbkAlone", "\xCB\xAE\xCE\xBB\n地", {"\xCB\xAE\xCE\xBB", "地"}},
+      {"Utf8Lines", "地\n125°\r\nx", {"地", "125°", "x"}},
+      {"BomThenAMalformedByte",
+       "\xEF\xBB\xBF"
+       "a\xFF\r\n地\r\n",
+       {"a\uFFFD", "地"}},
+      {"BomOnly", "\xEF\xBB\xBF", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Decode_Lines(c.bytes), c.lines) << c.name;
+}
+
 TEST(LineFile, ReadsGbkAndUtf8MatchingTheNameIgnoringCase) {
   TempFolder folder;
   folder.Write("ZK1.-G", "\xB5\xD8-01\r\n12.5,3\r\n");

@@ -33,6 +33,63 @@ TEST(StrictNumber, WantsTheWholeText) {
   for (const Case& c : cases) EXPECT_EQ(Strict_Number(c.text), c.value) << '"' << c.text << '"';
 }
 
+// A plain number is read at once (a short decimal exactly, by a division); every other text goes
+// the lenient way. Both readings of each text must be what the two rules give, to the last bit,
+// whichever way it went.
+TEST(ReadNumber, PlainNumbersAndTheRestReadAlike) {
+  struct Case {
+    const char* text;
+    double lenient;
+    std::optional<double> strict;
+  } cases[] = {
+      {"12.5", 12.5, 12.5},
+      {"-3", -3, -3},
+      {"-0", 0, 0},
+      {".5", 0.5, 0.5},
+      {"-.5", -0.5, -0.5},
+      {"5.", 5, 5},
+      {"2.5E-5", 2.5e-5, 2.5e-5},
+      {"1e308", 1e308, 1e308},
+      {"007", 7, 7},
+      {"0.1", 0.1, 0.1},
+      {"0.123456789012345", 0.123456789012345, 0.123456789012345},
+      {"999999999999999", 999999999999999.0, 999999999999999.0},
+      {"-1234567.89012345", -1234567.89012345, -1234567.89012345},
+      {"1.000000000000005", 1.000000000000005, 1.000000000000005},
+      {"9007199254740993", 9007199254740992.0, 9007199254740992.0},
+      {"0000000000000001.5", 1.5, 1.5},
+      {"123456789012345678901234567890", 1.2345678901234568e29, 1.2345678901234568e29},
+      {"+5", 5, 5},
+      {" 5", 5, 5},
+      {"5\t", 5, 5},
+      {"1 2", 12, {}},
+      {"12.5m", 12.5, {}},
+      {"1e", 1, {}},
+      {"1e+", 1, {}},
+      {"1.2.3", 1.2, {}},
+      {"0x10", 0, {}},
+      {"inf", 0, {}},
+      {"-inf", 0, {}},
+      {"infinity", 0, {}},
+      {"nan", 0, {}},
+      {"-nan", 0, {}},
+      {"1e999", 0, {}},
+      {"-1e999", 0, {}},
+      {"", 0, {}},
+      {"-", 0, {}},
+      {".", 0, {}},
+      {"1,5", 1, {}},
+  };
+  for (const Case& c : cases) {
+    const NumberReading reading = Read_Number(c.text);
+    EXPECT_EQ(reading.lenient, c.lenient) << '"' << c.text << '"';
+    EXPECT_EQ(reading.strict, c.strict) << '"' << c.text << '"';
+    EXPECT_EQ(Lenient_Number(c.text), c.lenient) << '"' << c.text << '"';
+    EXPECT_EQ(Strict_Number(c.text), c.strict) << '"' << c.text << '"';
+  }
+  EXPECT_TRUE(std::signbit(Read_Number("-0").lenient));
+}
+
 TEST(FormatGeneral, ShortestWithFifteenDigits) {
   struct Case {
     double value;

@@ -3,12 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "data/data_limits.h"
 #include "data_fixture.h"
 
 namespace vever::data {
 namespace {
 
 using ::testing::ElementsAre;
+using testing::Line_Codes;
+using testing::LineCode;
 
 class RecordReadersTest : public testing::DataTest {
  protected:
@@ -117,6 +120,60 @@ TEST_F(RecordReadersTest, ACommandKeepsEachParseApart) {
   EXPECT_EQ(file->findings.front().file, other_name);
 }
 
+// One parse serves both option sets within a command, in either order: a record with an empty
+// depth is skipped for its emptiness alone, or taken with the findings of its other depth.
+TEST_F(RecordReadersTest, BothOptionSetsOfAThreeLineFileInEitherOrder) {
+  testing::Write_Bytes(folder / "a.-m",
+                       "\r\n2m\r\nA\r\n3\r\n4\r\nB\r\n20000000\r\n\r\nC\r\n5\r\n6x\r\nD\r\n7");
+  const std::string path = (folder / "A.-M").string();
+  struct View {
+    ThreeLineOptions options;
+    std::vector<int> record_lines;
+    std::vector<LineCode> findings;
+  } views[] = {
+      {{.skip_empty_depths = true},
+       {4, 10},
+       {{1, kEmptyField}, {8, kEmptyField}, {11, kBentNumber}, {13, kPartialRecord}}},
+      {{.skip_empty_depths = false},
+       {1, 4, 10},
+       {{2, kBentNumber}, {7, kOutOfRange}, {11, kBentNumber}, {13, kPartialRecord}}},
+  };
+  const auto check = [&](const View& view) {
+    const auto file = Read_Three_Line_File(path, view.options);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->record_lines, view.record_lines);
+    EXPECT_EQ(file->records.size(), view.record_lines.size());
+    EXPECT_EQ(Line_Codes(file->findings), view.findings);
+    for (const auto& finding : file->findings) EXPECT_EQ(finding.file, path);
+    EXPECT_EQ(file->line_count, 13);
+  };
+  for (const auto& view : views) check(view);
+  for (const bool skip_first : {true, false}) {
+    base::ReadCache cache;
+    const base::ReadCacheScope command(cache);
+    check(views[skip_first ? 0 : 1]);
+    check(views[skip_first ? 1 : 0]);
+    check(views[skip_first ? 0 : 1]);
+  }
+}
+
+// Intervals are taken from the split lines the code lists read: what the split found stays.
+TEST_F(RecordReadersTest, IntervalsAfterTheSplitLinesKeepTheSplitsFindings) {
+  std::string bytes;
+  for (int i = 0; i <= kMaxRecords; ++i) bytes += std::to_string(i + 1) + ",a\r\n";
+  testing::Write_Bytes(folder / "a.-c", bytes);
+  const std::string path = (folder / "a.-c").string();
+  base::ReadCache cache;
+  const base::ReadCacheScope command(cache);
+  ASSERT_EQ(Read_Field_Lines(path)->size(), static_cast<std::size_t>(kMaxRecords));
+
+  const auto file = Read_Interval_File(path);
+
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->intervals.size(), static_cast<std::size_t>(kMaxRecords));
+  EXPECT_EQ(Line_Codes(file->findings), (std::vector<LineCode>{{kMaxRecords + 1, kTooMany}}));
+}
+
 TEST_F(RecordReadersTest, RunFileSeparatesTheHeader) {
   const auto path = Write("a.-e", {"T,t", "2,1.8", "5,2.4"});
 
@@ -136,9 +193,6 @@ TEST_F(RecordReadersTest, RunFileSeparatesTheHeader) {
   EXPECT_FALSE(empty->header);
   EXPECT_FALSE(Read_Run_File((folder / "missing").string()).has_value());
 }
-
-using testing::Line_Codes;
-using testing::LineCode;
 
 TEST(RecordParsers, ThreeLineFindings) {
   struct Case {
