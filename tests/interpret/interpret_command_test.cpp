@@ -55,6 +55,14 @@ class InterpretCommandTest : public vever::testing::DrawingFixture {
     return names;
   }
 
+  // The Yes/No questions asked, in order.
+  std::vector<std::string> Questions() const {
+    std::vector<std::string> asked;
+    for (const auto& e : ui.Events())
+      if (e.kind == base::RecordingUi::Event::Kind::YesNo) asked.push_back(e.text);
+    return asked;
+  }
+
   context::CommandRegistry registry;
 };
 
@@ -103,9 +111,7 @@ TEST_F(InterpretCommandTest, ExistingFilesAreAskedAboutInOrderAndNoKeepsThem) {
   ui.Queue_Yes_No(false);
   ui.Queue_Yes_No(true);
   Run();
-  std::vector<std::string> asked;
-  for (const auto& e : ui.Events())
-    if (e.kind == base::RecordingUi::Event::Kind::YesNo) asked.push_back(e.text);
+  const std::vector<std::string> asked = Questions();
   EXPECT_EQ(asked, (std::vector<std::string>{(dir / "P1.-c1").string() + kReplacePrompt,
                                              (dir / "P1.-w").string() + kReplacePrompt}));
   EXPECT_EQ(Read(".-c1"), "0,1\r\n20,1\r\n");
@@ -119,9 +125,7 @@ TEST_F(InterpretCommandTest, BoundariesLeftFromARunWithMoreUnitsAreAskedAboutAnd
   for (const char* name : {"P1.-c2", "P1.-C3", "P1.-b3"}) Write_Lines(dir / name, {"0,1", "20,1"});
   for (const bool answer : {true, false}) ui.Queue_Yes_No(answer);
   Run();
-  std::vector<std::string> asked;
-  for (const auto& e : ui.Events())
-    if (e.kind == base::RecordingUi::Event::Kind::YesNo) asked.push_back(e.text);
+  const std::vector<std::string> asked = Questions();
   EXPECT_EQ(asked, (std::vector<std::string>{(dir / "P1.-c2").string() + kRemovePrompt,
                                              (dir / "P1.-C3").string() + kRemovePrompt}));
   EXPECT_FALSE(std::filesystem::exists(dir / "P1.-c2"));
