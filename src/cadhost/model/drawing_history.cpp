@@ -38,7 +38,7 @@ std::size_t Heap_Of(const ChunkedList<T>& items) {
   return bytes;
 }
 std::size_t Heap_Of(const EntityProps& p) {
-  return Heap_Of(p.handle) + Heap_Of(p.layer) + Heap_Of(p.linetype);
+  return Heap_Of(p.layer) + Heap_Of(p.linetype);  // the handle is a number
 }
 std::size_t Heap_Of(const HatchLoop& loop) { return Heap_Of(loop.points) + Heap_Of(loop.bulges); }
 std::size_t Heap_Of(const PatternLine& line) { return Heap_Of(line.dashes); }
