@@ -394,6 +394,28 @@ TEST_F(AutomationTest, HatchPatternFollowsScaleAngleAndBoundary) {
   EXPECT_NO_THROW(hatch.Update());
 }
 
+// Hatches of one pattern, scale and angle share their lines; changing one hatch's scale leaves
+// the others as they were.
+TEST_F(AutomationTest, HatchesShareTheirPatternLinesUntilOneIsChanged) {
+  PolylineObject boundary = Square(0, 0, 4);
+  HatchObject first = Model().AddHatch(0, "SAND", true);
+  HatchObject second = Model().AddHatch(0, "sand", true);
+  const Hatch& one = first.Get();
+  EXPECT_TRUE(one.pattern_lines.Shares_With(second.Get().pattern_lines));
+
+  second.PatternScale(10);
+  EXPECT_EQ(first.Get().pattern_lines, Scale_Pattern(doc->Hatch_Pattern("sand"), 1, 0));
+  EXPECT_FALSE(first.Get().pattern_lines == second.Get().pattern_lines);
+
+  first.PatternScale(10);
+  for (HatchObject* hatch : {&first, &second}) {
+    hatch->AppendOuterLoop({boundary});
+    hatch->Evaluate();
+  }
+  EXPECT_TRUE(first.Get().pattern_lines.Shares_With(second.Get().pattern_lines));
+  EXPECT_EQ(second.Get().pattern_lines, Scale_Pattern(doc->Hatch_Pattern("sand"), 10, 0));
+}
+
 TEST_F(AutomationTest, SolidHatchIsBuiltIn) {
   PolylineObject boundary = Square(0, 0, 2);
   boundary.Closed(true);

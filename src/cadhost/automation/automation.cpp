@@ -221,7 +221,7 @@ void HatchObject::Evaluate() {
     return;
   }
   const HatchPattern& pattern = Doc().Hatch_Pattern(hatch.pattern_name);
-  Get().pattern_lines = Scale_Pattern(pattern, hatch.pattern_scale, hatch.pattern_angle);
+  Get().pattern_lines = Doc().Scaled_Pattern_Lines(pattern, hatch.pattern_scale, hatch.pattern_angle);
 }
 
 void HatchObject::Update() { Get(); }
@@ -311,7 +311,7 @@ HatchObject ModelSpaceObject::AddHatch(int pattern_type, const std::string& patt
     entity.pattern_name = pattern->name;
     // Patterns come from .pat files of our support path, which CAD programs call custom.
     entity.pattern_type = PatternType::Custom;
-    entity.pattern_lines = Scale_Pattern(*pattern, entity.pattern_scale, entity.pattern_angle);
+    entity.pattern_lines = doc.Scaled_Pattern_Lines(*pattern, entity.pattern_scale, entity.pattern_angle);
   }
   return HatchObject(&doc, std::move(handle), Last_Slot());
 }

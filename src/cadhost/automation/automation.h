@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -315,6 +316,9 @@ class Document {
   // The hatch pattern of that name from name + ".pat" on the support path ("SOLID" has none);
   // read once per document. Fails when found nowhere.
   const HatchPattern& Hatch_Pattern(const std::string& name);
+  // The lines of a pattern Hatch_Pattern gave for a hatch of this scale and angle (radians), made
+  // once per document and shared by every hatch that asks for the same.
+  PatternLines Scaled_Pattern_Lines(const HatchPattern& pattern, double scale, double angle);
   // The block of a drawing file, defined from the file unless the document has it; its name.
   std::string Import_Block(const std::string& path);
   // The support search path of the application (empty without one).
@@ -351,7 +355,8 @@ class Document {
   TableName active_layer_name_;
   TableName active_linetype_name_;
   std::map<std::string, HatchPattern> patterns_;  // by upper-cased name
-  std::unordered_set<std::uint64_t> sent_back_;   // handle values
+  std::map<std::tuple<const HatchPattern*, double, double>, PatternLines> scaled_patterns_;
+  std::unordered_set<std::uint64_t> sent_back_;  // handle values
   bool draw_order_settled_ = true;
 };
 

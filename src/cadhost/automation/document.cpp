@@ -361,6 +361,12 @@ const HatchPattern& Document::Hatch_Pattern(const std::string& name) {
   throw Cad_Error("The hatch pattern file \"" + *path + "\" does not define the pattern \"" + name + "\"");
 }
 
+PatternLines Document::Scaled_Pattern_Lines(const HatchPattern& pattern, double scale, double angle) {
+  auto [at, made] = scaled_patterns_.try_emplace({&pattern, scale, angle});
+  if (made) at->second = Scale_Pattern(pattern, scale, angle);
+  return at->second;
+}
+
 // ---- documents and application ----
 
 int DocumentsCollection::Count() const { return static_cast<int>(app_->Document_List().size()); }

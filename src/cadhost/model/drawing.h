@@ -11,6 +11,7 @@
 
 #include "cadhost/model/chunked_list.h"
 #include "cadhost/model/entity_handle.h"
+#include "cadhost/model/shared_list.h"
 #include "cadhost/model/table_name.h"
 
 namespace vever::cadhost {
@@ -89,6 +90,8 @@ struct PatternLine {
   std::vector<double> dashes;
   bool operator==(const PatternLine&) const = default;
 };
+// Every hatch of one pattern, scale and angle has the same lines: shared, not copied.
+using PatternLines = SharedList<PatternLine>;
 
 struct HatchLoop {
   std::vector<Point> points;   // closed polygon; bulges kept per vertex
@@ -107,7 +110,7 @@ struct Hatch {
   double pattern_scale = 1.0;
   double pattern_angle = 0;  // radians
   std::vector<HatchLoop> loops;
-  std::vector<PatternLine> pattern_lines;
+  PatternLines pattern_lines;
   bool operator==(const Hatch&) const = default;
 };
 

@@ -31,6 +31,7 @@ class SharedList {
   const T& front() const { return items_->front(); }
   const T& back() const { return items_->back(); }
   const std::vector<T>& All() const { return items_ ? *items_ : None(); }
+  operator const std::vector<T>&() const { return All(); }  // NOLINT: reads as a vector
 
   iterator begin() { return Own().begin(); }
   iterator end() { return Own().end(); }
