@@ -303,36 +303,29 @@ void Document::Send_To_Back(const std::string& handle) {
   draw_order_settled_ = false;
 }
 
-// A stable partition made in place by following the cycles of the permutation: each entity moves
-// once (one more per cycle) and the only room taken is a position per entity, where an aside copy
-// of the fills would add tens of megabytes at the drawing's peak.
+// A stable partition in one sweep from the end: the others move up in order, those sent back wait
+// aside in room counted first (never regrown) and then fill the front. Sweeping keeps the moves
+// in memory order, where following the permutation's cycles jumps across the whole drawing.
 void Document::Settle_Draw_Order() {
   if (draw_order_settled_) return;
   EntityList& model = drawing_.model_space;
-  const std::size_t count = model.size();
-  std::vector<char> back(count);
+  std::vector<char> back(model.size());
   std::size_t back_count = 0;
-  for (std::size_t i = 0; i < count; ++i) {
+  for (std::size_t i = 0; i < model.size(); ++i) {
     back[i] = sent_back_.contains(Props_Of(model[i]).handle.Value()) ? 1 : 0;
     back_count += static_cast<std::size_t>(back[i]);
   }
-  // from[p]: where the entity that goes to position p stands now.
-  std::vector<std::size_t> from(count);
-  std::size_t next_back = 0, next_front = back_count;
-  for (std::size_t i = 0; i < count; ++i) from[back[i] ? next_back++ : next_front++] = i;
-  for (std::size_t start = 0; start < count; ++start) {
-    if (from[start] == start) continue;
-    Entity held = std::move(model[start]);
-    std::size_t at = start;
-    while (from[at] != start) {
-      const std::size_t source = from[at];
-      model[at] = std::move(model[source]);
-      from[at] = at;
-      at = source;
+  std::vector<Entity> aside;
+  aside.reserve(back_count);
+  std::size_t write = model.size();
+  for (std::size_t read = model.size(); read-- > 0;) {
+    if (back[read]) {
+      aside.push_back(std::move(model[read]));
+    } else if (--write != read) {
+      model[write] = std::move(model[read]);
     }
-    model[at] = std::move(held);
-    from[at] = at;
   }
+  for (std::size_t i = 0; i < aside.size(); ++i) model[i] = std::move(aside[aside.size() - 1 - i]);
   index_built_ = false;  // positions changed; rebuilt by the next lookup that needs it
   draw_order_settled_ = true;
 }
