@@ -37,12 +37,20 @@ void Ensure_Kind_Layer(cadhost::Document& doc, const KindLayer& layer) {
   }
 }
 
+// The innermost scope that lives on this thread.
+thread_local const KindLayerScope* innermost_scope = nullptr;
+
+bool Layers_By_Kind_Now(const context::Context& ctx) {
+  return ctx.controls.Has("chk_tc") && ctx.controls.Checked("chk_tc");
+}
+
 }  // namespace
 
 const KindLayer& Kind_Layer(LayerKind kind) { return kKindLayers[static_cast<std::size_t>(kind)]; }
 
 bool Layers_By_Kind(const context::Context& ctx) {
-  return ctx.controls.Has("chk_tc") && ctx.controls.Checked("chk_tc");
+  if (innermost_scope && innermost_scope->Context_Of() == &ctx) return innermost_scope->By_Kind();
+  return Layers_By_Kind_Now(ctx);
 }
 
 std::string Layer_For(context::Context& ctx, LayerKind kind, const std::string& today) {
@@ -52,8 +60,10 @@ std::string Layer_For(context::Context& ctx, LayerKind kind, const std::string& 
   return layer.name;
 }
 
-KindLayerScope::KindLayerScope(context::Context& ctx, LayerKind kind) : ctx_(ctx) {
-  if (!Layers_By_Kind(ctx) || !ctx.session.acad_doc) return;
+KindLayerScope::KindLayerScope(context::Context& ctx, LayerKind kind)
+    : ctx_(ctx), by_kind_(Layers_By_Kind_Now(ctx)), outer_(innermost_scope) {
+  innermost_scope = this;
+  if (!by_kind_ || !ctx.session.acad_doc) return;
   cadhost::Document& doc = *ctx.session.acad_doc;
   previous_ = doc.Data().active_layer;
   const std::string name = Layer_For(ctx, kind);
@@ -61,6 +71,7 @@ KindLayerScope::KindLayerScope(context::Context& ctx, LayerKind kind) : ctx_(ctx
 }
 
 KindLayerScope::~KindLayerScope() {
+  innermost_scope = outer_;
   if (previous_.empty() || !ctx_.session.acad_doc) return;
   cadhost::Document& doc = *ctx_.session.acad_doc;
   context::Run_Step(ctx_, "layer by kind", [&] { doc.ActiveLayer(cadhost::LayerObject{previous_}); });

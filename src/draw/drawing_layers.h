@@ -31,7 +31,8 @@ struct KindLayer {
 };
 
 const KindLayer& Kind_Layer(LayerKind kind);
-// "分层绘制" is checked.
+// "分层绘制" is checked. Inside a KindLayerScope of the same context, the answer the scope found
+// when it began: a drawing step asks once, not for each of its entities.
 bool Layers_By_Kind(const context::Context& ctx);
 
 // The layer for an entity of `kind`: with the setting on its own layer (added to the drawing with
@@ -41,16 +42,21 @@ std::string Layer_For(context::Context& ctx, LayerKind kind, const std::string& 
 
 // With the setting on, makes the kind's layer active while it lives, so entities drawn on the
 // active layer go there; the previous active layer comes back afterwards. Without it, nothing.
+// Scopes nest; each keeps the setting as it found it for the calls made while it lives.
 class KindLayerScope {
  public:
   KindLayerScope(context::Context& ctx, LayerKind kind);
   ~KindLayerScope();
   KindLayerScope(const KindLayerScope&) = delete;
   KindLayerScope& operator=(const KindLayerScope&) = delete;
+  const context::Context* Context_Of() const { return &ctx_; }
+  bool By_Kind() const { return by_kind_; }
 
  private:
   context::Context& ctx_;
   std::string previous_;
+  bool by_kind_ = false;
+  const KindLayerScope* outer_ = nullptr;
 };
 
 }  // namespace vever::draw

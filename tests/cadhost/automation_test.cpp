@@ -276,6 +276,27 @@ TEST_F(AutomationTest, HandleLookupFollowsDirectChangesToTheDrawing) {
   EXPECT_EQ(doc->Find_Entity(second.Handle()), -1);
 }
 
+// Settling moves each entity once along the cycles of the new order: whatever the mix, the
+// entities sent back come first in their own order and the rest follow in theirs.
+TEST_F(AutomationTest, SettlingKeepsBothOrdersForAnyMix) {
+  const std::vector<std::string> mixes = {"bbff", "fbfbfbbf", "ffffb", "bfffffbbfbf", "ffff", "bbb"};
+  for (const std::string& mix : mixes) {
+    doc->Data().model_space.clear();
+    std::vector<std::string> back, front;
+    for (std::size_t i = 0; i < mix.size(); ++i) {
+      const std::string handle = Square(static_cast<double>(i), 0, 1).Handle();
+      (mix[i] == 'b' ? back : front).push_back(handle);
+      if (mix[i] == 'b') doc->Send_To_Back(handle);
+    }
+    doc->Settle_Draw_Order();
+    std::vector<std::string> expected = back;
+    expected.insert(expected.end(), front.begin(), front.end());
+    std::vector<std::string> order;
+    for (const Entity& e : doc->Data().model_space) order.push_back(Handle_Of(e).str());
+    EXPECT_EQ(order, expected) << mix;
+  }
+}
+
 // Entities sent back go beneath the rest in their own order; objects made before still reach
 // their own entity at its new place, and lookups by handle find the new places.
 TEST_F(AutomationTest, SendToBackMovesEntitiesAndObjectsFollowThem) {
@@ -371,6 +392,28 @@ TEST_F(AutomationTest, HatchPatternFollowsScaleAngleAndBoundary) {
   hatch.Evaluate();
   EXPECT_EQ(hatch.Get().pattern_lines, expected);
   EXPECT_NO_THROW(hatch.Update());
+}
+
+// Hatches of one pattern, scale and angle share their lines; changing one hatch's scale leaves
+// the others as they were.
+TEST_F(AutomationTest, HatchesShareTheirPatternLinesUntilOneIsChanged) {
+  PolylineObject boundary = Square(0, 0, 4);
+  HatchObject first = Model().AddHatch(0, "SAND", true);
+  HatchObject second = Model().AddHatch(0, "sand", true);
+  const Hatch& one = first.Get();
+  EXPECT_TRUE(one.pattern_lines.Shares_With(second.Get().pattern_lines));
+
+  second.PatternScale(10);
+  EXPECT_EQ(first.Get().pattern_lines, Scale_Pattern(doc->Hatch_Pattern("sand"), 1, 0));
+  EXPECT_FALSE(first.Get().pattern_lines == second.Get().pattern_lines);
+
+  first.PatternScale(10);
+  for (HatchObject* hatch : {&first, &second}) {
+    hatch->AppendOuterLoop({boundary});
+    hatch->Evaluate();
+  }
+  EXPECT_TRUE(first.Get().pattern_lines.Shares_With(second.Get().pattern_lines));
+  EXPECT_EQ(second.Get().pattern_lines, Scale_Pattern(doc->Hatch_Pattern("sand"), 10, 0));
 }
 
 TEST_F(AutomationTest, SolidHatchIsBuiltIn) {

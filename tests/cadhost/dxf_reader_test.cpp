@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "cadhost/dxf/dxf_strings.h"
 #include "dxf_test_support.h"
 
@@ -120,6 +122,28 @@ TEST(DxfReader, MalformedInputGivesAnErrorNamingTheLine) {
     EXPECT_FALSE(result.drawing) << c.name;
     EXPECT_THAT(result.error, StartsWith(c.error_start)) << c.name;
   }
+}
+
+// Handles that are no hex number or 0, and a repeated one, are replaced and counted; leading zeros
+// keep the value; a stray VERTEX is dropped, its handle not counted.
+TEST(DxfReader, ReplacesMalformedAndRepeatedHandlesAndCountsThem) {
+  DxfReadResult result =
+      Read_Dxf(Dxf_Of(Entities({"0|POINT", "5|ZZ", "0|POINT", "5|0", "0|POINT", "5|002A", "0|POINT", "5|2A",
+                                "0|VERTEX", "5|QQ", "0|POINT", "5|31"})));
+  ASSERT_TRUE(result.drawing) << result.error;
+  const EntityList& points = result.drawing->model_space;
+  ASSERT_EQ(points.size(), 5u);
+  EXPECT_EQ(Props_Of(points[2]).handle, "2A");
+  EXPECT_EQ(Props_Of(points[4]).handle, "31");
+  std::set<std::string> handles;
+  for (const Entity& e : points) {
+    EXPECT_FALSE(Props_Of(e).handle.empty());
+    handles.insert(Props_Of(e).handle.str());
+  }
+  EXPECT_EQ(handles.size(), 5u);
+  std::string messages;
+  for (const FileIssue& issue : result.issues) messages += issue.message + "\n";
+  EXPECT_THAT(messages, HasSubstr("3 entities had a malformed or repeated handle"));
 }
 
 TEST(DxfReader, ToleratesLineEndsBlanksAndMissingSections) {

@@ -98,11 +98,11 @@ TEST(FindNearestEntityTest, PicksTextsAndBlockReferencesWhereTheyAreDrawn) {
   label.text = "钻孔编号 ZK1";
   label.insertion = {0, 0};
   label.height = 5;
-  Add(d, label, "T");
-  Add(d, BlockRef{{}, "MARK", {0, 100}}, "M");
+  Add(d, label, "E");
+  Add(d, BlockRef{{}, "MARK", {0, 100}}, "F");
 
-  EXPECT_EQ(Find_Nearest_Entity(d, {30, 3}, 2), "T");      // 30 from the insertion, inside the box
-  EXPECT_EQ(Find_Nearest_Entity(d, {38, 100.5}, 2), "M");  // on the block's line, 38 from its insertion
+  EXPECT_EQ(Find_Nearest_Entity(d, {30, 3}, 2), "E");      // 30 from the insertion, inside the box
+  EXPECT_EQ(Find_Nearest_Entity(d, {38, 100.5}, 2), "F");  // on the block's line, 38 from its insertion
   EXPECT_EQ(Find_Nearest_Entity(d, {20, 50}, 2), std::nullopt);
 }
 

@@ -18,7 +18,7 @@ Document& EntityObject::Doc() const {
 }
 
 Entity& EntityObject::Data() const {
-  Entity* entity = Doc().Find_Entity_Data(handle_, slot_, slot_known_);
+  Entity* entity = Doc().Find_Entity_Data(key_, slot_, slot_known_);
   if (!entity) throw Cad_Error("The entity " + handle_ + " no longer exists in the drawing");
   return *entity;
 }
@@ -29,7 +29,7 @@ void EntityObject::Delete() {
   Data();
   for (EntityList* space : {&Doc().Data().model_space, &Doc().Data().paper_space}) {
     const auto found = std::find_if(space->begin(), space->end(),
-                                    [&](const Entity& entity) { return Props_Of(entity).handle == handle_; });
+                                    [&](const Entity& entity) { return Props_Of(entity).handle == key_; });
     if (found == space->end()) continue;
     space->erase(found);
     return;
@@ -221,7 +221,7 @@ void HatchObject::Evaluate() {
     return;
   }
   const HatchPattern& pattern = Doc().Hatch_Pattern(hatch.pattern_name);
-  Get().pattern_lines = Scale_Pattern(pattern, hatch.pattern_scale, hatch.pattern_angle);
+  Get().pattern_lines = Doc().Scaled_Pattern_Lines(pattern, hatch.pattern_scale, hatch.pattern_angle);
 }
 
 void HatchObject::Update() { Get(); }
@@ -235,26 +235,25 @@ Document& ModelSpaceObject::Doc() const {
   return *doc_;
 }
 
-std::pair<std::string, EntitySlot> ModelSpaceObject::Add(Entity entity) const {
-  Document& doc = Doc();
-  std::string handle = doc.Add_Entity(std::move(entity), paper_);
-  const Drawing& d = doc.Data();
-  return {std::move(handle), EntitySlot{paper_, (paper_ ? d.paper_space : d.model_space).size() - 1}};
+EntitySlot ModelSpaceObject::Last_Slot() const {
+  const Drawing& d = Doc().Data();
+  return EntitySlot{paper_, (paper_ ? d.paper_space : d.model_space).size() - 1};
 }
 
+// Each Add* checks everything that can fail first, then makes the entity in its place.
 TextObject ModelSpaceObject::AddText(const std::string& text, Point insertion, double height) {
   Document& doc = Doc();
   if (text.empty()) throw Cad_Error("A text cannot be empty");
   Require_Point(insertion, "text insertion point");
   Require_Positive(height, "text height");
-  Text entity;
+  std::string handle;
+  Text& entity = doc.New_Entity<Text>(paper_, handle);
   entity.text = text;
   entity.insertion = insertion;
   entity.alignment_point = insertion;
   entity.height = height;
   entity.style = doc.Data().active_text_style;
-  auto [handle, slot] = Add(std::move(entity));
-  return TextObject(&doc, std::move(handle), slot);
+  return TextObject(&doc, std::move(handle), Last_Slot());
 }
 
 PolylineObject ModelSpaceObject::AddLightWeightPolyline(const std::vector<double>& xy) {
@@ -264,15 +263,12 @@ PolylineObject ModelSpaceObject::AddLightWeightPolyline(const std::vector<double
                     " numbers were given");
   }
   if (xy.size() < 4) throw Cad_Error("A polyline needs at least two vertices");
-  LwPolyline entity;
+  for (std::size_t i = 0; i < xy.size(); i += 2) Require_Point({xy[i], xy[i + 1]}, "polyline vertex");
+  std::string handle;
+  LwPolyline& entity = doc.New_Entity<LwPolyline>(paper_, handle);
   entity.vertices.reserve(xy.size() / 2);
-  for (std::size_t i = 0; i < xy.size(); i += 2) {
-    const Point p{xy[i], xy[i + 1]};
-    Require_Point(p, "polyline vertex");
-    entity.vertices.push_back(Vertex{p});
-  }
-  auto [handle, slot] = Add(std::move(entity));
-  return PolylineObject(&doc, std::move(handle), slot);
+  for (std::size_t i = 0; i < xy.size(); i += 2) entity.vertices.push_back(Vertex{{xy[i], xy[i + 1]}});
+  return PolylineObject(&doc, std::move(handle), Last_Slot());
 }
 
 BlockRefObject ModelSpaceObject::InsertBlock(Point insertion, const std::string& path, double x_scale,
@@ -284,15 +280,16 @@ BlockRefObject ModelSpaceObject::InsertBlock(Point insertion, const std::string&
     if (scale == 0) throw Cad_Error("A block scale factor cannot be zero");
   }
   Require_Finite(rotation, "block rotation");
-  BlockRef entity;
-  entity.block_name = doc.Import_Block(path);
+  std::string block_name = doc.Import_Block(path);
+  std::string handle;
+  BlockRef& entity = doc.New_Entity<BlockRef>(paper_, handle);
+  entity.block_name = std::move(block_name);
   entity.insertion = insertion;
   entity.x_scale = x_scale;
   entity.y_scale = y_scale;
   entity.z_scale = z_scale;
   entity.rotation = rotation;
-  auto [handle, slot] = Add(std::move(entity));
-  return BlockRefObject(&doc, std::move(handle), slot);
+  return BlockRefObject(&doc, std::move(handle), Last_Slot());
 }
 
 HatchObject ModelSpaceObject::AddHatch(int pattern_type, const std::string& pattern_name, bool associative) {
@@ -301,21 +298,22 @@ HatchObject ModelSpaceObject::AddHatch(int pattern_type, const std::string& patt
     throw Cad_Error("The hatch pattern type " + std::to_string(pattern_type) + " is not 0, 1 or 2");
   }
   if (pattern_name.empty()) throw Cad_Error("A hatch needs a pattern name");
-  Hatch entity;
+  const bool solid = base::Equal_Ignoring_Case(pattern_name, "SOLID");
+  const HatchPattern* pattern = solid ? nullptr : &doc.Hatch_Pattern(pattern_name);
+  std::string handle;
+  Hatch& entity = doc.New_Entity<Hatch>(paper_, handle);
   entity.associative = associative;
-  if (base::Equal_Ignoring_Case(pattern_name, "SOLID")) {
+  if (solid) {
     entity.pattern_name = "SOLID";
     entity.solid = true;
     entity.pattern_type = PatternType::Predefined;
   } else {
-    const HatchPattern& pattern = doc.Hatch_Pattern(pattern_name);
-    entity.pattern_name = pattern.name;
+    entity.pattern_name = pattern->name;
     // Patterns come from .pat files of our support path, which CAD programs call custom.
     entity.pattern_type = PatternType::Custom;
-    entity.pattern_lines = Scale_Pattern(pattern, entity.pattern_scale, entity.pattern_angle);
+    entity.pattern_lines = doc.Scaled_Pattern_Lines(*pattern, entity.pattern_scale, entity.pattern_angle);
   }
-  auto [handle, slot] = Add(std::move(entity));
-  return HatchObject(&doc, std::move(handle), slot);
+  return HatchObject(&doc, std::move(handle), Last_Slot());
 }
 
 int ModelSpaceObject::Count() const {
@@ -329,7 +327,7 @@ EntityObject ModelSpaceObject::Item(int index) const {
   if (index < 0 || static_cast<std::size_t>(index) >= space.size()) {
     throw Cad_Error("There is no entity number " + std::to_string(index));
   }
-  return EntityObject(&doc, Props_Of(space[static_cast<std::size_t>(index)]).handle,
+  return EntityObject(&doc, Props_Of(space[static_cast<std::size_t>(index)]).handle.str(),
                       EntitySlot{paper_, static_cast<std::size_t>(index)});
 }
 

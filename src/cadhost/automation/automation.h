@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -35,9 +36,9 @@ struct EntitySlot {
 class EntityObject {
  public:
   EntityObject() = default;
-  EntityObject(Document* doc, std::string handle) : doc_(doc), handle_(std::move(handle)) {}
+  EntityObject(Document* doc, std::string handle) : doc_(doc), handle_(std::move(handle)), key_(handle_) {}
   EntityObject(Document* doc, std::string handle, EntitySlot slot)
-      : doc_(doc), handle_(std::move(handle)), slot_(slot), slot_known_(true) {}
+      : doc_(doc), handle_(std::move(handle)), key_(handle_), slot_(slot), slot_known_(true) {}
 
   const std::string& Handle() const { return handle_; }
   std::string ObjectName() const;
@@ -60,6 +61,7 @@ class EntityObject {
  protected:
   Document* doc_ = nullptr;
   std::string handle_;
+  EntityHandle key_;  // handle_ as entities hold it
   mutable EntitySlot slot_;
   mutable bool slot_known_ = false;
 };
@@ -128,8 +130,8 @@ class ModelSpaceObject {
   EntityObject Item(int index) const;
 
  private:
-  // The handle and place of the added entity.
-  std::pair<std::string, EntitySlot> Add(Entity entity) const;
+  // Where the entity last added to this space lies.
+  EntitySlot Last_Slot() const;
   Document& Doc() const;
 
   Document* doc_ = nullptr;
@@ -291,9 +293,19 @@ class Document {
   // index that follows changes made to Data() directly. With a slot, the entity there is tried
   // first, and the slot is set to where the entity was found.
   Entity* Find_Entity_Data(const std::string& handle);
-  Entity* Find_Entity_Data(const std::string& handle, EntitySlot& slot, bool& slot_known);
+  Entity* Find_Entity_Data(EntityHandle handle, EntitySlot& slot, bool& slot_known);
   // Gives the entity a new handle, adds it to model or paper space and returns the handle.
   std::string Add_Entity(Entity entity, bool paper_space);
+  // A new entity of type T made in its place at the end of model or paper space, with a new handle
+  // (also set in `handle`) and the active layer and linetype, for the caller to fill in.
+  template <typename T>
+  T& New_Entity(bool paper_space, std::string& handle) {
+    const EntityHandle given = Take_Handle();
+    T& made = *std::get_if<T>(&Space(paper_space).emplace_back(std::in_place_type<T>));
+    Stamp(made.props, given);
+    handle = given.str();
+    return made;
+  }
   // Draw order, kept as the order of model space so that every DXF reader shows it: an entity
   // sent to the back goes beneath every entity not sent there, those sent there keep their order
   // among themselves. The move waits for Settle_Draw_Order, which makes it for all of them in one
@@ -304,6 +316,9 @@ class Document {
   // The hatch pattern of that name from name + ".pat" on the support path ("SOLID" has none);
   // read once per document. Fails when found nowhere.
   const HatchPattern& Hatch_Pattern(const std::string& name);
+  // The lines of a pattern Hatch_Pattern gave for a hatch of this scale and angle (radians), made
+  // once per document and shared by every hatch that asks for the same.
+  PatternLines Scaled_Pattern_Lines(const HatchPattern& pattern, double scale, double angle);
   // The block of a drawing file, defined from the file unless the document has it; its name.
   std::string Import_Block(const std::string& path);
   // The support search path of the application (empty without one).
@@ -315,10 +330,12 @@ class Document {
   friend class Application;
   EntityList& Space(bool paper) { return paper ? drawing_.paper_space : drawing_.model_space; }
   const EntityList& Space(bool paper) const { return paper ? drawing_.paper_space : drawing_.model_space; }
-  bool Holds(EntitySlot slot, const std::string& handle) const;
-  std::optional<EntitySlot> Lookup(const std::string& handle) const;
+  bool Holds(EntitySlot slot, EntityHandle handle) const;
+  std::optional<EntitySlot> Lookup(EntityHandle handle) const;
   void Follow_Tail() const;
   void Rebuild_Index() const;
+  EntityHandle Take_Handle();
+  void Stamp(EntityProps& props, EntityHandle handle);
 
   Application* app_;
   std::string name_;
@@ -334,8 +351,12 @@ class Document {
   mutable std::uint64_t seen_model_storage_ = 0;
   mutable std::uint64_t seen_paper_storage_ = 0;
   mutable std::uint64_t highest_handle_ = 0;
+  // The active layer and linetype as a new entity takes them, kept while they stay active.
+  TableName active_layer_name_;
+  TableName active_linetype_name_;
   std::map<std::string, HatchPattern> patterns_;  // by upper-cased name
-  std::unordered_set<std::uint64_t> sent_back_;   // handle values
+  std::map<std::tuple<const HatchPattern*, double, double>, PatternLines> scaled_patterns_;
+  std::unordered_set<std::uint64_t> sent_back_;  // handle values
   bool draw_order_settled_ = true;
 };
 

@@ -221,7 +221,7 @@ void Document::Follow_Tail() const {
   }
   auto see = [&](const EntityList& space, std::size_t& seen, bool is_paper) {
     for (; seen < space.size(); ++seen) {
-      const std::uint64_t value = Parse_Handle(Props_Of(space[seen]).handle);
+      const std::uint64_t value = Props_Of(space[seen]).handle.Value();
       highest_handle_ = std::max(highest_handle_, value);
       if (index_built_ && value != 0) index_.insert_or_assign(value, EntitySlot{is_paper, seen});
     }
@@ -230,24 +230,15 @@ void Document::Follow_Tail() const {
   see(paper, seen_paper_, true);
 }
 
-bool Document::Holds(EntitySlot slot, const std::string& handle) const {
+bool Document::Holds(EntitySlot slot, EntityHandle handle) const {
   const EntityList& space = Space(slot.paper);
   return slot.position < space.size() && Props_Of(space[slot.position]).handle == handle;
 }
 
-std::optional<EntitySlot> Document::Lookup(const std::string& handle) const {
+// A text that is no handle names no entity: entities hold only handles.
+std::optional<EntitySlot> Document::Lookup(EntityHandle handle) const {
   if (handle.empty()) return std::nullopt;
-  const std::uint64_t value = Parse_Handle(handle);
-  if (value == 0) {
-    // Not a handle we could have given; only a drawing edited directly can hold it.
-    for (bool paper : {false, true}) {
-      const EntityList& space = Space(paper);
-      for (std::size_t i = space.size(); i-- > 0;) {
-        if (Props_Of(space[i]).handle == handle) return EntitySlot{paper, i};
-      }
-    }
-    return std::nullopt;
-  }
+  const std::uint64_t value = handle.Value();
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (attempt == 0 && index_built_) {
       Follow_Tail();
@@ -270,7 +261,7 @@ Entity* Document::Find_Entity_Data(const std::string& handle) {
   return slot ? &Space(slot->paper)[slot->position] : nullptr;
 }
 
-Entity* Document::Find_Entity_Data(const std::string& handle, EntitySlot& slot, bool& slot_known) {
+Entity* Document::Find_Entity_Data(EntityHandle handle, EntitySlot& slot, bool& slot_known) {
   if (!slot_known || !Holds(slot, handle)) {
     const auto found = Lookup(handle);
     slot_known = found.has_value();
@@ -280,41 +271,61 @@ Entity* Document::Find_Entity_Data(const std::string& handle, EntitySlot& slot, 
   return &Space(slot.paper)[slot.position];
 }
 
-std::string Document::Add_Entity(Entity entity, bool paper_space) {
+EntityHandle Document::Take_Handle() {
   Follow_Tail();
   // A drawing read with a stale handle seed may hold handles above it.
   if (drawing_.next_handle <= highest_handle_) drawing_.next_handle = highest_handle_ + 1;
-  std::string handle = drawing_.New_Handle();
-  EntityProps& props = Props_Of(entity);
+  return EntityHandle(drawing_.next_handle++);
+}
+
+// The active names change seldom: the shared name is looked up only when they did.
+void Document::Stamp(EntityProps& props, EntityHandle handle) {
   props.handle = handle;
-  props.layer = drawing_.active_layer;
-  props.linetype = drawing_.active_linetype;
+  if (active_layer_name_.str() != drawing_.active_layer) active_layer_name_ = drawing_.active_layer;
+  if (active_linetype_name_.str() != drawing_.active_linetype) {
+    active_linetype_name_ = drawing_.active_linetype;
+  }
+  props.layer = active_layer_name_;
+  props.linetype = active_linetype_name_;
+}
+
+std::string Document::Add_Entity(Entity entity, bool paper_space) {
+  const EntityHandle handle = Take_Handle();
+  Stamp(Props_Of(entity), handle);
   Space(paper_space).push_back(std::move(entity));
-  return handle;
+  return handle.str();
 }
 
 void Document::Send_To_Back(const std::string& handle) {
-  const std::uint64_t value = Parse_Handle(handle);
+  const std::uint64_t value = EntityHandle::Parse(handle);
   if (value == 0) return;
   sent_back_.insert(value);
   draw_order_settled_ = false;
 }
 
-// A stable partition that needs room only for the entities sent back: the others move up from
-// the end, those sent back wait aside and then fill the front.
+// A stable partition in one sweep from the end: the others move up in order, those sent back wait
+// aside in room counted first (never regrown) and then fill the front. Sweeping keeps the moves
+// in memory order, where following the permutation's cycles jumps across the whole drawing.
 void Document::Settle_Draw_Order() {
   if (draw_order_settled_) return;
   EntityList& model = drawing_.model_space;
-  std::vector<Entity> back;
+  std::vector<char> back(model.size());
+  std::size_t back_count = 0;
+  for (std::size_t i = 0; i < model.size(); ++i) {
+    back[i] = sent_back_.contains(Props_Of(model[i]).handle.Value()) ? 1 : 0;
+    back_count += static_cast<std::size_t>(back[i]);
+  }
+  std::vector<Entity> aside;
+  aside.reserve(back_count);
   std::size_t write = model.size();
   for (std::size_t read = model.size(); read-- > 0;) {
-    if (sent_back_.contains(Parse_Handle(Props_Of(model[read]).handle))) {
-      back.push_back(std::move(model[read]));
+    if (back[read]) {
+      aside.push_back(std::move(model[read]));
     } else if (--write != read) {
       model[write] = std::move(model[read]);
     }
   }
-  for (std::size_t i = 0; i < back.size(); ++i) model[i] = std::move(back[back.size() - 1 - i]);
+  for (std::size_t i = 0; i < aside.size(); ++i) model[i] = std::move(aside[aside.size() - 1 - i]);
   index_built_ = false;  // positions changed; rebuilt by the next lookup that needs it
   draw_order_settled_ = true;
 }
@@ -341,6 +352,12 @@ const HatchPattern& Document::Hatch_Pattern(const std::string& name) {
     }
   }
   throw Cad_Error("The hatch pattern file \"" + *path + "\" does not define the pattern \"" + name + "\"");
+}
+
+PatternLines Document::Scaled_Pattern_Lines(const HatchPattern& pattern, double scale, double angle) {
+  auto [at, made] = scaled_patterns_.try_emplace({&pattern, scale, angle});
+  if (made) at->second = Scale_Pattern(pattern, scale, angle);
+  return at->second;
 }
 
 // ---- documents and application ----

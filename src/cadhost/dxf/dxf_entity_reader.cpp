@@ -16,6 +16,7 @@ class EntityReader {
  public:
   explicit EntityReader(DxfRecordStream& in) : in_(in), record_(in.Record()) {}
   std::optional<Entity> Entity_Of_Record(bool& paper);
+  bool Handle_Malformed() const { return handle_malformed_; }
 
  private:
   bool Read_Common(const DxfTag& tag, EntityProps& props, bool& paper);
@@ -33,13 +34,15 @@ class EntityReader {
   void Skip_Sequence();
 
   DxfRecordStream& in_;
-  const DxfRecord& record_;  // the stream's current record
+  const DxfRecord& record_;        // the stream's current record
+  bool handle_malformed_ = false;  // the record's handle text was no handle
 };
 
 bool EntityReader::Read_Common(const DxfTag& tag, EntityProps& props, bool& paper) {
   switch (tag.code) {
     case 5:
-      props.handle = std::string(Trimmed(tag.value));
+      props.handle = EntityHandle(Trimmed(tag.value));
+      handle_malformed_ = props.handle.empty() && !Trimmed(tag.value).empty();
       return true;
     case 8:
       props.layer = in_.Name_Of(tag);
@@ -460,7 +463,10 @@ PointEntity EntityReader::Read_Point(EntityProps props) {
 }  // namespace
 
 std::optional<Entity> Read_Dxf_Entity(DxfRecordStream& in, bool& paper) {
-  return EntityReader(in).Entity_Of_Record(paper);
+  EntityReader reader(in);
+  std::optional<Entity> entity = reader.Entity_Of_Record(paper);
+  if (entity && reader.Handle_Malformed()) in.Note_Malformed_Handle();
+  return entity;
 }
 
 }  // namespace vever::cadhost

@@ -1,31 +1,13 @@
 #include "cadhost/dxf/dxf_handles.h"
 
 #include <algorithm>
-#include <charconv>
 #include <unordered_set>
 
 namespace vever::cadhost {
 
-std::uint64_t Parse_Handle(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
-    text.remove_suffix(1);
-  }
-  if (text.empty() || text.size() > 16) return 0;
-  std::uint64_t value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
-  if (ec != std::errc() || end != text.data() + text.size()) return 0;
-  return value;
-}
+std::uint64_t Parse_Handle(std::string_view text) { return EntityHandle::Parse(text); }
 
-void Append_Handle(std::uint64_t value, std::string& out) {
-  char buffer[20];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, 16);
-  for (char* p = buffer; p != result.ptr; ++p) {
-    if (*p >= 'a') *p = static_cast<char>(*p - 'a' + 'A');
-  }
-  out.append(buffer, result.ptr);
-}
+void Append_Handle(std::uint64_t value, std::string& out) { EntityHandle::Append(value, out); }
 
 std::string Format_Handle(std::uint64_t value) {
   std::string out;
@@ -56,8 +38,7 @@ void Sort_Handles(std::vector<std::uint64_t>& handles) {
 }  // namespace
 
 HandlePlan::HandlePlan(const Drawing& drawing) {
-  For_Each_Entity(drawing,
-                  [&](const Entity& e) { entity_handles_.push_back(Parse_Handle(Props_Of(e).handle)); });
+  For_Each_Entity(drawing, [&](const Entity& e) { entity_handles_.push_back(Props_Of(e).handle.Value()); });
   std::vector<std::uint64_t> sorted = entity_handles_;
   Sort_Handles(sorted);
   std::unordered_set<std::uint64_t> doubled;

@@ -223,17 +223,16 @@ void DocumentReader::Read_Entities(EntityList* model, EntityList* paper, std::st
 // replaced so that every entity can be found by its handle.
 void DocumentReader::Assign_Handles() {
   std::uint64_t highest = 0;
-  For_Each_Entity(drawing_,
-                  [&](Entity& e) { highest = std::max(highest, Parse_Handle(Props_Of(e).handle)); });
+  For_Each_Entity(drawing_, [&](Entity& e) { highest = std::max(highest, Props_Of(e).handle.Value()); });
   std::uint64_t next = std::max(handseed_, highest == 0 ? 0 : highest + 1);
   if (next != 0) drawing_.next_handle = next;
   HandlePlan plan(drawing_);
-  std::size_t index = 0, replaced = 0;
+  std::size_t index = 0, replaced = in_.Malformed_Handles();
   For_Each_Entity(drawing_, [&](Entity& e) {
-    std::string& handle = Props_Of(e).handle;
-    std::uint64_t value = plan.Entity_Handle(index++);
-    if (!handle.empty() && Parse_Handle(handle) != value) ++replaced;  // R12 files have none at all
-    if (handle != Format_Handle(value)) handle = Format_Handle(value);
+    EntityHandle& handle = Props_Of(e).handle;
+    const EntityHandle value(plan.Entity_Handle(index++));
+    if (!handle.empty() && handle != value) ++replaced;  // R12 files have none at all
+    handle = value;
   });
   if (replaced > 0) {
     Issue(0,

@@ -30,6 +30,9 @@ class DxfRecordStream {
 
   void Issue(int line, std::string message) { issues_.push_back(FileIssue{line, std::move(message)}); }
   std::vector<FileIssue>& Issues() { return issues_; }
+  // Entities kept whose handle text was no handle (they hold none until they are given one).
+  void Note_Malformed_Handle() { ++malformed_handles_; }
+  std::size_t Malformed_Handles() const { return malformed_handles_; }
 
  private:
   DxfTagReader tags_;
@@ -37,6 +40,7 @@ class DxfRecordStream {
   bool has_record_ = false;
   DxfStringDecoder decoder_;
   std::vector<FileIssue> issues_;
+  std::size_t malformed_handles_ = 0;
 };
 
 }  // namespace vever::cadhost

@@ -1,12 +1,24 @@
 #include "cadhost/model/drawing.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "base/text_codec.h"
 
 namespace vever::cadhost {
+
+const TableName& Layer_Zero_Name() {
+  static const TableName name("0");
+  return name;
+}
+const TableName& By_Layer_Name() {
+  static const TableName name("ByLayer");
+  return name;
+}
+const TableName& Standard_Style_Name() {
+  static const TableName name("Standard");
+  return name;
+}
 
 EntityProps& Props_Of(Entity& entity) {
   return std::visit([](auto& e) -> EntityProps& { return e.props; }, entity);
@@ -56,13 +68,6 @@ const TextStyle* Drawing::Find_Text_Style(std::string_view name) const {
 const BlockDef* Drawing::Find_Block(std::string_view name) const { return Find_By_Name(blocks, name); }
 BlockDef* Drawing::Find_Block(std::string_view name) { return Find_By_Name(blocks, name); }
 
-std::string Drawing::New_Handle() {
-  char buffer[24];
-  char* end = std::to_chars(buffer, buffer + sizeof buffer, next_handle++, 16).ptr;
-  for (char* p = buffer; p != end; ++p) {
-    if (*p >= 'a') *p = static_cast<char>(*p - 'a' + 'A');
-  }
-  return std::string(buffer, end);
-}
+std::string Drawing::New_Handle() { return EntityHandle(next_handle++).str(); }
 
 }  // namespace vever::cadhost

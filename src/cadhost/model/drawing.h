@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "cadhost/model/chunked_list.h"
+#include "cadhost/model/entity_handle.h"
+#include "cadhost/model/shared_list.h"
 #include "cadhost/model/table_name.h"
 
 namespace vever::cadhost {
@@ -23,11 +25,16 @@ struct Point {
 constexpr int kColorByBlock = 0;
 constexpr int kColorByLayer = 256;
 
+// The names a new entity starts with, made once: an entity is made without looking a name up.
+const TableName& Layer_Zero_Name();
+const TableName& By_Layer_Name();
+const TableName& Standard_Style_Name();
+
 struct EntityProps {
-  std::string handle;  // hex, unique in the document; given when the entity is added
-  TableName layer = "0";
+  EntityHandle handle;  // unique in the document; given when the entity is added
+  TableName layer = Layer_Zero_Name();
   int color = kColorByLayer;  // ACI; 0 by block, 256 by layer
-  TableName linetype = "ByLayer";
+  TableName linetype = By_Layer_Name();
   double linetype_scale = 1.0;
   bool operator==(const EntityProps&) const = default;
 };
@@ -44,7 +51,7 @@ struct Text {
   double rotation = 0;  // radians
   double width_factor = 1.0;
   double oblique = 0;  // radians
-  TableName style = "Standard";
+  TableName style = Standard_Style_Name();
   HAlign halign = HAlign::Left;
   VAlign valign = VAlign::Baseline;
   bool operator==(const Text&) const = default;
@@ -83,6 +90,8 @@ struct PatternLine {
   std::vector<double> dashes;
   bool operator==(const PatternLine&) const = default;
 };
+// Every hatch of one pattern, scale and angle has the same lines: shared, not copied.
+using PatternLines = SharedList<PatternLine>;
 
 struct HatchLoop {
   std::vector<Point> points;   // closed polygon; bulges kept per vertex
@@ -101,7 +110,7 @@ struct Hatch {
   double pattern_scale = 1.0;
   double pattern_angle = 0;  // radians
   std::vector<HatchLoop> loops;
-  std::vector<PatternLine> pattern_lines;
+  PatternLines pattern_lines;
   bool operator==(const Hatch&) const = default;
 };
 

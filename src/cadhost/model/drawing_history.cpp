@@ -37,8 +37,13 @@ std::size_t Heap_Of(const ChunkedList<T>& items) {
   for (const T& item : items) bytes += Heap_Of(item);
   return bytes;
 }
+// Shared lines are counted in each hatch that holds them: an upper bound.
+template <typename T>
+std::size_t Heap_Of(const SharedList<T>& items) {
+  return items.empty() ? 0 : sizeof(std::vector<T>) + Heap_Of(items.All());
+}
 std::size_t Heap_Of(const EntityProps& p) {
-  return Heap_Of(p.handle) + Heap_Of(p.layer) + Heap_Of(p.linetype);
+  return Heap_Of(p.layer) + Heap_Of(p.linetype);  // the handle is a number
 }
 std::size_t Heap_Of(const HatchLoop& loop) { return Heap_Of(loop.points) + Heap_Of(loop.bulges); }
 std::size_t Heap_Of(const PatternLine& line) { return Heap_Of(line.dashes); }

@@ -10,7 +10,7 @@ namespace vever::cadhost {
 
 class TableName {
  public:
-  TableName() : text_(&Shared("")) {}
+  TableName() : text_(&Empty()) {}
   TableName(std::string_view text) : text_(&Shared(text)) {}                 // NOLINT: stands in for a string
   TableName(const std::string& text) : TableName(std::string_view(text)) {}  // NOLINT
   TableName(const char* text) : TableName(std::string_view(text)) {}         // NOLINT
@@ -34,6 +34,10 @@ class TableName {
  private:
   // The one copy of `text`, made on first use and kept for the life of the process.
   static const std::string& Shared(std::string_view text);
+  static const std::string& Empty() {
+    static const std::string& empty = Shared("");
+    return empty;
+  }
   const std::string* text_;
 };
 
