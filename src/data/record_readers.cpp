@@ -266,7 +266,7 @@ IntervalFile Parse_Interval_File(std::string_view bytes, const std::string& file
 std::optional<IntervalFile> Read_Interval_File(const std::string& path, IntervalOptions options) {
   std::optional<IntervalFile> scratch;
   const auto& intervals = Kept_Or_Made(
-      scratch, [&] { return Parse_Key(path, Parse_Interval_File, options); },
+      scratch, path, [&] { return Parse_How(Parse_Interval_File, options); },
       [&]() -> std::optional<IntervalFile> {
         std::optional<FieldLineFile> lines_scratch;
         const auto& lines = Parsed_Once(lines_scratch, path, Parse_Field_Line_File);

@@ -2,6 +2,7 @@
 // The shared readers of the per-hole and sibling files, so the record rules live in one place.
 // Each rule is a parser of a file's bytes that returns the values and the findings (file named as
 // the caller gives it); the Read_ forms find the file ignoring letter case and read it first.
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -34,28 +35,31 @@ std::optional<std::string_view> View_Data_Bytes(const std::string& path, std::st
 // The kUnreadable finding of a file that Read_Data_Bytes refused, for the reason it gave.
 base::Finding Unreadable_Finding(const std::string& file, const std::string& why);
 
-// The key of a parse in the read cache: the file as named, the parser and its options (plain
-// structs of flags, compared by their bytes).
+// How a parse was made, for its key in the read cache: the parser and its options (plain structs
+// of flags, compared by their bytes).
 template <class Parse, class... Options>
-std::string Parse_Key(const std::string& path, Parse parse, const Options&... options) {
+auto Parse_How(Parse parse, const Options&... options) {
   static_assert((std::is_trivially_copyable_v<Options> && ...));
-  std::string key = path;
-  key += '\0';
-  key += typeid(Parse).name();
-  key.append(reinterpret_cast<const char*>(&parse), sizeof parse);
-  (key.append(reinterpret_cast<const char*>(&options), sizeof options), ...);
-  return key;
+  const std::type_info* type = &typeid(Parse);
+  std::array<char, sizeof type + sizeof parse + (sizeof(Options) + ... + 0)> how{};
+  char* at = std::copy_n(reinterpret_cast<const char*>(&type), sizeof type, how.data());
+  at = std::copy_n(reinterpret_cast<const char*>(&parse), sizeof parse, at);
+  ((at = std::copy_n(reinterpret_cast<const char*>(&options), sizeof options, at)), ...);
+  return how;
 }
 
-// The value kept under the key in the command's read cache, made and kept on the first call; made
-// into scratch when no cache is in force. The reference is valid until the cache is cleared.
-template <class Result, class Key, class Make>
-const std::optional<Result>& Kept_Or_Made(std::optional<Result>& scratch, Key key, Make make) {
+// The value kept for the file (as named) and how it was made in the command's read cache, made
+// and kept on the first call; made into scratch when no cache is in force. The reference is valid
+// until the cache is cleared.
+template <class Result, class How, class Make>
+const std::optional<Result>& Kept_Or_Made(std::optional<Result>& scratch, const std::string& path, How how,
+                                          Make make) {
   base::ReadCache* cache = base::Current_Read_Cache();
   if (!cache) return scratch = make();
-  const std::string name = key();
-  if (const auto* kept = cache->Find_Parsed<std::optional<Result>>(name)) return *kept;
-  return cache->Keep_Parsed<std::optional<Result>>(name, make());
+  const auto how_bytes = how();
+  const base::ParseKey key{path, std::string_view(how_bytes.data(), how_bytes.size())};
+  if (const auto* kept = cache->Find_Parsed<std::optional<Result>>(key)) return *kept;
+  return cache->Keep_Parsed<std::optional<Result>>(key, make());
 }
 
 template <class Parse, class... Options>
@@ -69,7 +73,7 @@ const std::optional<ParseResult<Parse, Options...>>& Parsed_Once(
     std::optional<ParseResult<Parse, Options...>>& scratch, const std::string& path, Parse parse,
     const Options&... options) {
   return Kept_Or_Made(
-      scratch, [&] { return Parse_Key(path, parse, options...); },
+      scratch, path, [&] { return Parse_How(parse, options...); },
       [&]() -> std::optional<ParseResult<Parse, Options...>> {
         std::string scratch_bytes;
         if (const auto bytes = View_Data_Bytes(path, scratch_bytes)) return parse(*bytes, path, options...);
