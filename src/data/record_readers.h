@@ -4,7 +4,9 @@
 // the caller gives it); the Read_ forms find the file ignoring letter case and read it first.
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -123,13 +125,67 @@ FieldLineFile Parse_Field_Line_File(std::string_view bytes, const std::string& f
 // The lines only; nullopt when the file does not exist or cannot be read.
 std::optional<std::vector<FieldLine>> Read_Field_Lines(const std::string& path);
 
+// A line of a kept parse, as a view of its text; taken as a std::string where a caller needs one.
+struct LineText : std::string_view {
+  using std::string_view::string_view;
+  LineText(std::string_view text) : std::string_view(text) {}
+  operator std::string() const { return std::string(data(), size()); }
+  bool operator==(const LineText&) const = default;
+};
+
+// Items of a parse kept for the command, handed out without a copy: the list keeps what it views
+// alive, so it stays valid after the command's cache is cleared.
+template <class T>
+class SharedList {
+ public:
+  using value_type = T;
+  using const_iterator = const T*;
+  using iterator = const T*;
+  using const_reference = const T&;
+  using reference = const T&;
+  using size_type = std::size_t;
+
+  SharedList() = default;
+  // A view of items that owner holds.
+  static SharedList Viewed(std::shared_ptr<const void> owner, std::span<const T> items) {
+    SharedList list;
+    list.owner_ = std::move(owner);
+    list.items_ = items;
+    return list;
+  }
+  // Items of its own, which may view what keep holds.
+  static SharedList Owned(std::vector<T> items, std::shared_ptr<const void> keep = {}) {
+    struct Own {
+      std::shared_ptr<const void> keep;
+      std::vector<T> items;
+    };
+    auto own = std::make_shared<const Own>(Own{std::move(keep), std::move(items)});
+    SharedList list;
+    list.items_ = own->items;
+    list.owner_ = std::move(own);
+    return list;
+  }
+
+  const T* begin() const { return items_.data(); }
+  const T* end() const { return items_.data() + items_.size(); }
+  std::size_t size() const { return items_.size(); }
+  bool empty() const { return items_.empty(); }
+  const T& operator[](std::size_t i) const { return items_[i]; }
+  const T& front() const { return items_.front(); }
+  const T& back() const { return items_.back(); }
+
+ private:
+  std::shared_ptr<const void> owner_;
+  std::span<const T> items_;
+};
+
 // Records of three lines; the first two lines are depths. A trailing partial record is dropped;
 // with skip_empty_depths a record whose first or second line is empty is skipped; so is one whose
 // depth is past the extent limit. At most kMaxRecords records are read.
-using ThreeLineRecord = std::array<std::string, 3>;
+using ThreeLineRecord = std::array<LineText, 3>;
 struct ThreeLineFile {
-  std::vector<ThreeLineRecord> records;
-  std::vector<int> record_lines;  // the 1-based line of each record's first line
+  SharedList<ThreeLineRecord> records;
+  SharedList<int> record_lines;  // the 1-based line of each record's first line
   int line_count = 0;
   bool partial_record = false;  // the line count is not a multiple of three
   base::Findings findings;
@@ -139,10 +195,11 @@ struct ThreeLineOptions {
 };
 ThreeLineFile Parse_Three_Line_File(std::string_view bytes, const std::string& file,
                                     ThreeLineOptions options = {});
-// nullopt when the file does not exist or cannot be read.
+// nullopt when the file does not exist or cannot be read. Within a command the file is parsed
+// once for both option sets and the records handed out as views of that parse.
 std::optional<ThreeLineFile> Read_Three_Line_File(const std::string& path, ThreeLineOptions options = {});
 // Only the records; empty when the file does not exist.
-std::vector<ThreeLineRecord> Read_Three_Line_Records(const std::string& path);
+SharedList<ThreeLineRecord> Read_Three_Line_Records(const std::string& path);
 
 // Consecutive intervals (".-c", ".-g", ...): the first begins at depth 0, each line gives the
 // bottom of its interval and the bottom of one is the top of the next. The bottom is field 1 taken
