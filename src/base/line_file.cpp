@@ -105,24 +105,25 @@ ssize_t Read_Into(int fd, char* room, std::size_t size) {
 
 // The file read straight into the cache's storage. One byte of room past the size tells a file
 // that grew since it was opened: that one is read again from its start, as a read without a cache.
-CachedBytes Read_Into_Cache(ReadCache& cache, const std::string& path) {
-  CachedBytes read;
+const CachedBytes& Read_Into_Cache(ReadCache& cache, const std::string& path) {
+  std::string why;
   int fd = -1;
-  const auto size = Open_Data_File(path, &fd, &read.why);
-  if (!size) return read;
+  const auto size = Open_Data_File(path, &fd, &why);
+  if (!size) return cache.Keep_Stored_Bytes(path, std::nullopt, why);
   char* room = cache.Room(*size + 1);
   const ssize_t filled = Read_Into(fd, room, *size + 1);
+  std::optional<std::string_view> bytes;
   if (filled < 0) {
-    read.why = std::string("读取失败：") + std::strerror(errno);
+    why = std::string("读取失败：") + std::strerror(errno);
   } else if (static_cast<std::size_t>(filled) <= *size) {
-    read.bytes = std::string_view(room, static_cast<std::size_t>(filled));
+    bytes = std::string_view(room, static_cast<std::size_t>(filled));
   } else if (lseek(fd, 0, SEEK_SET) == 0) {
-    if (const auto bytes = Read_Bounded(fd, *size, &read.why)) read.bytes = cache.Store(*bytes);
+    if (const auto grown = Read_Bounded(fd, *size, &why)) bytes = cache.Store(*grown);
   } else {
-    read.why = std::string("读取失败：") + std::strerror(errno);
+    why = std::string("读取失败：") + std::strerror(errno);
   }
   close(fd);
-  return read;
+  return cache.Keep_Stored_Bytes(path, bytes, why);
 }
 
 }  // namespace
@@ -131,7 +132,7 @@ namespace {
 
 const CachedBytes& Cached_Read(ReadCache& cache, const std::string& path) {
   if (const CachedBytes* read = cache.Find_Bytes(path)) return *read;
-  return cache.Keep_Stored_Bytes(path, Read_Into_Cache(cache, path));
+  return Read_Into_Cache(cache, path);
 }
 
 }  // namespace

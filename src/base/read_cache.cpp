@@ -57,9 +57,15 @@ void BlockStorage::Release() {
   left_ = 0;
 }
 
-ReadCache::ReadCache() { tables_.emplace(&storage_); }
+ReadCache::ReadCache() : tables_(Make_Tables()) {}
 
-ReadCache::~ReadCache() { Clear(); }
+ReadCache::~ReadCache() {
+  for (const Kept& kept : tables_->kept) kept.destroy(kept.object);
+}
+
+ReadCache::Tables* ReadCache::Make_Tables() {
+  return new (storage_.allocate(sizeof(Tables), alignof(Tables))) Tables(&storage_);
+}
 
 const FolderListing* ReadCache::Listing(std::string_view folder) {
   if (last_listing_ && folder == last_folder_) return last_listing_;
@@ -80,13 +86,15 @@ const CachedBytes* ReadCache::Find_Bytes(std::string_view path) const {
 }
 
 const CachedBytes& ReadCache::Keep_Bytes(std::string_view path, std::optional<std::string_view> bytes,
-                                         std::string why) {
+                                         std::string_view why) {
   if (bytes) bytes = Store(*bytes);
-  return Keep_Stored_Bytes(path, {bytes, std::move(why)});
+  return Keep_Stored_Bytes(path, bytes, why);
 }
 
-const CachedBytes& ReadCache::Keep_Stored_Bytes(std::string_view path, CachedBytes read) {
-  return tables_->bytes.insert_or_assign(std::pmr::string(path, &storage_), std::move(read)).first->second;
+const CachedBytes& ReadCache::Keep_Stored_Bytes(std::string_view path, std::optional<std::string_view> stored,
+                                                std::string_view why) {
+  const CachedBytes read{stored, Store(why)};
+  return tables_->bytes.insert_or_assign(std::pmr::string(path, &storage_), read).first->second;
 }
 
 char* ReadCache::Room(std::size_t size) { return static_cast<char*>(storage_.allocate(size ? size : 1, 1)); }
@@ -97,30 +105,32 @@ std::string_view ReadCache::Store(std::string_view text) {
 }
 
 const std::optional<std::string>* ReadCache::Find_Found(std::string_view path) const {
-  const auto found = tables_->found.find(path);
-  return found == tables_->found.end() ? nullptr : &found->second;
+  const auto found = found_.find(std::string(path));
+  return found == found_.end() ? nullptr : &found->second;
 }
 
 const std::optional<std::string>& ReadCache::Keep_Found(std::string_view path,
                                                         std::optional<std::string> found) {
-  return tables_->found.insert_or_assign(std::pmr::string(path, &storage_), std::move(found)).first->second;
+  return found_.insert_or_assign(std::string(path), std::move(found)).first->second;
 }
 
 void ReadCache::Keep_Object(const ParseKey& key, Kept kept) {
   const auto found = tables_->parsed.find(key);
   if (found != tables_->parsed.end()) {
-    found->second.destroy(found->second.object);
-    found->second = kept;
+    Kept& old = tables_->kept[found->second];
+    old.destroy(old.object);
+    old = kept;
     return;
   }
-  tables_->parsed.emplace(ParseKey{Store(key.file), Store(key.how)}, kept);
+  tables_->parsed.emplace(ParseKey{Store(key.file), Store(key.how)}, tables_->kept.size());
+  tables_->kept.push_back(kept);
 }
 
 void ReadCache::Clear() {
-  for (auto& [key, kept] : tables_->parsed) kept.destroy(kept.object);
-  tables_.reset();
-  storage_.Release();
-  tables_.emplace(&storage_);
+  for (const Kept& kept : tables_->kept) kept.destroy(kept.object);
+  found_.clear();
+  storage_.Release();  // the tables go with their blocks
+  tables_ = Make_Tables();
   last_folder_.clear();
   last_listing_ = nullptr;
 }

@@ -41,7 +41,7 @@ struct FolderListing {
 // A file as Read_Data_File gave it: the bytes (in the cache's storage), or the reason it was refused.
 struct CachedBytes {
   std::optional<std::string_view> bytes;
-  std::string why;
+  std::string_view why;
 };
 
 // A kept parse: the file as named and how it was parsed (parser and options, as bytes).
@@ -90,13 +90,14 @@ class ReadCache {
   const CachedBytes* Find_Bytes(std::string_view path) const;
   // Keeps the answer for the path, the bytes copied into the cache's storage.
   const CachedBytes& Keep_Bytes(std::string_view path, std::optional<std::string_view> bytes,
-                                std::string why);
+                                std::string_view why);
   // Room for size bytes in the cache's storage, valid until Clear: a file read straight into it is
   // then kept by Keep_Stored_Bytes without a copy.
   char* Room(std::size_t size);
   // A copy in the cache's storage.
   std::string_view Store(std::string_view text);
-  const CachedBytes& Keep_Stored_Bytes(std::string_view path, CachedBytes read);
+  const CachedBytes& Keep_Stored_Bytes(std::string_view path, std::optional<std::string_view> stored,
+                                       std::string_view why);
   // Find_File's answer for a path whose folder cannot be listed as spelled, when it was looked up
   // in this command.
   const std::optional<std::string>* Find_Found(std::string_view path) const;
@@ -106,8 +107,9 @@ class ReadCache {
   template <class T>
   const T* Find_Parsed(const ParseKey& key) const {
     const auto found = tables_->parsed.find(key);
-    if (found == tables_->parsed.end() || *found->second.type != typeid(T)) return nullptr;
-    return static_cast<const T*>(found->second.object);
+    if (found == tables_->parsed.end()) return nullptr;
+    const Kept& kept = tables_->kept[found->second];
+    return *kept.type == typeid(T) ? static_cast<const T*>(kept.object) : nullptr;
   }
   // Keeps the parse and gives the kept one (valid until the cache is cleared).
   template <class T>
@@ -131,20 +133,23 @@ class ReadCache {
       return std::hash<std::string_view>{}(key.file) * 31 + std::hash<std::string_view>{}(key.how);
     }
   };
-  // Everything in storage_: made again after each release.
+  // The tables and everything in them live in storage_ and hold nothing else but the kept parses
+  // (destroyed one by one, in order): Clear lets them go with the blocks without walking them.
   struct Tables {
     explicit Tables(std::pmr::memory_resource* storage)
-        : listings(storage), bytes(storage), found(storage), parsed(storage) {}
+        : listings(storage), bytes(storage), parsed(storage), kept(storage) {}
     ViewMap<std::optional<FolderListing>> listings;
     ViewMap<CachedBytes> bytes;
-    ViewMap<std::optional<std::string>> found;
-    std::pmr::unordered_map<ParseKey, Kept, ParseKeyHash> parsed;
+    std::pmr::unordered_map<ParseKey, std::size_t, ParseKeyHash> parsed;  // -> kept
+    std::pmr::vector<Kept> kept;
   };
+  Tables* Make_Tables();
 
   void Keep_Object(const ParseKey& key, Kept kept);
 
   BlockStorage storage_;
-  std::optional<Tables> tables_;
+  Tables* tables_;
+  std::unordered_map<std::string, std::optional<std::string>> found_;
   // The folder listed last: a drawing looks up every hole's files in one folder.
   std::string last_folder_;
   const FolderListing* last_listing_ = nullptr;
