@@ -97,8 +97,9 @@ std::optional<std::string> Match_In_Listing(const FolderListing& listing, std::s
     if (real_folder == folder) return std::move(path);
     return Join(std::string(real_folder), std::string(leaf));
   }
-  const auto match = listing.by_lower.find(To_Lower_Ascii(leaf));
-  if (match == listing.by_lower.end()) return std::nullopt;
+  const auto& by_lower = listing.By_Lower();
+  const auto match = by_lower.find(To_Lower_Ascii(leaf));
+  if (match == by_lower.end()) return std::nullopt;
   return Join(std::string(real_folder), std::string(match->second));
 }
 

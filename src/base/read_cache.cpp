@@ -22,8 +22,6 @@ bool List_Folder(const std::string& folder, FolderListing& listing) {
   while (const dirent* entry = readdir(dir)) {
     const std::string_view name = entry->d_name;
     listing.names.emplace(std::pmr::string(name, storage), entry->d_type);
-    auto [slot, added] = listing.by_lower.try_emplace(std::pmr::string(To_Lower_Ascii(name), storage), name);
-    if (!added && name < slot->second) slot->second = name;
   }
   closedir(dir);
   return true;
@@ -55,6 +53,17 @@ void BlockStorage::Release() {
   blocks_.clear();
   next_ = nullptr;
   left_ = 0;
+}
+
+const ViewMap<std::pmr::string>& FolderListing::By_Lower() const {
+  if (lowered_) return by_lower_;
+  std::pmr::memory_resource* storage = by_lower_.get_allocator().resource();
+  for (const auto& [name, type] : names) {
+    auto [slot, added] = by_lower_.try_emplace(std::pmr::string(To_Lower_Ascii(name), storage), name);
+    if (!added && name < slot->second) slot->second = name;
+  }
+  lowered_ = true;
+  return by_lower_;
 }
 
 ReadCache::ReadCache() : tables_(Make_Tables()) {}

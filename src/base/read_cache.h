@@ -31,11 +31,16 @@ using ViewMap = std::pmr::unordered_map<std::pmr::string, Value, ViewHash, ViewE
 
 // The entries of one folder as listed, stored in the cache's block (freed with it at once).
 struct FolderListing {
-  explicit FolderListing(std::pmr::memory_resource* storage) : names(storage), by_lower(storage) {}
+  explicit FolderListing(std::pmr::memory_resource* storage) : names(storage), by_lower_(storage) {}
   // Each name with its dirent type (DT_REG, DT_DIR, DT_LNK, DT_UNKNOWN ...).
   ViewMap<unsigned char> names;
-  // Lower-cased name -> the first name in byte order that lower-cases to it.
-  ViewMap<std::pmr::string> by_lower;
+  // Lower-cased name -> the first name in byte order that lower-cases to it. Made on the first
+  // name not listed as spelled: most lookups find theirs as spelled.
+  const ViewMap<std::pmr::string>& By_Lower() const;
+
+ private:
+  mutable ViewMap<std::pmr::string> by_lower_;
+  mutable bool lowered_ = false;
 };
 
 // A file as Read_Data_File gave it: the bytes (in the cache's storage), or the reason it was refused.
