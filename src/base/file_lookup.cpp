@@ -78,41 +78,60 @@ std::optional<std::string> Find_On_Disk(const std::string& path) {
   return Resolve_Components(path, false);
 }
 
-std::optional<std::string> Find_In_Listing(ReadCache& cache, const std::string& path,
-                                           const std::string& folder, const std::string& leaf);
-
-// With a cache in force: the path through the listings of its folders, each folder listed once
-// per command. A folder that cannot be listed as spelled is itself looked up ignoring case.
-std::optional<std::string> Find_Listed(ReadCache& cache, const std::string& path) {
-  if (const auto* known = cache.Find_Found(path)) return *known;
+// The folder and the last component of a path as Find_Listed splits it.
+struct SplitPath {
+  std::string_view folder;
+  std::string_view leaf;
+};
+SplitPath Split_Last(std::string_view path) {
   const auto slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "" : slash == 0 ? "/" : path.substr(0, slash);
-  const std::string leaf = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (leaf.empty() || leaf == "." || leaf == "..") return Find_On_Disk(path);
-  return cache.Keep_Found(path, Find_In_Listing(cache, path, folder, leaf));
+  if (slash == std::string_view::npos) return {"", path};
+  return {slash == 0 ? path.substr(0, 1) : path.substr(0, slash), path.substr(slash + 1)};
 }
 
-std::optional<std::string> Find_In_Listing(ReadCache& cache, const std::string& path,
-                                           const std::string& folder, const std::string& leaf) {
-  const FolderListing* listing = cache.Listing(folder);
-  std::string real_folder = folder;
-  if (!listing) {
-    if (folder.empty() || folder == "/") return std::nullopt;
-    const auto found_folder = Find_Listed(cache, folder);
-    if (!found_folder || !(listing = cache.Listing(*found_folder))) return std::nullopt;
-    real_folder = *found_folder;
+// The match of leaf in the listing of real_folder, for the path as spelled in folder.
+std::optional<std::string> Match_In_Listing(const FolderListing& listing, std::string&& path,
+                                            std::string_view folder, std::string_view real_folder,
+                                            std::string_view leaf) {
+  if (listing.names.contains(leaf)) {
+    if (real_folder == folder) return std::move(path);
+    return Join(std::string(real_folder), std::string(leaf));
   }
-  if (listing->names.count(leaf)) return real_folder == folder ? path : Join(real_folder, leaf);
-  const auto match = listing->by_lower.find(To_Lower_Ascii(leaf));
-  if (match == listing->by_lower.end()) return std::nullopt;
-  return Join(real_folder, match->second);
+  const auto& by_lower = listing.By_Lower();
+  const auto match = by_lower.find(To_Lower_Ascii(leaf));
+  if (match == by_lower.end()) return std::nullopt;
+  return Join(std::string(real_folder), std::string(match->second));
+}
+
+std::optional<std::string> Find_Listed(ReadCache& cache, std::string path);
+
+// A folder that cannot be listed as spelled is itself looked up ignoring case.
+std::optional<std::string> Find_In_Other_Folder(ReadCache& cache, const std::string& path,
+                                                std::string_view folder, std::string_view leaf) {
+  if (folder.empty() || folder == "/") return std::nullopt;
+  const auto found_folder = Find_Listed(cache, std::string(folder));
+  if (!found_folder) return std::nullopt;
+  const FolderListing* listing = cache.Listing(*found_folder);
+  if (!listing) return std::nullopt;
+  return Match_In_Listing(*listing, std::string(path), folder, *found_folder, leaf);
+}
+
+// With a cache in force: the path through the listings of its folders, each folder listed once
+// per command (the lookups of a drawing's hole files are by name in the one listing of their folder).
+std::optional<std::string> Find_Listed(ReadCache& cache, std::string path) {
+  const auto [folder, leaf] = Split_Last(path);
+  if (leaf.empty() || leaf == "." || leaf == "..") return Find_On_Disk(path);
+  if (const FolderListing* listing = cache.Listing(folder))
+    return Match_In_Listing(*listing, std::move(path), folder, folder, leaf);
+  if (const auto* known = cache.Find_Found(path)) return *known;
+  return cache.Keep_Found(path, Find_In_Other_Folder(cache, path, folder, leaf));
 }
 
 // The listed type of an existing path, when the listing knows it (not for links).
-std::optional<bool> Listed_As_Folder(ReadCache& cache, const std::string& found) {
+std::optional<bool> Listed_As_Folder(ReadCache& cache, std::string_view found) {
   const auto slash = found.rfind('/');
-  if (slash == std::string::npos || slash + 1 == found.size()) return std::nullopt;
-  const FolderListing* listing = cache.Listing(slash == 0 ? "/" : found.substr(0, slash));
+  if (slash == std::string_view::npos || slash + 1 == found.size()) return std::nullopt;
+  const FolderListing* listing = cache.Listing(slash == 0 ? found.substr(0, 1) : found.substr(0, slash));
   if (!listing) return std::nullopt;
   const auto entry = listing->names.find(found.substr(slash + 1));
   if (entry == listing->names.end()) return std::nullopt;
@@ -142,9 +161,9 @@ std::string Normalize_Separators(std::string_view path) {
 }
 
 std::optional<std::string> Find_File(std::string_view path) {
-  const std::string normal = Normalize_Separators(path);
+  std::string normal = Normalize_Separators(path);
   if (normal.empty()) return std::nullopt;
-  if (ReadCache* cache = Current_Read_Cache()) return Find_Listed(*cache, normal);
+  if (ReadCache* cache = Current_Read_Cache()) return Find_Listed(*cache, std::move(normal));
   return Find_On_Disk(normal);
 }
 

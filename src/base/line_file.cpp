@@ -61,22 +61,69 @@ std::optional<std::string> Read_Bounded(int fd, std::size_t size_hint, std::stri
   }
 }
 
-std::optional<std::string> Read_From_Disk(const std::string& path, std::string* why) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return Refuse(why, std::string("不能打开：") + std::strerror(errno));
+// Opens the file and checks what it is: its size, the file open in fd; else nullopt with the reason.
+std::optional<std::size_t> Open_Data_File(const std::string& path, int* fd, std::string* why) {
+  *fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (*fd < 0) return Refuse<std::size_t>(why, std::string("不能打开：") + std::strerror(errno));
   struct stat st;
-  std::optional<std::string> bytes;
-  if (fstat(fd, &st) != 0) {
-    bytes = Refuse(why, std::string("不能读取：") + std::strerror(errno));
+  std::optional<std::size_t> size;
+  if (fstat(*fd, &st) != 0) {
+    size = Refuse<std::size_t>(why, std::string("不能读取：") + std::strerror(errno));
   } else if (!S_ISREG(st.st_mode)) {
-    bytes = Refuse(why, S_ISDIR(st.st_mode) ? "是文件夹，不是数据文件" : "不是普通文件（管道或设备），不读");
+    size = Refuse<std::size_t>(
+        why, S_ISDIR(st.st_mode) ? "是文件夹，不是数据文件" : "不是普通文件（管道或设备），不读");
   } else if (static_cast<std::uint64_t>(st.st_size) > kMaxDataFileBytes) {
-    bytes = Refuse(why, kTooLarge);
+    size = Refuse<std::size_t>(why, kTooLarge);
   } else {
-    bytes = Read_Bounded(fd, static_cast<std::size_t>(st.st_size), why);
+    return static_cast<std::size_t>(st.st_size);
   }
+  close(*fd);
+  return size;
+}
+
+std::optional<std::string> Read_From_Disk(const std::string& path, std::string* why) {
+  int fd = -1;
+  const auto size = Open_Data_File(path, &fd, why);
+  if (!size) return std::nullopt;
+  auto bytes = Read_Bounded(fd, *size, why);
   close(fd);
   return bytes;
+}
+
+// Reads into the room up to its end or the end of the file: the count read, -1 on an error (errno).
+ssize_t Read_Into(int fd, char* room, std::size_t size) {
+  std::size_t filled = 0;
+  while (filled < size) {
+    const ssize_t n = read(fd, room + filled, size - filled);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    filled += static_cast<std::size_t>(n);
+  }
+  return static_cast<ssize_t>(filled);
+}
+
+// The file read straight into the cache's storage. One byte of room past the size tells a file
+// that grew since it was opened: that one is read again from its start, as a read without a cache.
+const CachedBytes& Read_Into_Cache(ReadCache& cache, const std::string& path) {
+  std::string why;
+  int fd = -1;
+  const auto size = Open_Data_File(path, &fd, &why);
+  if (!size) return cache.Keep_Stored_Bytes(path, std::nullopt, why);
+  char* room = cache.Room(*size + 1);
+  const ssize_t filled = Read_Into(fd, room, *size + 1);
+  std::optional<std::string_view> bytes;
+  if (filled < 0) {
+    why = std::string("读取失败：") + std::strerror(errno);
+  } else if (static_cast<std::size_t>(filled) <= *size) {
+    bytes = std::string_view(room, static_cast<std::size_t>(filled));
+  } else if (lseek(fd, 0, SEEK_SET) == 0) {
+    if (const auto grown = Read_Bounded(fd, *size, &why)) bytes = cache.Store(*grown);
+  } else {
+    why = std::string("读取失败：") + std::strerror(errno);
+  }
+  close(fd);
+  return cache.Keep_Stored_Bytes(path, bytes, why);
 }
 
 }  // namespace
@@ -85,9 +132,7 @@ namespace {
 
 const CachedBytes& Cached_Read(ReadCache& cache, const std::string& path) {
   if (const CachedBytes* read = cache.Find_Bytes(path)) return *read;
-  std::string why;
-  const auto bytes = Read_From_Disk(path, &why);
-  return cache.Keep_Bytes(path, bytes, std::move(why));
+  return Read_Into_Cache(cache, path);
 }
 
 }  // namespace

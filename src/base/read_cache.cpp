@@ -2,7 +2,7 @@
 
 #include <dirent.h>
 
-#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "base/text_codec.h"
@@ -13,77 +13,135 @@ namespace {
 
 thread_local ReadCache* current_cache = nullptr;
 
-std::optional<FolderListing> List_Folder(const std::string& folder) {
+constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+
+bool List_Folder(const std::string& folder, FolderListing& listing) {
   DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-  if (!dir) return std::nullopt;
-  FolderListing listing;
+  if (!dir) return false;
+  std::pmr::memory_resource* storage = listing.names.get_allocator().resource();
   while (const dirent* entry = readdir(dir)) {
-    const std::string name = entry->d_name;
-    listing.names.emplace(name, entry->d_type);
-    auto [slot, added] = listing.by_lower.try_emplace(To_Lower_Ascii(name), name);
-    if (!added && name < slot->second) slot->second = name;
+    const std::string_view name = entry->d_name;
+    listing.names.emplace(std::pmr::string(name, storage), entry->d_type);
   }
   closedir(dir);
-  return listing;
+  return true;
 }
 
 }  // namespace
 
-const FolderListing* ReadCache::Listing(const std::string& folder) {
-  auto found = listings_.find(folder);
-  if (found == listings_.end()) found = listings_.emplace(folder, List_Folder(folder)).first;
-  return found->second ? &*found->second : nullptr;
-}
-
-const CachedBytes* ReadCache::Find_Bytes(const std::string& path) const {
-  const auto found = bytes_.find(path);
-  return found == bytes_.end() ? nullptr : &found->second;
-}
-
-const CachedBytes& ReadCache::Keep_Bytes(const std::string& path, const std::optional<std::string>& bytes,
-                                         std::string why) {
-  CachedBytes read{bytes ? std::optional<std::string_view>(Store(*bytes)) : std::nullopt, std::move(why)};
-  return bytes_.insert_or_assign(path, std::move(read)).first->second;
-}
-
-std::string_view ReadCache::Store(std::string_view bytes) {
-  constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
-  if (bytes.empty()) return {};
-  if (bytes.size() > block_left_) {
-    // A file larger than a block gets one of its own; the open block stays open.
-    const std::size_t size = std::max(bytes.size(), kBlockBytes);
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
-    if (size > kBlockBytes)
-      return {static_cast<const char*>(std::memcpy(blocks_.back().get(), bytes.data(), bytes.size())),
-              bytes.size()};
-    block_next_ = blocks_.back().get();
-    block_left_ = size;
+void* BlockStorage::do_allocate(std::size_t bytes, std::size_t alignment) {
+  const std::size_t pad = (alignment - reinterpret_cast<std::uintptr_t>(next_) % alignment) % alignment;
+  if (!next_ || pad + bytes > left_) {
+    if (bytes + alignment > kBlockBytes) {  // the open block stays open
+      blocks_.push_back(std::make_unique_for_overwrite<char[]>(bytes + alignment));
+      void* start = blocks_.back().get();
+      std::size_t space = bytes + alignment;
+      return std::align(alignment, bytes, start, space);
+    }
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockBytes));
+    next_ = blocks_.back().get();
+    left_ = kBlockBytes;
+    return do_allocate(bytes, alignment);
   }
-  char* stored = block_next_;
-  std::memcpy(stored, bytes.data(), bytes.size());
-  block_next_ += bytes.size();
-  block_left_ -= bytes.size();
-  return {stored, bytes.size()};
+  char* start = next_ + pad;
+  next_ = start + bytes;
+  left_ -= pad + bytes;
+  return start;
 }
 
-const std::optional<std::string>* ReadCache::Find_Found(const std::string& path) const {
-  const auto found = found_.find(path);
+void BlockStorage::Release() {
+  blocks_.clear();
+  next_ = nullptr;
+  left_ = 0;
+}
+
+const ViewMap<std::pmr::string>& FolderListing::By_Lower() const {
+  if (lowered_) return by_lower_;
+  std::pmr::memory_resource* storage = by_lower_.get_allocator().resource();
+  for (const auto& [name, type] : names) {
+    auto [slot, added] = by_lower_.try_emplace(std::pmr::string(To_Lower_Ascii(name), storage), name);
+    if (!added && name < slot->second) slot->second = name;
+  }
+  lowered_ = true;
+  return by_lower_;
+}
+
+ReadCache::ReadCache() : tables_(Make_Tables()) {}
+
+ReadCache::~ReadCache() {
+  for (const Kept& kept : tables_->kept) kept.destroy(kept.object);
+}
+
+ReadCache::Tables* ReadCache::Make_Tables() {
+  return new (storage_.allocate(sizeof(Tables), alignof(Tables))) Tables(&storage_);
+}
+
+const FolderListing* ReadCache::Listing(std::string_view folder) {
+  if (last_listing_ && folder == last_folder_) return last_listing_;
+  auto found = tables_->listings.find(folder);
+  if (found == tables_->listings.end()) {
+    found =
+        tables_->listings.try_emplace(std::pmr::string(folder, &storage_), std::in_place, &storage_).first;
+    if (!List_Folder(std::string(folder), *found->second)) found->second.reset();
+  }
+  if (!found->second) return nullptr;
+  last_folder_ = folder;
+  return last_listing_ = &*found->second;
+}
+
+const CachedBytes* ReadCache::Find_Bytes(std::string_view path) const {
+  const auto found = tables_->bytes.find(path);
+  return found == tables_->bytes.end() ? nullptr : &found->second;
+}
+
+const CachedBytes& ReadCache::Keep_Bytes(std::string_view path, std::optional<std::string_view> bytes,
+                                         std::string_view why) {
+  if (bytes) bytes = Store(*bytes);
+  return Keep_Stored_Bytes(path, bytes, why);
+}
+
+const CachedBytes& ReadCache::Keep_Stored_Bytes(std::string_view path, std::optional<std::string_view> stored,
+                                                std::string_view why) {
+  const CachedBytes read{stored, Store(why)};
+  return tables_->bytes.insert_or_assign(std::pmr::string(path, &storage_), read).first->second;
+}
+
+char* ReadCache::Room(std::size_t size) { return static_cast<char*>(storage_.allocate(size ? size : 1, 1)); }
+
+std::string_view ReadCache::Store(std::string_view text) {
+  if (text.empty()) return {};
+  return {static_cast<const char*>(std::memcpy(Room(text.size()), text.data(), text.size())), text.size()};
+}
+
+const std::optional<std::string>* ReadCache::Find_Found(std::string_view path) const {
+  const auto found = found_.find(std::string(path));
   return found == found_.end() ? nullptr : &found->second;
 }
 
-const std::optional<std::string>& ReadCache::Keep_Found(const std::string& path,
+const std::optional<std::string>& ReadCache::Keep_Found(std::string_view path,
                                                         std::optional<std::string> found) {
-  return found_.insert_or_assign(path, std::move(found)).first->second;
+  return found_.insert_or_assign(std::string(path), std::move(found)).first->second;
+}
+
+void ReadCache::Keep_Object(const ParseKey& key, Kept kept) {
+  const auto found = tables_->parsed.find(key);
+  if (found != tables_->parsed.end()) {
+    Kept& old = tables_->kept[found->second];
+    old.destroy(old.object);
+    old = kept;
+    return;
+  }
+  tables_->parsed.emplace(ParseKey{Store(key.file), Store(key.how)}, tables_->kept.size());
+  tables_->kept.push_back(kept);
 }
 
 void ReadCache::Clear() {
-  listings_.clear();
+  for (const Kept& kept : tables_->kept) kept.destroy(kept.object);
   found_.clear();
-  bytes_.clear();
-  blocks_.clear();
-  block_next_ = nullptr;
-  block_left_ = 0;
-  parsed_.clear();
+  storage_.Release();  // the tables go with their blocks
+  tables_ = Make_Tables();
+  last_folder_.clear();
+  last_listing_ = nullptr;
 }
 
 ReadCacheScope::ReadCacheScope(ReadCache& cache) : outer_(current_cache), owner_(current_cache != &cache) {

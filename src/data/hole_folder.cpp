@@ -70,9 +70,12 @@ const Listing& Folder_Listing(const std::string& folder, const struct stat& st) 
 }  // namespace
 
 std::string Resolve_Data_File(std::string_view path) {
-  std::string normal = base::Normalize_Separators(path);
   // Within a command the read cache lists each folder once and trusts it.
-  if (base::Current_Read_Cache()) return base::Find_File(normal).value_or(normal);
+  if (base::Current_Read_Cache()) {
+    auto found = base::Find_File(path);
+    return found ? std::move(*found) : base::Normalize_Separators(path);
+  }
+  std::string normal = base::Normalize_Separators(path);
   struct stat st;
   if (normal.empty() || stat(normal.c_str(), &st) == 0) return normal;
   const auto slash = normal.rfind('/');

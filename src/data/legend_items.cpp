@@ -55,7 +55,7 @@ constexpr SampleKind kSampleKinds[] = {
     {"E", &context::HoleLegendItems::qye_found, &context::HoleLegendItems::qye_label, ",取样及编号"},
 };
 
-void Note_Sample(context::HoleLegendItems& items, const std::string& third_line) {
+void Note_Sample(context::HoleLegendItems& items, std::string_view third_line) {
   const auto fields = Split_Line(third_line);
   const std::string kind = base::To_Upper_Ascii(fields.field2);
   for (const auto& entry : kSampleKinds) {

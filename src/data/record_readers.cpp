@@ -72,6 +72,10 @@ struct ThreeLineRecords {
   std::string file;
   std::string text;
   std::vector<Entry> entries;
+  // Every entry's lines as views of text and its first line, made once text is whole: what a
+  // view that takes every record hands out as it is.
+  std::vector<ThreeLineRecord> records;
+  std::vector<int> record_lines;
   base::Findings depth_findings;  // the findings of the filled depth lines, record after record
   base::Findings tail_findings;   // too many records, or the partial record at the end
   int line_count = 0;
@@ -101,7 +105,16 @@ bool Take_Three_Line_Record(ThreeLineRecords& result, FindingLog& depth_log, Fin
   return true;
 }
 
-ThreeLineRecords Parse_Three_Line_Records(std::string_view bytes, const std::string& file) {
+void Make_Record_Views(ThreeLineRecords& result) {
+  result.records.reserve(result.entries.size());
+  result.record_lines.reserve(result.entries.size());
+  for (const auto& entry : result.entries) {
+    result.records.push_back({result.Line(entry, 0), result.Line(entry, 1), result.Line(entry, 2)});
+    result.record_lines.push_back(entry.first_line);
+  }
+}
+
+ThreeLineRecords Parse_Records(std::string_view bytes, const std::string& file) {
   ThreeLineRecords result;
   result.file = file;
   result.text.reserve(bytes.size());
@@ -126,6 +139,13 @@ ThreeLineRecords Parse_Three_Line_Records(std::string_view bytes, const std::str
   return result;
 }
 
+std::shared_ptr<const ThreeLineRecords> Parse_Three_Line_Records(std::string_view bytes,
+                                                                 const std::string& file) {
+  auto result = std::make_shared<ThreeLineRecords>(Parse_Records(bytes, file));
+  Make_Record_Views(*result);
+  return result;
+}
+
 // The intervals of a file's split lines, after the findings of the split.
 IntervalFile Take_Interval_File(const FieldLineFile& lines, const std::string& file,
                                 IntervalOptions options) {
@@ -138,16 +158,20 @@ IntervalFile Take_Interval_File(const FieldLineFile& lines, const std::string& f
 
 // The file as read with the options: a record with an empty depth is skipped with a finding
 // (skip_empty_depths) or taken with the findings of its other depth; one past the limit is left out.
-ThreeLineFile Take_Three_Line_View(const ThreeLineRecords& parse, ThreeLineOptions options) {
+// When every record is taken the view hands out the parse's own lists.
+ThreeLineFile Take_Three_Line_View(const std::shared_ptr<const ThreeLineRecords>& parse,
+                                   ThreeLineOptions options) {
   ThreeLineFile view;
-  view.line_count = parse.line_count;
-  view.partial_record = parse.partial_record;
-  view.records.reserve(parse.entries.size());
-  view.record_lines.reserve(parse.entries.size());
-  FindingLog log(view.findings, parse.file);
+  view.line_count = parse->line_count;
+  view.partial_record = parse->partial_record;
+  FindingLog log(view.findings, parse->file);
+  const auto taken = [&](const ThreeLineRecords::Entry& entry) {
+    return entry.in_range && !(options.skip_empty_depths && entry.empty_depth_line);
+  };
+  std::size_t taken_count = 0;
   std::size_t findings_begin = 0;
-  for (const auto& entry : parse.entries) {
-    const auto depth_findings = parse.depth_findings.begin();
+  for (const auto& entry : parse->entries) {
+    const auto depth_findings = parse->depth_findings.begin();
     const std::size_t begin = std::exchange(findings_begin, entry.findings_end);
     if (options.skip_empty_depths && entry.empty_depth_line) {
       log.Add(entry.empty_depth_line, base::Severity::Warning, kEmptyField,
@@ -156,12 +180,26 @@ ThreeLineFile Take_Three_Line_View(const ThreeLineRecords& parse, ThreeLineOptio
     }
     view.findings.insert(view.findings.end(), depth_findings + static_cast<std::ptrdiff_t>(begin),
                          depth_findings + static_cast<std::ptrdiff_t>(entry.findings_end));
-    if (!entry.in_range) continue;
-    view.records.push_back({std::string(parse.Line(entry, 0)), std::string(parse.Line(entry, 1)),
-                            std::string(parse.Line(entry, 2))});
-    view.record_lines.push_back(entry.first_line);
+    if (taken(entry)) ++taken_count;
   }
-  view.findings.insert(view.findings.end(), parse.tail_findings.begin(), parse.tail_findings.end());
+  view.findings.insert(view.findings.end(), parse->tail_findings.begin(), parse->tail_findings.end());
+  if (taken_count == parse->entries.size()) {
+    view.records = SharedList<ThreeLineRecord>::Viewed(parse, parse->records);
+    view.record_lines = SharedList<int>::Viewed(parse, parse->record_lines);
+    return view;
+  }
+  std::vector<ThreeLineRecord> records;
+  std::vector<int> record_lines;
+  records.reserve(taken_count);
+  record_lines.reserve(taken_count);
+  for (std::size_t i = 0; i < parse->entries.size(); ++i) {
+    if (!taken(parse->entries[i])) continue;
+    records.push_back(parse->records[i]);
+    record_lines.push_back(parse->record_lines[i]);
+  }
+  // A list of its own still views the parse's text: it keeps the parse alive.
+  view.records = SharedList<ThreeLineRecord>::Owned(std::move(records), parse);
+  view.record_lines = SharedList<int>::Owned(std::move(record_lines));
   return view;
 }
 
@@ -212,15 +250,15 @@ ThreeLineFile Parse_Three_Line_File(std::string_view bytes, const std::string& f
   return Take_Three_Line_View(Parse_Three_Line_Records(bytes, file), options);
 }
 
-// The view is taken from the kept parse on each read: taking it costs what copying a kept one would.
+// The view is taken from the kept parse on each read: its records are the parse's lines, not copies.
 std::optional<ThreeLineFile> Read_Three_Line_File(const std::string& path, ThreeLineOptions options) {
-  std::optional<ThreeLineRecords> scratch;
+  std::optional<std::shared_ptr<const ThreeLineRecords>> scratch;
   const auto& records = Parsed_Once(scratch, path, Parse_Three_Line_Records);
   if (!records) return std::nullopt;
   return Take_Three_Line_View(*records, options);
 }
 
-std::vector<ThreeLineRecord> Read_Three_Line_Records(const std::string& path) {
+SharedList<ThreeLineRecord> Read_Three_Line_Records(const std::string& path) {
   auto file = Read_Three_Line_File(path);
   if (!file) return {};
   return std::move(file->records);
@@ -266,7 +304,7 @@ IntervalFile Parse_Interval_File(std::string_view bytes, const std::string& file
 std::optional<IntervalFile> Read_Interval_File(const std::string& path, IntervalOptions options) {
   std::optional<IntervalFile> scratch;
   const auto& intervals = Kept_Or_Made(
-      scratch, [&] { return Parse_Key(path, Parse_Interval_File, options); },
+      scratch, path, [&] { return Parse_How(Parse_Interval_File, options); },
       [&]() -> std::optional<IntervalFile> {
         std::optional<FieldLineFile> lines_scratch;
         const auto& lines = Parsed_Once(lines_scratch, path, Parse_Field_Line_File);

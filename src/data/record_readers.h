@@ -2,8 +2,11 @@
 // The shared readers of the per-hole and sibling files, so the record rules live in one place.
 // Each rule is a parser of a file's bytes that returns the values and the findings (file named as
 // the caller gives it); the Read_ forms find the file ignoring letter case and read it first.
+#include <algorithm>
 #include <array>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -34,28 +37,31 @@ std::optional<std::string_view> View_Data_Bytes(const std::string& path, std::st
 // The kUnreadable finding of a file that Read_Data_Bytes refused, for the reason it gave.
 base::Finding Unreadable_Finding(const std::string& file, const std::string& why);
 
-// The key of a parse in the read cache: the file as named, the parser and its options (plain
-// structs of flags, compared by their bytes).
+// How a parse was made, for its key in the read cache: the parser and its options (plain structs
+// of flags, compared by their bytes).
 template <class Parse, class... Options>
-std::string Parse_Key(const std::string& path, Parse parse, const Options&... options) {
+auto Parse_How(Parse parse, const Options&... options) {
   static_assert((std::is_trivially_copyable_v<Options> && ...));
-  std::string key = path;
-  key += '\0';
-  key += typeid(Parse).name();
-  key.append(reinterpret_cast<const char*>(&parse), sizeof parse);
-  (key.append(reinterpret_cast<const char*>(&options), sizeof options), ...);
-  return key;
+  const std::type_info* type = &typeid(Parse);
+  std::array<char, sizeof type + sizeof parse + (sizeof(Options) + ... + 0)> how{};
+  char* at = std::copy_n(reinterpret_cast<const char*>(&type), sizeof type, how.data());
+  at = std::copy_n(reinterpret_cast<const char*>(&parse), sizeof parse, at);
+  ((at = std::copy_n(reinterpret_cast<const char*>(&options), sizeof options, at)), ...);
+  return how;
 }
 
-// The value kept under the key in the command's read cache, made and kept on the first call; made
-// into scratch when no cache is in force. The reference is valid until the cache is cleared.
-template <class Result, class Key, class Make>
-const std::optional<Result>& Kept_Or_Made(std::optional<Result>& scratch, Key key, Make make) {
+// The value kept for the file (as named) and how it was made in the command's read cache, made
+// and kept on the first call; made into scratch when no cache is in force. The reference is valid
+// until the cache is cleared.
+template <class Result, class How, class Make>
+const std::optional<Result>& Kept_Or_Made(std::optional<Result>& scratch, const std::string& path, How how,
+                                          Make make) {
   base::ReadCache* cache = base::Current_Read_Cache();
   if (!cache) return scratch = make();
-  const std::string name = key();
-  if (const auto* kept = cache->Find_Parsed<std::optional<Result>>(name)) return *kept;
-  return cache->Keep_Parsed<std::optional<Result>>(name, make());
+  const auto how_bytes = how();
+  const base::ParseKey key{path, std::string_view(how_bytes.data(), how_bytes.size())};
+  if (const auto* kept = cache->Find_Parsed<std::optional<Result>>(key)) return *kept;
+  return cache->Keep_Parsed<std::optional<Result>>(key, make());
 }
 
 template <class Parse, class... Options>
@@ -69,7 +75,7 @@ const std::optional<ParseResult<Parse, Options...>>& Parsed_Once(
     std::optional<ParseResult<Parse, Options...>>& scratch, const std::string& path, Parse parse,
     const Options&... options) {
   return Kept_Or_Made(
-      scratch, [&] { return Parse_Key(path, parse, options...); },
+      scratch, path, [&] { return Parse_How(parse, options...); },
       [&]() -> std::optional<ParseResult<Parse, Options...>> {
         std::string scratch_bytes;
         if (const auto bytes = View_Data_Bytes(path, scratch_bytes)) return parse(*bytes, path, options...);
@@ -119,13 +125,67 @@ FieldLineFile Parse_Field_Line_File(std::string_view bytes, const std::string& f
 // The lines only; nullopt when the file does not exist or cannot be read.
 std::optional<std::vector<FieldLine>> Read_Field_Lines(const std::string& path);
 
+// A line of a kept parse, as a view of its text; taken as a std::string where a caller needs one.
+struct LineText : std::string_view {
+  using std::string_view::string_view;
+  LineText(std::string_view text) : std::string_view(text) {}
+  operator std::string() const { return std::string(data(), size()); }
+  bool operator==(const LineText&) const = default;
+};
+
+// Items of a parse kept for the command, handed out without a copy: the list keeps what it views
+// alive, so it stays valid after the command's cache is cleared.
+template <class T>
+class SharedList {
+ public:
+  using value_type = T;
+  using const_iterator = const T*;
+  using iterator = const T*;
+  using const_reference = const T&;
+  using reference = const T&;
+  using size_type = std::size_t;
+
+  SharedList() = default;
+  // A view of items that owner holds.
+  static SharedList Viewed(std::shared_ptr<const void> owner, std::span<const T> items) {
+    SharedList list;
+    list.owner_ = std::move(owner);
+    list.items_ = items;
+    return list;
+  }
+  // Items of its own, which may view what keep holds.
+  static SharedList Owned(std::vector<T> items, std::shared_ptr<const void> keep = {}) {
+    struct Own {
+      std::shared_ptr<const void> keep;
+      std::vector<T> items;
+    };
+    auto own = std::make_shared<const Own>(Own{std::move(keep), std::move(items)});
+    SharedList list;
+    list.items_ = own->items;
+    list.owner_ = std::move(own);
+    return list;
+  }
+
+  const T* begin() const { return items_.data(); }
+  const T* end() const { return items_.data() + items_.size(); }
+  std::size_t size() const { return items_.size(); }
+  bool empty() const { return items_.empty(); }
+  const T& operator[](std::size_t i) const { return items_[i]; }
+  const T& front() const { return items_.front(); }
+  const T& back() const { return items_.back(); }
+
+ private:
+  std::shared_ptr<const void> owner_;
+  std::span<const T> items_;
+};
+
 // Records of three lines; the first two lines are depths. A trailing partial record is dropped;
 // with skip_empty_depths a record whose first or second line is empty is skipped; so is one whose
 // depth is past the extent limit. At most kMaxRecords records are read.
-using ThreeLineRecord = std::array<std::string, 3>;
+using ThreeLineRecord = std::array<LineText, 3>;
 struct ThreeLineFile {
-  std::vector<ThreeLineRecord> records;
-  std::vector<int> record_lines;  // the 1-based line of each record's first line
+  SharedList<ThreeLineRecord> records;
+  SharedList<int> record_lines;  // the 1-based line of each record's first line
   int line_count = 0;
   bool partial_record = false;  // the line count is not a multiple of three
   base::Findings findings;
@@ -135,10 +195,11 @@ struct ThreeLineOptions {
 };
 ThreeLineFile Parse_Three_Line_File(std::string_view bytes, const std::string& file,
                                     ThreeLineOptions options = {});
-// nullopt when the file does not exist or cannot be read.
+// nullopt when the file does not exist or cannot be read. Within a command the file is parsed
+// once for both option sets and the records handed out as views of that parse.
 std::optional<ThreeLineFile> Read_Three_Line_File(const std::string& path, ThreeLineOptions options = {});
 // Only the records; empty when the file does not exist.
-std::vector<ThreeLineRecord> Read_Three_Line_Records(const std::string& path);
+SharedList<ThreeLineRecord> Read_Three_Line_Records(const std::string& path);
 
 // Consecutive intervals (".-c", ".-g", ...): the first begins at depth 0, each line gives the
 // bottom of its interval and the bottom of one is the top of the next. The bottom is field 1 taken

@@ -27,7 +27,7 @@ std::optional<HoleLog> Read_Log(const context::Context& ctx, int hole, const cha
                                 data::IntervalOptions options, base::Findings& findings) {
   const auto path = data::Find_Hole_File(ctx, hole, extension);
   if (!path) return std::nullopt;
-  auto file = data::Read_Parsed_Into(findings, *path, data::Parse_Interval_File, options);
+  auto file = data::Note_Read(findings, *path, data::Read_Interval_File(*path, options));
   if (!file) return std::nullopt;
   HoleLog log{*path, {}};
   double above = 0;
@@ -44,8 +44,7 @@ std::optional<std::vector<LugeonTest>> Read_Lugeon(const context::Context& ctx, 
                                                    base::Findings& findings) {
   const auto path = data::Find_Hole_File(ctx, hole, ".-m");
   if (!path) return std::nullopt;
-  const auto file =
-      data::Read_Parsed_Into(findings, *path, data::Parse_Three_Line_File, data::ThreeLineOptions{});
+  const auto file = data::Note_Read(findings, *path, data::Read_Three_Line_File(*path));
   if (!file) return std::nullopt;
   std::vector<LugeonTest> tests;
   for (std::size_t k = 0; k < file->records.size(); ++k) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "base/file_lookup.h"
 #include "base/line_file.h"
@@ -31,6 +34,24 @@ TEST(ReadCache, WithinACommandAFileIsReadOnceAndTheNextCommandReadsItAgain) {
   EXPECT_EQ(Read_Data_File(file), "edited");  // outside a command nothing is kept
   const ReadCacheScope next(cache);
   EXPECT_EQ(Read_Data_File(file), "edited");
+}
+
+// Files are read straight into the cache's blocks: an empty one, one larger than a block (a block
+// of its own) and the small ones around it come back whole, and again on the second read.
+TEST(ReadCache, FilesOfEverySizeComeBackWhole) {
+  TempFolder folder;
+  const std::string sizes[] = {"", "7", std::string(std::size_t{1} << 20, 'x') + "end", "after"};
+  std::vector<std::string> files;
+  for (std::size_t i = 0; i < std::size(sizes); ++i)
+    files.push_back(folder.Write("f" + std::to_string(i), sizes[i]));
+  ReadCache cache;
+  const ReadCacheScope command(cache);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      std::string scratch;
+      EXPECT_EQ(View_Data_File(files[i], scratch), sizes[i]) << files[i] << " pass " << pass;
+    }
+  }
 }
 
 TEST(ReadCache, OurOwnWriteIsSeenByTheRestOfTheCommand) {

@@ -10,6 +10,7 @@ namespace vever::data {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 using testing::Line_Codes;
 using testing::LineCode;
 
@@ -141,7 +142,7 @@ TEST_F(RecordReadersTest, BothOptionSetsOfAThreeLineFileInEitherOrder) {
   const auto check = [&](const View& view) {
     const auto file = Read_Three_Line_File(path, view.options);
     ASSERT_TRUE(file);
-    EXPECT_EQ(file->record_lines, view.record_lines);
+    EXPECT_THAT(file->record_lines, ElementsAreArray(view.record_lines));
     EXPECT_EQ(file->records.size(), view.record_lines.size());
     EXPECT_EQ(Line_Codes(file->findings), view.findings);
     for (const auto& finding : file->findings) EXPECT_EQ(finding.file, path);
