@@ -30,8 +30,7 @@ struct SharedNames {
   SharedNames() { Add(""); }
 
   std::uint32_t Add(std::string_view text) {
-    auto [it, added] = ids.try_emplace(std::string(text), count);
-    if (!added) return it->second;
+    if (auto found = ids.find(std::string(text)); found != ids.end()) return found->second;
     const std::uint32_t id = count;
     if (id / kBlockSize >= kBlockCount) throw std::length_error("too many distinct names");
     Block* block = blocks[id / kBlockSize].load(std::memory_order_relaxed);
@@ -39,6 +38,8 @@ struct SharedNames {
       block = new Block{};
       blocks[id / kBlockSize].store(block, std::memory_order_release);
     }
+    // Stored last: a failure before leaves no number without its text.
+    auto it = ids.emplace(std::string(text), id).first;
     (*block)[id % kBlockSize] = &it->first;
     ++count;
     return id;
