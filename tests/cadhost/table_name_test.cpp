@@ -30,5 +30,25 @@ TEST(TableName, TheSameTextIsTheSameNameAndOtherTextIsNot) {
   EXPECT_EQ(from_thread, a);
 }
 
+// The texts are kept in blocks of a few thousand: names made on several threads at once, past a
+// block's end, each read back as its own text.
+TEST(TableName, ManyNamesMadeOnSeveralThreadsReadBackAsTheirText) {
+  constexpr int kThreads = 4, kEach = 3000;
+  std::vector<std::vector<TableName>> made(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&made, t] {
+      for (int i = 0; i < kEach; ++i) made[t].emplace_back("block " + std::to_string(i * kThreads + t));
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 0; t < kThreads; ++t) {
+    for (int i = 0; i < kEach; ++i) {
+      ASSERT_EQ(made[t][i].str(), "block " + std::to_string(i * kThreads + t));
+      ASSERT_EQ(made[t][i], TableName("block " + std::to_string(i * kThreads + t)));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vever::cadhost

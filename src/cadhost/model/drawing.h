@@ -11,6 +11,7 @@
 
 #include "cadhost/model/chunked_list.h"
 #include "cadhost/model/entity_handle.h"
+#include "cadhost/model/entity_text.h"
 #include "cadhost/model/shared_list.h"
 #include "cadhost/model/table_name.h"
 
@@ -44,7 +45,7 @@ enum class VAlign { Baseline = 0, Bottom = 1, Middle = 2, Top = 3 };
 
 struct Text {
   EntityProps props;
-  std::string text;       // UTF-8
+  EntityText text;        // UTF-8
   Point insertion;        // first alignment point
   Point alignment_point;  // second alignment point; used unless both alignments are 0
   double height = 2.5;
@@ -103,7 +104,7 @@ enum class PatternType { UserDefined = 0, Predefined = 1, Custom = 2 };
 
 struct Hatch {
   EntityProps props;
-  std::string pattern_name;
+  TableName pattern_name;  // a few patterns for the whole drawing
   PatternType pattern_type = PatternType::Custom;
   bool solid = false;
   bool associative = false;
@@ -116,7 +117,7 @@ struct Hatch {
 
 struct BlockRef {
   EntityProps props;
-  std::string block_name;
+  TableName block_name;
   Point insertion;
   double x_scale = 1, y_scale = 1, z_scale = 1;
   double rotation = 0;  // radians
@@ -168,6 +169,8 @@ using Entity = std::variant<Text, LwPolyline, Hatch, BlockRef, Line, Circle, Arc
                             PointEntity, UnknownEntity>;
 // Entities in drawing order; they stay where they are while the list grows.
 using EntityList = ChunkedList<Entity>;
+// The slot of every entity: the room of a drawing of hundreds of thousands of them.
+static_assert(sizeof(Entity) <= 128, "an entity slot grew past 128 bytes");
 
 EntityProps& Props_Of(Entity& entity);
 const EntityProps& Props_Of(const Entity& entity);

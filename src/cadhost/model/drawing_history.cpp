@@ -25,6 +25,7 @@ std::size_t Heap_Of(const TextStyle& s);
 std::size_t Heap_Of(const BlockDef& b);
 std::size_t Heap_Of(const std::string& s) { return s.capacity() > 15 ? s.capacity() + 1 : 0; }
 std::size_t Heap_Of(const TableName&) { return 0; }  // one shared copy for the whole process
+std::size_t Heap_Of(const EntityText& t) { return t.Heap_Bytes(); }
 template <typename T>
 std::size_t Heap_Of(const std::vector<T>& items) {
   std::size_t bytes = items.capacity() * sizeof(T);
