@@ -113,11 +113,9 @@ const CachedBytes& Read_Into_Cache(ReadCache& cache, const std::string& path) {
   char* room = cache.Room(*size + 1);
   const ssize_t filled = Read_Into(fd, room, *size + 1);
   std::optional<std::string_view> bytes;
-  if (filled < 0) {
-    why = std::string("读取失败：") + std::strerror(errno);
-  } else if (static_cast<std::size_t>(filled) <= *size) {
+  if (filled >= 0 && static_cast<std::size_t>(filled) <= *size) {
     bytes = std::string_view(room, static_cast<std::size_t>(filled));
-  } else if (lseek(fd, 0, SEEK_SET) == 0) {
+  } else if (filled > 0 && lseek(fd, 0, SEEK_SET) == 0) {
     if (const auto grown = Read_Bounded(fd, *size, &why)) bytes = cache.Store(*grown);
   } else {
     why = std::string("读取失败：") + std::strerror(errno);

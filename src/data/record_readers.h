@@ -4,6 +4,7 @@
 // the caller gives it); the Read_ forms find the file ignoring letter case and read it first.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -42,7 +43,7 @@ base::Finding Unreadable_Finding(const std::string& file, const std::string& why
 template <class Parse, class... Options>
 auto Parse_How(Parse parse, const Options&... options) {
   static_assert((std::is_trivially_copyable_v<Options> && ...));
-  const std::type_info* type = &typeid(Parse);
+  const auto type = reinterpret_cast<std::uintptr_t>(&typeid(Parse));
   std::array<char, sizeof type + sizeof parse + (sizeof(Options) + ... + 0)> how{};
   char* at = std::copy_n(reinterpret_cast<const char*>(&type), sizeof type, how.data());
   at = std::copy_n(reinterpret_cast<const char*>(&parse), sizeof parse, at);
@@ -147,9 +148,9 @@ class SharedList {
 
   SharedList() = default;
   // A view of items that owner holds.
-  static SharedList Viewed(std::shared_ptr<const void> owner, std::span<const T> items) {
+  static SharedList Viewed(const std::shared_ptr<const void>& owner, std::span<const T> items) {
     SharedList list;
-    list.owner_ = std::move(owner);
+    list.owner_ = owner;
     list.items_ = items;
     return list;
   }

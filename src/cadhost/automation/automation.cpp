@@ -283,7 +283,7 @@ BlockRefObject ModelSpaceObject::InsertBlock(Point insertion, const std::string&
   std::string block_name = doc.Import_Block(path);
   std::string handle;
   BlockRef& entity = doc.New_Entity<BlockRef>(paper_, handle);
-  entity.block_name = std::move(block_name);
+  entity.block_name = block_name;
   entity.insertion = insertion;
   entity.x_scale = x_scale;
   entity.y_scale = y_scale;

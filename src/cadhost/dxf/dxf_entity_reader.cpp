@@ -82,21 +82,21 @@ std::optional<Entity> EntityReader::Entity_Of_Record(bool& paper) {
   EntityProps props = Props_Of_Record(paper);
   std::optional<Entity> entity;
   if (type == "TEXT") {
-    entity = Read_Text(std::move(props));
+    entity = Read_Text(props);
   } else if (type == "MTEXT") {
-    entity = Read_Mtext(std::move(props));
+    entity = Read_Mtext(props);
   } else if (type == "LWPOLYLINE") {
-    entity = Read_Lw_Polyline(std::move(props));
+    entity = Read_Lw_Polyline(props);
   } else if (type == "POLYLINE") {
-    return Read_Polyline(std::move(props));  // has moved past SEQEND
+    return Read_Polyline(props);  // has moved past SEQEND
   } else if (type == "HATCH") {
-    entity = Read_Dxf_Hatch(in_, std::move(props));
+    entity = Read_Dxf_Hatch(in_, props);
   } else if (type == "INSERT") {
     bool attributes = false;
     for (auto& tag : record_.tags) {
       if (tag.code == 66) attributes = Int_Of(tag) == 1;
     }
-    entity = Read_Insert(std::move(props));
+    entity = Read_Insert(props);
     in_.Advance();
     if (attributes) {
       in_.Issue(record_.head.line, "attributes of a block reference are not kept");
@@ -104,19 +104,19 @@ std::optional<Entity> EntityReader::Entity_Of_Record(bool& paper) {
     }
     return entity;
   } else if (type == "LINE") {
-    entity = Read_Line(std::move(props));
+    entity = Read_Line(props);
   } else if (type == "CIRCLE") {
-    entity = Read_Circle(std::move(props));
+    entity = Read_Circle(props);
   } else if (type == "ARC") {
-    entity = Read_Arc(std::move(props));
+    entity = Read_Arc(props);
   } else if (type == "SOLID") {
-    entity = Read_Solid(std::move(props));
+    entity = Read_Solid(props);
   } else if (type == "POINT") {
-    entity = Read_Point(std::move(props));
+    entity = Read_Point(props);
   } else if (type == "VERTEX" || type == "SEQEND" || type == "ATTRIB") {
     in_.Issue(record_.head.line, type + " without its polyline or block reference is ignored");
   } else {
-    entity = UnknownEntity{std::move(props), type};
+    entity = UnknownEntity{props, type};
   }
   in_.Advance();
   return entity;
@@ -133,7 +133,7 @@ void EntityReader::Skip_Sequence() {
 
 Text EntityReader::Read_Text(EntityProps props) {
   Text text;
-  text.props = std::move(props);
+  text.props = props;
   for (auto& tag : record_.tags) {
     switch (tag.code) {
       case 1:
@@ -185,7 +185,7 @@ Text EntityReader::Read_Text(EntityProps props) {
 
 Text EntityReader::Read_Mtext(EntityProps props) {
   Text text;
-  text.props = std::move(props);
+  text.props = props;
   std::string raw;
   std::string last;
   Point direction{1, 0};
@@ -243,7 +243,7 @@ Text EntityReader::Read_Mtext(EntityProps props) {
 
 LwPolyline EntityReader::Read_Lw_Polyline(EntityProps props) {
   LwPolyline pline;
-  pline.props = std::move(props);
+  pline.props = props;
   std::optional<double> constant_width;
   std::size_t declared = 0;
   const DxfTag* count_tag = nullptr;
@@ -294,7 +294,7 @@ LwPolyline EntityReader::Read_Lw_Polyline(EntityProps props) {
 // POLYLINE with its VERTEX records up to SEQEND; moves past them. Only 2D polylines are modelled.
 Entity EntityReader::Read_Polyline(EntityProps props) {
   Polyline2d pline;
-  pline.props = std::move(props);
+  pline.props = props;
   long long flags = 0;
   double start_width = 0, end_width = 0;
   for (auto& tag : record_.tags) {
@@ -347,7 +347,7 @@ Entity EntityReader::Read_Polyline(EntityProps props) {
 
 BlockRef EntityReader::Read_Insert(EntityProps props) {
   BlockRef ref;
-  ref.props = std::move(props);
+  ref.props = props;
   for (auto& tag : record_.tags) {
     switch (tag.code) {
       case 2:
@@ -380,7 +380,7 @@ BlockRef EntityReader::Read_Insert(EntityProps props) {
 
 Line EntityReader::Read_Line(EntityProps props) {
   Line line;
-  line.props = std::move(props);
+  line.props = props;
   for (auto& tag : record_.tags) {
     switch (tag.code) {
       case 10:
@@ -404,7 +404,7 @@ Line EntityReader::Read_Line(EntityProps props) {
 
 Circle EntityReader::Read_Circle(EntityProps props) {
   Circle circle;
-  circle.props = std::move(props);
+  circle.props = props;
   for (auto& tag : record_.tags) {
     if (tag.code == 10) circle.center.x = Real_Of(tag);
     if (tag.code == 20) circle.center.y = Real_Of(tag);
@@ -415,7 +415,7 @@ Circle EntityReader::Read_Circle(EntityProps props) {
 
 Arc EntityReader::Read_Arc(EntityProps props) {
   Arc arc;
-  arc.props = std::move(props);
+  arc.props = props;
   for (auto& tag : record_.tags) {
     switch (tag.code) {
       case 10:
@@ -442,7 +442,7 @@ Arc EntityReader::Read_Arc(EntityProps props) {
 
 Solid EntityReader::Read_Solid(EntityProps props) {
   Solid solid;
-  solid.props = std::move(props);
+  solid.props = props;
   for (auto& tag : record_.tags) {
     if (tag.code >= 10 && tag.code <= 13) solid.corners[tag.code - 10].x = Real_Of(tag);
     if (tag.code >= 20 && tag.code <= 23) solid.corners[tag.code - 20].y = Real_Of(tag);
@@ -452,7 +452,7 @@ Solid EntityReader::Read_Solid(EntityProps props) {
 
 PointEntity EntityReader::Read_Point(EntityProps props) {
   PointEntity point;
-  point.props = std::move(props);
+  point.props = props;
   for (auto& tag : record_.tags) {
     if (tag.code == 10) point.location.x = Real_Of(tag);
     if (tag.code == 20) point.location.y = Real_Of(tag);

@@ -117,7 +117,7 @@ class HatchReader {
 
 Hatch HatchReader::Read(EntityProps props) {
   Hatch hatch;
-  hatch.props = std::move(props);
+  hatch.props = props;
   TagCursor cursor(in_.Record());
   while (!cursor.At_End() && !cursor.Peek(91)) {
     const DxfTag& tag = cursor.Take_Any();
@@ -264,8 +264,6 @@ void HatchReader::Read_Edges(TagCursor& cursor, EdgeLoopBuilder& builder) {
 
 }  // namespace
 
-Hatch Read_Dxf_Hatch(DxfRecordStream& in, EntityProps props) {
-  return HatchReader(in).Read(std::move(props));
-}
+Hatch Read_Dxf_Hatch(DxfRecordStream& in, EntityProps props) { return HatchReader(in).Read(props); }
 
 }  // namespace vever::cadhost

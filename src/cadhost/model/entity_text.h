@@ -19,9 +19,11 @@ class EntityText {
   EntityText(EntityText&& other) noexcept : copy_(other.copy_) { other.copy_ = nullptr; }
   ~EntityText() { Release(copy_); }
   EntityText& operator=(const EntityText& other) {
-    Hold(other.copy_);
-    Release(copy_);
-    copy_ = other.copy_;
+    if (this != &other) {
+      Hold(other.copy_);
+      Release(copy_);
+      copy_ = other.copy_;
+    }
     return *this;
   }
   EntityText& operator=(EntityText&& other) noexcept {
