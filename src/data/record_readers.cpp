@@ -184,8 +184,8 @@ ThreeLineFile Take_Three_Line_View(const std::shared_ptr<const ThreeLineRecords>
   }
   view.findings.insert(view.findings.end(), parse->tail_findings.begin(), parse->tail_findings.end());
   if (taken_count == parse->entries.size()) {
-    view.records = SharedList<ThreeLineRecord>::Viewed(parse, parse->records);
-    view.record_lines = SharedList<int>::Viewed(parse, parse->record_lines);
+    view.records = KeptList<ThreeLineRecord>::Viewed(parse, parse->records);
+    view.record_lines = KeptList<int>::Viewed(parse, parse->record_lines);
     return view;
   }
   std::vector<ThreeLineRecord> records;
@@ -198,8 +198,8 @@ ThreeLineFile Take_Three_Line_View(const std::shared_ptr<const ThreeLineRecords>
     record_lines.push_back(parse->record_lines[i]);
   }
   // A list of its own still views the parse's text: it keeps the parse alive.
-  view.records = SharedList<ThreeLineRecord>::Owned(std::move(records), parse);
-  view.record_lines = SharedList<int>::Owned(std::move(record_lines));
+  view.records = KeptList<ThreeLineRecord>::Owned(std::move(records), parse);
+  view.record_lines = KeptList<int>::Owned(std::move(record_lines));
   return view;
 }
 
@@ -258,7 +258,7 @@ std::optional<ThreeLineFile> Read_Three_Line_File(const std::string& path, Three
   return Take_Three_Line_View(*records, options);
 }
 
-SharedList<ThreeLineRecord> Read_Three_Line_Records(const std::string& path) {
+KeptList<ThreeLineRecord> Read_Three_Line_Records(const std::string& path) {
   auto file = Read_Three_Line_File(path);
   if (!file) return {};
   return std::move(file->records);

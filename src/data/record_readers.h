@@ -137,7 +137,7 @@ struct LineText : std::string_view {
 // Items of a parse kept for the command, handed out without a copy: the list keeps what it views
 // alive, so it stays valid after the command's cache is cleared.
 template <class T>
-class SharedList {
+class KeptList {
  public:
   using value_type = T;
   using const_iterator = const T*;
@@ -146,22 +146,22 @@ class SharedList {
   using reference = const T&;
   using size_type = std::size_t;
 
-  SharedList() = default;
+  KeptList() = default;
   // A view of items that owner holds.
-  static SharedList Viewed(const std::shared_ptr<const void>& owner, std::span<const T> items) {
-    SharedList list;
+  static KeptList Viewed(const std::shared_ptr<const void>& owner, std::span<const T> items) {
+    KeptList list;
     list.owner_ = owner;
     list.items_ = items;
     return list;
   }
   // Items of its own, which may view what keep holds.
-  static SharedList Owned(std::vector<T> items, std::shared_ptr<const void> keep = {}) {
+  static KeptList Owned(std::vector<T> items, std::shared_ptr<const void> keep = {}) {
     struct Own {
       std::shared_ptr<const void> keep;
       std::vector<T> items;
     };
     auto own = std::make_shared<const Own>(Own{std::move(keep), std::move(items)});
-    SharedList list;
+    KeptList list;
     list.items_ = own->items;
     list.owner_ = std::move(own);
     return list;
@@ -185,8 +185,8 @@ class SharedList {
 // depth is past the extent limit. At most kMaxRecords records are read.
 using ThreeLineRecord = std::array<LineText, 3>;
 struct ThreeLineFile {
-  SharedList<ThreeLineRecord> records;
-  SharedList<int> record_lines;  // the 1-based line of each record's first line
+  KeptList<ThreeLineRecord> records;
+  KeptList<int> record_lines;  // the 1-based line of each record's first line
   int line_count = 0;
   bool partial_record = false;  // the line count is not a multiple of three
   base::Findings findings;
@@ -200,7 +200,7 @@ ThreeLineFile Parse_Three_Line_File(std::string_view bytes, const std::string& f
 // once for both option sets and the records handed out as views of that parse.
 std::optional<ThreeLineFile> Read_Three_Line_File(const std::string& path, ThreeLineOptions options = {});
 // Only the records; empty when the file does not exist.
-SharedList<ThreeLineRecord> Read_Three_Line_Records(const std::string& path);
+KeptList<ThreeLineRecord> Read_Three_Line_Records(const std::string& path);
 
 // Consecutive intervals (".-c", ".-g", ...): the first begins at depth 0, each line gives the
 // bottom of its interval and the bottom of one is the top of the next. The bottom is field 1 taken
