@@ -19,6 +19,7 @@
 #include "context/context.h"
 #include "context/main_window_state.h"
 #include "draw/profile_session.h"
+#include "scratch_folder.h"
 
 namespace vever::fuzzing {
 
@@ -29,25 +30,6 @@ inline void Check_At(bool condition, const char* text, const char* file, int lin
   std::abort();
 }
 #define FUZZ_CHECK(condition) ::vever::fuzzing::Check_At((condition), #condition, __FILE__, __LINE__)
-
-// A folder of its own under /dev/shm (else the temporary folder), so that a write per input does
-// not reach the disk and parallel jobs do not meet; gone when the process exits normally.
-inline const std::filesystem::path& Scratch_Folder() {
-  static const std::filesystem::path folder = [] {
-    const std::filesystem::path base =
-        std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-    std::string name = (base / "vever-fuzz-XXXXXX").string();
-    FUZZ_CHECK(mkdtemp(name.data()) != nullptr);
-    return std::filesystem::path(name);
-  }();
-  // Removed when the run ends normally; a crashed run leaves it for a look.
-  static const bool cleanup = std::atexit([] {
-                                std::error_code ignored;
-                                std::filesystem::remove_all(Scratch_Folder(), ignored);
-                              }) == 0;
-  (void)cleanup;
-  return folder;
-}
 
 inline void Write_File(const std::filesystem::path& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -1,6 +1,4 @@
 // The settings reader on any file: reading never fails, and a write keeps every key it could read.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -8,18 +6,12 @@
 #include <string>
 
 #include "base/settings_store.h"
+#include "scratch_folder.h"
 
 namespace {
 
 const std::string& Store_Path() {
-  static const std::string path = [] {
-    // In memory when possible: every write is flushed to disk otherwise.
-    const std::filesystem::path base =
-        std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-    std::string folder = (base / "vever-fuzz-XXXXXX").string();
-    if (!mkdtemp(folder.data())) std::abort();
-    return folder + "/tbrxpath.ini";
-  }();
+  static const std::string path = (vever::fuzzing::Scratch_Folder() / "tbrxpath.ini").string();
   return path;
 }
 
