@@ -30,6 +30,7 @@ inline constexpr const char* kWeatheringOrder = "weathering-order";
 inline constexpr const char* kNoPattern = "no-pattern";
 inline constexpr const char* kUnknownCode = "unknown-code";
 inline constexpr const char* kStrayFile = "stray-file";
+inline constexpr const char* kLongProfile = "long-profile";
 
 // A data file as read: its path on disk, its name in the findings and its bytes.
 struct DataFile {

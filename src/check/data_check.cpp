@@ -62,6 +62,7 @@ Report Check_Data_Set(const CheckOptions& options) {
   const ProfileFrame frame = Check_Profile(run, pm_base);
   if (frame.found) {
     const auto holes = Check_Hole_List(run, pm_base, frame);
+    Check_Profile_Extent(run, frame, holes);
     for (const auto& hole : holes) Check_Hole(run, zk_dir, hole, frame);
     if (!zk_dir.empty()) Check_Borehole_Folder(run, zk_dir, holes, fs::path(pm_base).filename().string());
   }

@@ -1,5 +1,6 @@
 #include "check/profile_checks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <unordered_map>
@@ -27,6 +28,11 @@ constexpr int kTopSlot = 8;
 constexpr int kBottomSlot = 9;
 constexpr int kLengthSlot = 11;
 
+// A profile this many times longer than the furthest hole or terrain point is taken as a typing
+// mistake; so is one longer than this on paper (a long tunnel profile is a few metres of sheet).
+constexpr double kLengthOverData = 5;
+constexpr double kLongestPaper = 20'000;  // mm
+
 std::string Text(double value) { return base::Format_General(value); }
 
 std::string Slot(const std::vector<std::string>& lines, int slot) {
@@ -51,7 +57,7 @@ std::optional<double> Positive(CheckRun& run, const std::string& name, int slot,
 
 void Check_Pm_Values(CheckRun& run, const std::string& name, const std::vector<std::string>& lines,
                      ProfileFrame& frame) {
-  Positive(run, name, kHScaleSlot, "水平比例", Slot(lines, kHScaleSlot));
+  frame.horizontal_scale = Positive(run, name, kHScaleSlot, "水平比例", Slot(lines, kHScaleSlot));
   Positive(run, name, kVScaleSlot, "垂直比例", Slot(lines, kVScaleSlot));
   frame.length =
       Positive(run, name, kLengthSlot, "剖面长度", data::Split_Line(Slot(lines, kLengthSlot)).field1);
@@ -156,6 +162,7 @@ ProfileFrame Check_Profile(CheckRun& run, const std::string& pm_base) {
     return frame;
   }
   frame.found = true;
+  frame.pm_name = file->name;
   const auto pm = data::Parse_Pm_File(file->bytes, file->name);
   run.Take(pm.findings);
   Check_Pm_Values(run, file->name, pm.lines, frame);
@@ -215,6 +222,29 @@ std::vector<ListedHole> Check_Hole_List(CheckRun& run, const std::string& pm_bas
     holes.push_back(std::move(hole));
   }
   return holes;
+}
+
+void Check_Profile_Extent(CheckRun& run, const ProfileFrame& frame, const std::vector<ListedHole>& holes) {
+  if (!frame.length) return;
+  const double length = *frame.length;
+  double furthest = 0;
+  for (const auto& point : frame.terrain)
+    if (std::isfinite(point.distance)) furthest = std::max(furthest, point.distance);
+  for (const auto& hole : holes)
+    if (std::isfinite(hole.distance)) furthest = std::max(furthest, hole.distance);
+  if (furthest > 0 && length > kLengthOverData * furthest) {
+    run.Add(frame.pm_name, kLengthSlot + 1, Severity::Warning, kLongProfile,
+            "剖面长度 " + Text(length) + " m 远超钻孔和地形线所及的 " + Text(furthest) +
+                " m，图会拉得很长：长度是否多打了一位？");
+  }
+  if (frame.horizontal_scale) {
+    const double paper = length * 1000 / *frame.horizontal_scale;
+    if (paper > kLongestPaper) {
+      run.Add(frame.pm_name, kHScaleSlot + 1, Severity::Warning, kLongProfile,
+              "按水平比例 1:" + Text(*frame.horizontal_scale) + "，" + Text(length) + " m 长的剖面在图上长 " +
+                  Text(std::round(paper / 1000)) + " m：比例是否有误？");
+    }
+  }
 }
 
 }  // namespace vever::check

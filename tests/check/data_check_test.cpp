@@ -182,6 +182,18 @@ const FaultCase kFaults[] = {
        s.Write("zk/ZK2.-c", {"4,qb01", "50,qb02"});
      },
      "zk/ZK2.ZK", 2, Severity::Warning, "below-profile"},
+    {"ProfileLengthMistyped",
+     [](Set s) {
+       s.Write("profile/pm.PM", {"剖面", "图名", "", "", "", "", "1000", "500", "120", "60", "0,0",
+                                 "1000,0,1", "", "20", "", ""});
+     },
+     "profile/pm.PM", 12, Severity::Warning, "long-profile"},
+    {"HorizontalScaleMistyped",
+     [](Set s) {
+       s.Write("profile/pm.PM",
+               {"剖面", "图名", "", "", "", "", "2", "500", "120", "60", "0,0", "100,0,1", "", "20", "", ""});
+     },
+     "profile/pm.PM", 7, Severity::Warning, "long-profile"},
     {"PointOutsideProfile",
      [](Set s) {
        s.Write("profile/pm.-f2", {"0,90", "50,130", "100,90"});
