@@ -54,11 +54,19 @@ bool Write_All(int fd, const char* data, std::size_t size) {
   return true;
 }
 
+// Written data of a temporary is sent to the disk in steps of this size as the file grows, so that
+// the fsync before the rename waits for the last step only, not for the whole file.
+constexpr off_t kWritebackStep = 8 << 20;
+
 // A buffered stream onto a descriptor that keeps the first failure and drops what follows it.
 class FdBuf : public std::streambuf {
  public:
   FdBuf() { setp(buffer_, buffer_ + sizeof buffer_); }
-  void Attach(int fd) { fd_ = fd; }
+  // early_writeback for a regular file that will be synced: its pages are sent as it grows.
+  void Attach(int fd, bool early_writeback) {
+    fd_ = fd;
+    early_writeback_ = early_writeback;
+  }
   void Fail(int err) {
     if (error_ == 0) error_ = err;
   }
@@ -66,7 +74,7 @@ class FdBuf : public std::streambuf {
   bool Flush() {
     const std::size_t pending = static_cast<std::size_t>(pptr() - pbase());
     setp(buffer_, buffer_ + sizeof buffer_);
-    if (error_ == 0 && pending > 0 && !Write_All(fd_, buffer_, pending)) Fail(errno);
+    if (error_ == 0 && pending > 0) Put(buffer_, pending);
     return error_ == 0;
   }
 
@@ -88,17 +96,30 @@ class FdBuf : public std::streambuf {
     }
     // Large blocks go straight to the descriptor.
     if (!Flush()) return 0;
-    if (!Write_All(fd_, data, static_cast<std::size_t>(size))) {
-      Fail(errno);
-      return 0;
-    }
-    return size;
+    return Put(data, static_cast<std::size_t>(size)) ? size : 0;
   }
   int sync() override { return Flush() ? 0 : -1; }
 
  private:
+  bool Put(const char* data, std::size_t size) {
+    if (!Write_All(fd_, data, size)) {
+      Fail(errno);
+      return false;
+    }
+    written_ += static_cast<off_t>(size);
+    if (early_writeback_ && written_ - sent_ >= kWritebackStep) {
+      // Only a start: the write-out goes on beside the writer; errors surface at the fsync.
+      ::sync_file_range(fd_, sent_, written_ - sent_, SYNC_FILE_RANGE_WRITE);
+      sent_ = written_;
+    }
+    return true;
+  }
+
   int fd_ = -1;
   int error_ = 0;
+  bool early_writeback_ = false;
+  off_t written_ = 0;  // bytes written to the descriptor
+  off_t sent_ = 0;     // of which the write-out has been started
   char buffer_[65536];
 };
 
@@ -212,7 +233,7 @@ Status AtomicFile::Impl::Open(FileRole role) {
     }
   }
   if (fd < 0 && buf.Error() == 0) Fail(nullptr, errno);
-  buf.Attach(fd);
+  buf.Attach(fd, !temp.empty());
   if (buf.Error() != 0) {
     Discard();
     Status failed = Status::Failure("cannot write " + path + ": ");
@@ -255,7 +276,7 @@ std::string AtomicFile::Hand_Over() {
     d.buf.Flush();
     if (::close(d.fd) != 0) d.Fail("close failed", errno);
     d.fd = -1;
-    d.buf.Attach(-1);  // writes after this are a mistake, and fail
+    d.buf.Attach(-1, false);  // writes after this are a mistake, and fail
     d.handed_over = true;
   }
   return d.temp.empty() ? d.target : d.temp;
