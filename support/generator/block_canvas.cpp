@@ -25,7 +25,11 @@ cadhost::PolylineObject Add_Round_Polyline(cadhost::ModelSpaceObject& space, Poi
   circle.Closed(true);
   const double quarter_bulge = std::tan(std::numbers::pi / 8);
   cadhost::VertexList& vertices = circle.Get().vertices;
-  for (std::size_t i = 0; i < vertices.size(); ++i) vertices.Set(i, {vertices[i].p, 0, 0, quarter_bulge});
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    cadhost::Vertex vertex = vertices[i];
+    vertex.bulge = quarter_bulge;
+    vertices.Set(i, vertex);
+  }
   return circle;
 }
 

@@ -289,7 +289,8 @@ LwPolyline EntityReader::Read_Lw_Polyline(EntityProps props) {
   if (constant_width) {
     for (std::size_t i = 0; i < pline.vertices.size(); ++i) {
       Vertex v = pline.vertices[i];
-      if (v.start_width == 0 && v.end_width == 0) v.start_width = v.end_width = *constant_width;
+      if (v.start_width != 0 || v.end_width != 0) continue;
+      v.start_width = v.end_width = *constant_width;
       pline.vertices.Set(i, v);
     }
   }
