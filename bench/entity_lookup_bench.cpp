@@ -53,10 +53,9 @@ void Bm_Set_Width_At_Position(benchmark::State& state) {
   std::size_t n = 0;
   for (auto _ : state) {
     const std::size_t i = f.order[n++ % f.order.size()];
-    auto& vertex = std::get<LwPolyline>(space[i]).vertices[0];
-    vertex.start_width = 1;
-    vertex.end_width = 1;
-    benchmark::DoNotOptimize(vertex);
+    auto& vertices = std::get<LwPolyline>(space[i]).vertices;
+    vertices.Set(0, {vertices[0].p, 1, 1});
+    benchmark::DoNotOptimize(vertices);
   }
 }
 

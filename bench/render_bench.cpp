@@ -46,7 +46,7 @@ void Add_Cell(Drawing& d, double x, double y, int i) {
       p.props.color = 256;
       p.props.layer = i % 8 == 1 ? "TERRAIN" : "0";
       for (int k = 0; k < 6; ++k) p.vertices.push_back({{x + k * 3, y + 5 + std::sin(i + k) * 4}, 0, 0, 0});
-      if (i % 12 == 1) p.vertices[0].start_width = p.vertices[0].end_width = 1;
+      if (i % 12 == 1) p.vertices.Set(0, {p.vertices[0].p, 1, 1});
       d.model_space.push_back(p);
       break;
     }

@@ -25,6 +25,7 @@ constexpr double kSame = 0.01;
 
 using cadhost::Point;
 using cadhost::Vertex;
+using cadhost::VertexList;
 
 struct Extent {
   double x_min, x_max, y_min, y_max;
@@ -50,7 +51,7 @@ bool Belongs_To_Column(const cadhost::LwPolyline& line, const ColumnBand& column
   if (e.x_min < column.axis - kStripReach || e.x_max > column.axis + kStripReach) return false;
   if (e.y_min < b.bottom - kSame || e.y_max > b.top + kSame) return false;
   const bool full_height = e.y_min < b.bottom + kSame && e.y_max > b.top - kSame;
-  const Vertex& a = line.vertices[0];
+  const Vertex a = line.vertices[0];
   const bool band = line.vertices.size() == 2 && std::abs(a.p.x - line.vertices[1].p.x) < kSame &&
                     (a.start_width > 0 || a.end_width > 0);
   return full_height || band;
@@ -188,13 +189,12 @@ Vertex At(const Vertex& a, const Vertex& b, double t) {
 }
 
 // The parts of an open polyline outside the boxes, each keeping its vertices' widths.
-std::vector<std::vector<Vertex>> Split_Outside(const std::vector<Vertex>& vertices,
-                                               const std::vector<Box>& boxes) {
+std::vector<std::vector<Vertex>> Split_Outside(const VertexList& vertices, const std::vector<Box>& boxes) {
   std::vector<std::vector<Vertex>> pieces;
   bool open = false;
   for (std::size_t i = 0; i + 1 < vertices.size(); ++i) {
-    const Vertex& a = vertices[i];
-    const Vertex& b = vertices[i + 1];
+    const Vertex a = vertices[i];
+    const Vertex b = vertices[i + 1];
     const auto ranges = Outside_Ranges(a.p, b.p, boxes);
     if (ranges.empty()) open = false;
     for (const auto& [t0, t1] : ranges) {
@@ -307,10 +307,10 @@ void Break_Profile_Lines(const context::Context& ctx, cadhost::Document& doc, co
       for (std::size_t k = 1; k < pieces.size(); ++k) {
         cadhost::LwPolyline piece = *line;
         piece.props.handle.clear();
-        piece.vertices = std::move(pieces[k]);
+        piece.vertices = pieces[k];
         added.push_back(std::move(piece));
       }
-      line->vertices = std::move(pieces[0]);
+      line->vertices = pieces[0];
     }
     if (kept != i) space[kept] = std::move(space[i]);
     ++kept;

@@ -40,7 +40,7 @@ QString Points_Text(const cadhost::Entity& entity) {
 
 std::vector<cadhost::Point> Points_Of(const cadhost::Entity& entity) {
   using namespace cadhost;
-  auto vertices = [](const std::vector<Vertex>& list) {
+  auto vertices = [](const VertexList& list) {
     std::vector<Point> points;
     points.reserve(list.size());
     for (const Vertex& v : list) points.push_back(v.p);

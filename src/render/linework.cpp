@@ -175,15 +175,15 @@ class Builder {
 
 }  // namespace
 
-std::vector<PathSegment> Polyline_Segments(const std::vector<cadhost::Vertex>& vertices, bool closed,
+std::vector<PathSegment> Polyline_Segments(const cadhost::VertexList& vertices, bool closed,
                                            double tolerance) {
   std::vector<PathSegment> segments;
   const size_t n = vertices.size();
   const size_t count = closed ? n : (n > 0 ? n - 1 : 0);
   segments.reserve(count);
   for (size_t i = 0; i < count; ++i) {
-    const cadhost::Vertex& v = vertices[i];
-    const cadhost::Vertex& next = vertices[(i + 1) % n];
+    const cadhost::Vertex v = vertices[i];
+    const cadhost::Vertex next = vertices[(i + 1) % n];
     PathSegment segment;
     segment.start_width = std::isfinite(v.start_width) ? std::fabs(v.start_width) : 0;
     segment.end_width = std::isfinite(v.end_width) ? std::fabs(v.end_width) : 0;

@@ -18,7 +18,7 @@ struct PathSegment {
   bool straight = true;
 };
 
-std::vector<PathSegment> Polyline_Segments(const std::vector<cadhost::Vertex>& vertices, bool closed,
+std::vector<PathSegment> Polyline_Segments(const cadhost::VertexList& vertices, bool closed,
                                            double tolerance);
 // A path without widths (line, circle, arc) as one segment.
 std::vector<PathSegment> Thin_Path(std::vector<QPointF> points);

@@ -16,10 +16,10 @@ double To_Srgb(double linear) {
   return std::clamp(value, 0.0, 1.0);
 }
 
-bool Has_Band_Width(const std::vector<cadhost::Vertex>& vertices, bool closed) {
+bool Has_Band_Width(const cadhost::VertexList& vertices, bool closed) {
   const std::size_t segments = closed ? vertices.size() : vertices.size() - 1;
   for (std::size_t i = 0; i < segments; ++i) {
-    const cadhost::Vertex& v = vertices[i];
+    const cadhost::Vertex v = vertices[i];
     if (v.start_width != v.end_width || v.start_width < 2) return false;
   }
   return true;

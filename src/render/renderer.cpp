@@ -160,8 +160,8 @@ class Renderer {
     Paint_Linework(work, look, level);
   }
 
-  void Draw_Vertices(const std::vector<Vertex>& vertices, bool closed, const EntityProps& props,
-                     const Look& look, const Level& level) {
+  void Draw_Vertices(const VertexList& vertices, bool closed, const EntityProps& props, const Look& look,
+                     const Level& level) {
     if (vertices.size() < 2) return;
     bool simple = Dashes_Of(look, props.linetype_scale).empty();
     for (const Vertex& v : vertices)

@@ -96,7 +96,11 @@ void Move_Model_Entities(cadhost::Drawing& drawing, std::size_t first, double dx
             Shift(e.alignment_point, dx, dy);
           } else if constexpr (std::is_same_v<T, cadhost::LwPolyline> ||
                                std::is_same_v<T, cadhost::Polyline2d>) {
-            for (cadhost::Vertex& v : e.vertices) Shift(v.p, dx, dy);
+            for (std::size_t k = 0; k < e.vertices.size(); ++k) {
+              cadhost::Vertex v = e.vertices[k];
+              Shift(v.p, dx, dy);
+              e.vertices.Set(k, v);
+            }
           } else if constexpr (std::is_same_v<T, cadhost::Hatch>) {
             for (cadhost::HatchLoop& loop : e.loops)
               for (Point& p : loop.points) Shift(p, dx, dy);

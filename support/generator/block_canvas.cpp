@@ -24,7 +24,12 @@ cadhost::PolylineObject Add_Round_Polyline(cadhost::ModelSpaceObject& space, Poi
                                               centre.x - radius, centre.y, centre.x, centre.y - radius});
   circle.Closed(true);
   const double quarter_bulge = std::tan(std::numbers::pi / 8);
-  for (auto& vertex : circle.Get().vertices) vertex.bulge = quarter_bulge;
+  cadhost::VertexList& vertices = circle.Get().vertices;
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    cadhost::Vertex vertex = vertices[i];
+    vertex.bulge = quarter_bulge;
+    vertices.Set(i, vertex);
+  }
   return circle;
 }
 

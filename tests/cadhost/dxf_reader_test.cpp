@@ -319,6 +319,19 @@ TEST(DxfReader, HatchEllipseEdgesFollowTheEllipseInTheirDirection) {
   }
 }
 
+// A polyline's constant width (43) gives its width to the vertices without widths of their own;
+// each vertex's widths and bulge stay with that vertex, the first tags before a vertex left out.
+TEST(DxfReader, LightweightPolylineVerticesTakeTheirOwnAndTheConstantWidths) {
+  const DxfReadResult result =
+      Read_Dxf(Dxf_Of(Entities({"0|LWPOLYLINE", "90|3", "40|9", "10|0", "20|1", "43|2", "10|5", "20|6",
+                                "40|0.5", "41|1.5", "10|7", "20|8", "42|0.25"})));
+  ASSERT_TRUE(result.drawing) << result.error;
+  const auto plines = All_Of<LwPolyline>(result.drawing->model_space);
+  ASSERT_EQ(plines.size(), 1u);
+  EXPECT_EQ(plines[0]->vertices,
+            (VertexList{{{0, 1}, 2, 2, 0}, {{5, 6}, 0.5, 1.5, 0}, {{7, 8}, 2, 2, 0.25}}));
+}
+
 TEST(DxfReader, LooksLikeDxf) {
   struct Case {
     std::string bytes;

@@ -71,8 +71,7 @@ inline std::string Props(const EntityProps& p) {
   return out;
 }
 
-inline void Vertices(std::ostringstream& out, const std::string& indent,
-                     const std::vector<Vertex>& vertices) {
+inline void Vertices(std::ostringstream& out, const std::string& indent, const VertexList& vertices) {
   for (const Vertex& v : vertices) {
     out << indent << "  " << Pt(v.p);
     if (v.start_width != 0 || v.end_width != 0)

@@ -58,7 +58,7 @@ TEST(PlotStyle, AreasAreSolidHatchesAndBandsOfConstantWidth) {
   solid.solid = true;
   Hatch pattern;
   LwPolyline tapered = testing::Polyline({{0, 0}, {10, 0}});
-  tapered.vertices[0].end_width = 2;
+  tapered.vertices.Set(0, {tapered.vertices[0].p, 0, 2});
   Text text;
   text.text = "x";
   const struct {

@@ -36,7 +36,7 @@ TEST(RenderWidths, BarOfWidthFourFillsFourUnitsAndNoMore) {
 TEST(RenderWidths, ArrowheadTapersFromPointToFullWidth) {
   Drawing d;
   LwPolyline arrow = Polyline({{10, 50}, {30, 50}, {60, 50}});
-  arrow.vertices[0].end_width = 1;  // SetWidth(0, 0, 1)
+  arrow.vertices.Set(0, {arrow.vertices[0].p, 0, 1});  // SetWidth(0, 0, 1)
   d.model_space.push_back(arrow);
   const View view;
   const QImage image = Render(d, view);

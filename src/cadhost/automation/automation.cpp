@@ -177,8 +177,11 @@ void PolylineObject::SetWidth(int segment, double start_width, double end_width)
   }
   Require_Not_Negative(start_width, "start width");
   Require_Not_Negative(end_width, "end width");
-  polyline.vertices[static_cast<std::size_t>(segment)].start_width = start_width;
-  polyline.vertices[static_cast<std::size_t>(segment)].end_width = end_width;
+  const auto i = static_cast<std::size_t>(segment);
+  Vertex vertex = polyline.vertices[i];
+  vertex.start_width = start_width;
+  vertex.end_width = end_width;
+  polyline.vertices.Set(i, vertex);
 }
 
 void PolylineObject::Closed(bool closed) { Get().closed = closed; }

@@ -38,7 +38,7 @@ bool Same_Point(Point a, Point b) {
   return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance;
 }
 
-HatchLoop Loop_Of_Vertices(const std::vector<Vertex>& vertices, bool closed, const std::string& handle) {
+HatchLoop Loop_Of_Vertices(const VertexList& vertices, bool closed, const std::string& handle) {
   const bool ends_meet = vertices.size() > 2 && Same_Point(vertices.front().p, vertices.back().p);
   if (!closed && !ends_meet) {
     throw Cad_Error("The hatch boundary " + handle + " is not closed: it ends away from where it starts");

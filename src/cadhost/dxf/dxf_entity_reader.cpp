@@ -247,8 +247,9 @@ LwPolyline EntityReader::Read_Lw_Polyline(EntityProps props) {
   std::optional<double> constant_width;
   std::size_t declared = 0;
   const DxfTag* count_tag = nullptr;
+  // The vertex being read goes into the list when the next one starts, complete.
+  std::optional<Vertex> last;
   for (auto& tag : record_.tags) {
-    Vertex* last = pline.vertices.empty() ? nullptr : &pline.vertices.back();
     switch (tag.code) {
       case 90:
         declared = Count_Of(tag);
@@ -261,7 +262,8 @@ LwPolyline EntityReader::Read_Lw_Polyline(EntityProps props) {
         constant_width = Real_Of(tag);
         break;
       case 10:
-        pline.vertices.push_back(Vertex{{Real_Of(tag), 0}});
+        if (last) pline.vertices.push_back(*last);
+        last = Vertex{{Real_Of(tag), 0}};
         break;
       case 20:
         if (last) last->p.y = Real_Of(tag);
@@ -279,13 +281,17 @@ LwPolyline EntityReader::Read_Lw_Polyline(EntityProps props) {
         break;
     }
   }
+  if (last) pline.vertices.push_back(*last);
   if (count_tag && declared != pline.vertices.size()) {
     Fail(*count_tag, "LWPOLYLINE declares " + std::to_string(declared) + " vertices but has " +
                          std::to_string(pline.vertices.size()));
   }
   if (constant_width) {
-    for (auto& v : pline.vertices) {
-      if (v.start_width == 0 && v.end_width == 0) v.start_width = v.end_width = *constant_width;
+    for (std::size_t i = 0; i < pline.vertices.size(); ++i) {
+      Vertex v = pline.vertices[i];
+      if (v.start_width != 0 || v.end_width != 0) continue;
+      v.start_width = v.end_width = *constant_width;
+      pline.vertices.Set(i, v);
     }
   }
   return pline;

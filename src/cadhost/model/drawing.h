@@ -14,14 +14,9 @@
 #include "cadhost/model/entity_text.h"
 #include "cadhost/model/shared_list.h"
 #include "cadhost/model/table_name.h"
+#include "cadhost/model/vertex_list.h"
 
 namespace vever::cadhost {
-
-struct Point {
-  double x = 0;
-  double y = 0;
-  bool operator==(const Point&) const = default;
-};
 
 constexpr int kColorByBlock = 0;
 constexpr int kColorByLayer = 256;
@@ -58,17 +53,9 @@ struct Text {
   bool operator==(const Text&) const = default;
 };
 
-struct Vertex {
-  Point p;
-  double start_width = 0;
-  double end_width = 0;
-  double bulge = 0;
-  bool operator==(const Vertex&) const = default;
-};
-
 struct LwPolyline {
   EntityProps props;
-  std::vector<Vertex> vertices;
+  VertexList vertices;
   bool closed = false;
   bool operator==(const LwPolyline&) const = default;
 };
@@ -76,7 +63,7 @@ struct LwPolyline {
 // An old-style 2D POLYLINE with VERTEX entities, as other programs write it.
 struct Polyline2d {
   EntityProps props;
-  std::vector<Vertex> vertices;
+  VertexList vertices;
   bool closed = false;
   bool operator==(const Polyline2d&) const = default;
 };

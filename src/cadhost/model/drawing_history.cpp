@@ -49,8 +49,8 @@ std::size_t Heap_Of(const EntityProps& p) {
 std::size_t Heap_Of(const HatchLoop& loop) { return Heap_Of(loop.points) + Heap_Of(loop.bulges); }
 std::size_t Heap_Of(const PatternLine& line) { return Heap_Of(line.dashes); }
 std::size_t Heap_Of(const Text& t) { return Heap_Of(t.text) + Heap_Of(t.style); }
-std::size_t Heap_Of(const LwPolyline& p) { return Heap_Of(p.vertices); }
-std::size_t Heap_Of(const Polyline2d& p) { return Heap_Of(p.vertices); }
+std::size_t Heap_Of(const LwPolyline& p) { return p.vertices.Heap_Bytes(); }
+std::size_t Heap_Of(const Polyline2d& p) { return p.vertices.Heap_Bytes(); }
 std::size_t Heap_Of(const Hatch& h) {
   return Heap_Of(h.pattern_name) + Heap_Of(h.loops) + Heap_Of(h.pattern_lines);
 }

@@ -58,14 +58,14 @@ double Half_Width(double w) { return std::isfinite(w) ? std::fabs(w) / 2 : 0; }
 
 // Straight wide segments add their four corners; arcs their points moved out and in by the
 // half width.
-void Add_Vertices(const std::vector<Vertex>& vertices, bool closed, std::vector<Point>& out) {
+void Add_Vertices(const VertexList& vertices, bool closed, std::vector<Point>& out) {
   const size_t n = vertices.size();
   std::vector<Point> arc_points;
   for (size_t i = 0; i < n; ++i) {
-    const Vertex& v = vertices[i];
+    const Vertex v = vertices[i];
     out.push_back(v.p);
     if (!closed && i + 1 == n) break;
-    const Point& next = vertices[(i + 1) % n].p;
+    const Point next = vertices[(i + 1) % n].p;
     const double w0 = Half_Width(v.start_width), w1 = Half_Width(v.end_width);
     const auto arc = Arc_Of_Bulge(v.p, next, v.bulge);
     if (!arc) {
@@ -110,14 +110,14 @@ void Add_Loop(const HatchLoop& loop, std::vector<Point>& out) {
   }
 }
 
-double Distance_To_Vertices(Point p, const std::vector<Vertex>& vertices, bool closed) {
+double Distance_To_Vertices(Point p, const VertexList& vertices, bool closed) {
   if (vertices.empty()) return INFINITY;
   if (vertices.size() == 1) return Distance(p, vertices[0].p);
   double best = INFINITY;
   const std::size_t segments = closed ? vertices.size() : vertices.size() - 1;
   for (std::size_t i = 0; i < segments; ++i) {
-    const Vertex& v = vertices[i];
-    const Vertex& w = vertices[(i + 1) % vertices.size()];
+    const Vertex v = vertices[i];
+    const Vertex w = vertices[(i + 1) % vertices.size()];
     // A wide segment is hit anywhere on its stroke.
     const double half_width = std::max(Half_Width(v.start_width), Half_Width(v.end_width));
     best = std::min(best, std::max(0.0, Distance_To_Bulged(p, v.p, w.p, v.bulge) - half_width));
