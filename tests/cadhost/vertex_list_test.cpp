@@ -20,18 +20,18 @@ std::vector<Vertex> Plain_Run(int count) {
   return run;
 }
 
-VertexList Pushed(const std::vector<Vertex> &vertices) {
+VertexList Pushed(const std::vector<Vertex>& vertices) {
   VertexList list;
-  for (const Vertex &v : vertices) list.push_back(v);
+  for (const Vertex& v : vertices) list.push_back(v);
   return list;
 }
 
-VertexList Set_In(VertexList list, std::size_t i, const Vertex &vertex) {
+VertexList Set_In(VertexList list, std::size_t i, const Vertex& vertex) {
   list.Set(i, vertex);
   return list;
 }
 
-void Expect_Holds(const VertexList &list, const std::vector<Vertex> &want) {
+void Expect_Holds(const VertexList& list, const std::vector<Vertex>& want) {
   ASSERT_EQ(list.size(), want.size());
   EXPECT_EQ(list.empty(), want.empty());
   for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(list[i], want[i]) << i;
@@ -161,7 +161,7 @@ TEST(VertexList, HoldsItsVerticesThroughEveryChangeOfRoom) {
        {At(0), At(1), At(1), At(1), At(1), At(1), At(1)},
        Room::kOutOfLine},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     VertexList list = c.make();
     Expect_Holds(list, c.want);

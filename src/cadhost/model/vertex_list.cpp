@@ -13,9 +13,9 @@ constexpr std::size_t kMaxSize = 0x0fffffffu;
 
 // +0 only: a -0 is kept as given, out of line.
 bool Is_Zero(double value) { return std::bit_cast<std::uint64_t>(value) == 0; }
-bool Has_Widths(const Vertex &v) { return !Is_Zero(v.start_width) || !Is_Zero(v.end_width); }
+bool Has_Widths(const Vertex& v) { return !Is_Zero(v.start_width) || !Is_Zero(v.end_width); }
 
-Vertex *Allocate(std::size_t count) { return std::allocator<Vertex>().allocate(count); }
+Vertex* Allocate(std::size_t count) { return std::allocator<Vertex>().allocate(count); }
 
 void Check_Size(std::size_t count) {
   if (count > kMaxSize) throw std::length_error("a polyline of more than 268,435,455 vertices");
@@ -23,7 +23,7 @@ void Check_Size(std::size_t count) {
 
 }  // namespace
 
-VertexList::VertexList(const VertexList &other) {
+VertexList::VertexList(const VertexList& other) {
   if (other.Out_Of_Line()) {
     Assign(other.Heap(), other.size());
   } else {
@@ -32,12 +32,12 @@ VertexList::VertexList(const VertexList &other) {
   }
 }
 
-VertexList &VertexList::operator=(const VertexList &other) {
+VertexList& VertexList::operator=(const VertexList& other) {
   if (this != &other) *this = VertexList(other);
   return *this;
 }
 
-VertexList &VertexList::operator=(VertexList &&other) noexcept {
+VertexList& VertexList::operator=(VertexList&& other) noexcept {
   if (this != &other) {
     Free();
     std::memcpy(room_, other.room_, sizeof room_);
@@ -49,7 +49,7 @@ VertexList &VertexList::operator=(VertexList &&other) noexcept {
 
 // On a list just made: the vertices inline if they fit, else in an array of
 // just their number.
-void VertexList::Assign(const Vertex *vertices, std::size_t count) {
+void VertexList::Assign(const Vertex* vertices, std::size_t count) {
   Check_Size(count);
   std::size_t widths = 0;
   bool bulged = false;
@@ -64,7 +64,7 @@ void VertexList::Assign(const Vertex *vertices, std::size_t count) {
     word_ = static_cast<std::uint32_t>(count) | static_cast<std::uint32_t>(widths) << kWidthsShift;
     return;
   }
-  Vertex *heap = Allocate(count);
+  Vertex* heap = Allocate(count);
   std::uninitialized_copy_n(vertices, count, heap);
   const auto capacity = static_cast<std::uint32_t>(count);
   std::memcpy(room_, &heap, sizeof heap);
@@ -72,12 +72,12 @@ void VertexList::Assign(const Vertex *vertices, std::size_t count) {
   word_ = kOutOfLine | capacity;
 }
 
-bool VertexList::Fits_Inline(std::size_t i, const Vertex &vertex, std::size_t size) const {
+bool VertexList::Fits_Inline(std::size_t i, const Vertex& vertex, std::size_t size) const {
   const std::size_t widths = Has_Widths(vertex) ? std::max(Inline_Widths(), i + 1) : Inline_Widths();
   return Is_Zero(vertex.bulge) && size + widths <= kInline;
 }
 
-void VertexList::Store_Inline(std::size_t i, const Vertex &vertex) {
+void VertexList::Store_Inline(std::size_t i, const Vertex& vertex) {
   Store_Slot(i, vertex.p);
   std::size_t widths = Inline_Widths();
   if (Has_Widths(vertex) && i >= widths) {
@@ -92,7 +92,7 @@ void VertexList::Store_Inline(std::size_t i, const Vertex &vertex) {
 void VertexList::Move_Out_Of_Line(std::size_t capacity) {
   Check_Size(capacity);
   const std::size_t count = size();
-  Vertex *heap = Allocate(capacity);
+  Vertex* heap = Allocate(capacity);
   if (Out_Of_Line()) {
     std::uninitialized_copy_n(Heap(), count, heap);
     Free();
@@ -111,7 +111,7 @@ void VertexList::Free() {
   word_ = static_cast<std::uint32_t>(size());
 }
 
-void VertexList::push_back(const Vertex &vertex) {
+void VertexList::push_back(const Vertex& vertex) {
   const std::size_t count = size();
   if (!Out_Of_Line() && Fits_Inline(count, vertex, count + 1)) {
     Store_Inline(count, vertex);
@@ -125,7 +125,7 @@ void VertexList::push_back(const Vertex &vertex) {
   Set_Size(count + 1);
 }
 
-void VertexList::Set(std::size_t i, const Vertex &vertex) {
+void VertexList::Set(std::size_t i, const Vertex& vertex) {
   if (!Out_Of_Line()) {
     if (Fits_Inline(i, vertex, size())) {
       Store_Inline(i, vertex);
@@ -140,7 +140,7 @@ void VertexList::reserve(std::size_t count) {
   if (count > (Out_Of_Line() ? Capacity() : kInline)) Move_Out_Of_Line(count);
 }
 
-void VertexList::resize(std::size_t count, const Vertex &vertex) {
+void VertexList::resize(std::size_t count, const Vertex& vertex) {
   if (count < size()) {
     if (!Out_Of_Line()) Set_Inline_Widths(std::min(Inline_Widths(), count));
     Set_Size(count);
@@ -155,7 +155,7 @@ void VertexList::clear() {
   word_ = 0;
 }
 
-bool operator==(const VertexList &a, const VertexList &b) {
+bool operator==(const VertexList& a, const VertexList& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (!(a[i] == b[i])) return false;

@@ -23,7 +23,7 @@ namespace vever::cadhost {
 struct Point {
   double x = 0;
   double y = 0;
-  bool operator==(const Point &) const = default;
+  bool operator==(const Point&) const = default;
 };
 
 struct Vertex {
@@ -31,7 +31,7 @@ struct Vertex {
   double start_width = 0;
   double end_width = 0;
   double bulge = 0;
-  bool operator==(const Vertex &) const = default;
+  bool operator==(const Vertex&) const = default;
 };
 
 class VertexList {
@@ -50,9 +50,9 @@ class VertexList {
     using pointer = void;
 
     const_iterator() = default;
-    const_iterator(const VertexList *list, std::size_t index) : list_(list), index_(index) {}
+    const_iterator(const VertexList* list, std::size_t index) : list_(list), index_(index) {}
     Vertex operator*() const { return (*list_)[index_]; }
-    const_iterator &operator++() {
+    const_iterator& operator++() {
       ++index_;
       return *this;
     }
@@ -61,10 +61,10 @@ class VertexList {
       ++index_;
       return before;
     }
-    bool operator==(const const_iterator &other) const { return index_ == other.index_; }
+    bool operator==(const const_iterator& other) const { return index_ == other.index_; }
 
    private:
-    const VertexList *list_ = nullptr;
+    const VertexList* list_ = nullptr;
     std::size_t index_ = 0;
   };
   using iterator = const_iterator;
@@ -73,17 +73,17 @@ class VertexList {
 
   VertexList() noexcept = default;
   VertexList(std::initializer_list<Vertex> vertices) { Assign(vertices.begin(), vertices.size()); }
-  VertexList(const std::vector<Vertex> &vertices) {  // NOLINT: stands in for a vector
+  VertexList(const std::vector<Vertex>& vertices) {  // NOLINT: stands in for a vector
     Assign(vertices.data(), vertices.size());
   }
-  VertexList(const VertexList &other);
-  VertexList(VertexList &&other) noexcept : word_(other.word_) {
+  VertexList(const VertexList& other);
+  VertexList(VertexList&& other) noexcept : word_(other.word_) {
     std::memcpy(room_, other.room_, sizeof room_);
     other.word_ = 0;
   }
   ~VertexList() { Free(); }
-  VertexList &operator=(const VertexList &other);
-  VertexList &operator=(VertexList &&other) noexcept;
+  VertexList& operator=(const VertexList& other);
+  VertexList& operator=(VertexList&& other) noexcept;
 
   std::size_t size() const { return word_ & kSizeMask; }
   bool empty() const { return size() == 0; }
@@ -93,14 +93,14 @@ class VertexList {
   const_iterator begin() const { return {this, 0}; }
   const_iterator end() const { return {this, size()}; }
 
-  void push_back(const Vertex &vertex);
+  void push_back(const Vertex& vertex);
   // Replaces vertex i (< size()).
-  void Set(std::size_t i, const Vertex &vertex);
+  void Set(std::size_t i, const Vertex& vertex);
   // Room for `count` vertices without another allocation; more than kInline
   // moves them out of line.
   void reserve(std::size_t count);
   // `count` vertices: the first ones kept, the rest copies of `vertex`.
-  void resize(std::size_t count, const Vertex &vertex = {});
+  void resize(std::size_t count, const Vertex& vertex = {});
   // No vertices, held inline again.
   void clear();
 
@@ -109,7 +109,7 @@ class VertexList {
   // The heap room of the list: its out-of-line array, 0 when inline.
   std::size_t Heap_Bytes() const { return Out_Of_Line() ? Capacity() * sizeof(Vertex) : 0; }
 
-  friend bool operator==(const VertexList &a, const VertexList &b);
+  friend bool operator==(const VertexList& a, const VertexList& b);
 
  private:
   // The word: the size, the count of leading vertices whose widths are held
@@ -136,7 +136,7 @@ class VertexList {
     return value;
   }
   template <typename T>
-  void Store_Slot(std::size_t k, const T &value) {
+  void Store_Slot(std::size_t k, const T& value) {
     static_assert(sizeof(T) == kSlot);
     std::memcpy(room_ + k * kSlot, &value, kSlot);
   }
@@ -151,21 +151,21 @@ class VertexList {
     return v;
   }
   // Whether the list, `size` long, can hold `vertex` as its vertex i inline.
-  bool Fits_Inline(std::size_t i, const Vertex &vertex, std::size_t size) const;
-  void Store_Inline(std::size_t i, const Vertex &vertex);
+  bool Fits_Inline(std::size_t i, const Vertex& vertex, std::size_t size) const;
+  void Store_Inline(std::size_t i, const Vertex& vertex);
   // Out of line, the room holds the array's address and then its capacity.
-  Vertex *Heap() const {
-    Vertex *heap;
+  Vertex* Heap() const {
+    Vertex* heap;
     std::memcpy(&heap, room_, sizeof heap);
     return heap;
   }
   std::uint32_t Capacity() const {
     std::uint32_t capacity;
-    std::memcpy(&capacity, room_ + sizeof(Vertex *), sizeof capacity);
+    std::memcpy(&capacity, room_ + sizeof(Vertex*), sizeof capacity);
     return capacity;
   }
   void Set_Size(std::size_t size) { word_ = (word_ & ~kSizeMask) | static_cast<std::uint32_t>(size); }
-  void Assign(const Vertex *vertices, std::size_t count);
+  void Assign(const Vertex* vertices, std::size_t count);
   // Moves the vertices into an array of `capacity` (>= size()) of their own.
   void Move_Out_Of_Line(std::size_t capacity);
   void Free();
