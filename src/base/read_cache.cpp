@@ -15,16 +15,17 @@ thread_local ReadCache* current_cache = nullptr;
 
 constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
 
-bool List_Folder(const std::string& folder, FolderListing& listing) {
+// The folder listed, left open (nullptr when it cannot be listed).
+DIR* List_Folder(const std::string& folder, FolderListing& listing) {
   DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-  if (!dir) return false;
+  if (!dir) return nullptr;
   std::pmr::memory_resource* storage = listing.names.get_allocator().resource();
   while (const dirent* entry = readdir(dir)) {
     const std::string_view name = entry->d_name;
     listing.names.emplace(std::pmr::string(name, storage), entry->d_type);
   }
-  closedir(dir);
-  return true;
+  listing.fd = dirfd(dir);
+  return dir;
 }
 
 }  // namespace
@@ -70,6 +71,7 @@ ReadCache::ReadCache() : tables_(Make_Tables()) {}
 
 ReadCache::~ReadCache() {
   for (const Kept& kept : tables_->kept) kept.destroy(kept.object);
+  for (DIR* dir : open_folders_) closedir(dir);
 }
 
 ReadCache::Tables* ReadCache::Make_Tables() {
@@ -82,11 +84,21 @@ const FolderListing* ReadCache::Listing(std::string_view folder) {
   if (found == tables_->listings.end()) {
     found =
         tables_->listings.try_emplace(std::pmr::string(folder, &storage_), std::in_place, &storage_).first;
-    if (!List_Folder(std::string(folder), *found->second)) found->second.reset();
+    if (DIR* dir = List_Folder(std::string(folder), *found->second)) {
+      open_folders_.push_back(dir);
+    } else {
+      found->second.reset();
+    }
   }
   if (!found->second) return nullptr;
   last_folder_ = folder;
   return last_listing_ = &*found->second;
+}
+
+const FolderListing* ReadCache::Listed(std::string_view folder) const {
+  if (last_listing_ && folder == last_folder_) return last_listing_;
+  const auto found = tables_->listings.find(folder);
+  return found == tables_->listings.end() || !found->second ? nullptr : &*found->second;
 }
 
 const CachedBytes* ReadCache::Find_Bytes(std::string_view path) const {
@@ -138,6 +150,8 @@ void ReadCache::Keep_Object(const ParseKey& key, Kept kept) {
 void ReadCache::Clear() {
   for (const Kept& kept : tables_->kept) kept.destroy(kept.object);
   found_.clear();
+  for (DIR* dir : open_folders_) closedir(dir);
+  open_folders_.clear();
   storage_.Release();  // the tables go with their blocks
   tables_ = Make_Tables();
   last_folder_.clear();

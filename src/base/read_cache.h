@@ -2,6 +2,8 @@
 // What one command has read: folder listings, file bytes and parsed files. A drawing reads each
 // hole's files in several steps and looks up a dozen names per hole, most of them missing; with a
 // cache in force each folder is listed once and each file opened once per command.
+#include <dirent.h>
+
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -34,6 +36,9 @@ struct FolderListing {
   explicit FolderListing(std::pmr::memory_resource* storage) : names(storage), by_lower_(storage) {}
   // Each name with its dirent type (DT_REG, DT_DIR, DT_LNK, DT_UNKNOWN ...).
   ViewMap<unsigned char> names;
+  // The folder as it was listed, open while the listing is kept: its files are opened by name
+  // relative to it, without walking the folder's path again for each one.
+  int fd = -1;
   // Lower-cased name -> the first name in byte order that lower-cases to it. Made on the first
   // name not listed as spelled: most lookups find theirs as spelled.
   const ViewMap<std::pmr::string>& By_Lower() const;
@@ -91,6 +96,8 @@ class ReadCache {
 
   // The listing of the folder as spelled; nullptr when it cannot be listed. Listed once.
   const FolderListing* Listing(std::string_view folder);
+  // The listing when the folder was listed in this command (nothing is listed); else nullptr.
+  const FolderListing* Listed(std::string_view folder) const;
   // Read_Data_File's answer for the exact path when it was read in this command.
   const CachedBytes* Find_Bytes(std::string_view path) const;
   // Keeps the answer for the path, the bytes copied into the cache's storage.
@@ -158,6 +165,8 @@ class ReadCache {
   // The folder listed last: a drawing looks up every hole's files in one folder.
   std::string last_folder_;
   const FolderListing* last_listing_ = nullptr;
+  // The listed folders, closed by Clear.
+  std::vector<DIR*> open_folders_;
 };
 
 // Puts the cache in force on this thread, cleared, for the scope's life (one command); cleared

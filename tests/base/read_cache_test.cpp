@@ -1,7 +1,9 @@
 #include "base/read_cache.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -76,6 +78,35 @@ TEST(ReadCache, ARefusedFileKeepsItsReason) {
     EXPECT_FALSE(Read_Data_File(folder.Path(), &why));
     EXPECT_EQ(why, "是文件夹，不是数据文件");
   }
+}
+
+// Once the folder is listed its files are opened by name in it: every answer is the one a read
+// without a cache gives, for a file named after the listing too.
+TEST(ReadCache, FilesOfAListedFolderReadAsWithoutTheCache) {
+  TempFolder folder;
+  folder.Write("ZK1.-c", "1.5,qb0\r\n");
+  std::filesystem::create_directory(folder.File("sub"));
+  ASSERT_EQ(mkfifo(folder.File("pipe").c_str(), 0600), 0);
+  const std::vector<std::string> names = {"ZK1.-c", "sub", "pipe", "missing", "later"};
+  const auto read_all = [&] {
+    std::vector<std::string> answers;
+    for (const auto& name : names) {
+      std::string why;
+      answers.push_back(Read_Data_File(folder.File(name), &why).value_or("refused: " + why));
+    }
+    return answers;
+  };
+  ReadCache cache;
+  std::vector<std::string> cached;
+  {
+    const ReadCacheScope command(cache);
+    EXPECT_FALSE(File_Exists(folder.File("zk2.-c")));  // lists the folder
+    Write_From_Outside(folder.File("later"), "after the listing");
+    cached = read_all();
+  }
+  EXPECT_EQ(cached, read_all());
+  EXPECT_EQ(cached[0], "1.5,qb0\r\n");
+  EXPECT_EQ(cached[4], "after the listing");
 }
 
 TEST(ReadCache, ACommandInsideACommandKeepsTheOuterReads) {
