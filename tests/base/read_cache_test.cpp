@@ -80,6 +80,31 @@ TEST(ReadCache, ARefusedFileKeepsItsReason) {
   }
 }
 
+// Paths sharing their folder and differing in a letter or two, past several growths of the table:
+// each is found with its own value where it was made, a missing one is not found, a second
+// Emplace keeps the first value.
+TEST(FlatTable, KeysOfOneFolderFoundWhereTheyWereMade) {
+  BlockStorage storage;
+  FlatTable<std::string_view, int> table(&storage);
+  std::vector<std::string> keys = {""};
+  for (int i = 0; i < 3000; ++i) keys.push_back("/data/zk/ZK" + std::to_string(i) + (i % 2 ? ".-c" : ".-C"));
+  std::vector<int*> made;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const auto [value, added] = table.Emplace(keys[i], static_cast<int>(i));
+    ASSERT_TRUE(added) << keys[i];
+    made.push_back(value);
+  }
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    EXPECT_EQ(table.Find(keys[i]), made[i]) << keys[i];
+    EXPECT_EQ(*made[i], static_cast<int>(i));
+  }
+  EXPECT_EQ(table.Emplace(keys[7], -1), std::make_pair(made[7], false));
+  EXPECT_EQ(*made[7], 7);
+  EXPECT_FALSE(table.Contains("/data/zk/ZK3000.-C"));
+  EXPECT_FALSE(table.Contains("/data/zk/ZK1.-C"));
+  EXPECT_EQ(table.size(), keys.size());
+}
+
 // Once the folder is listed its files are opened by name in it: every answer is the one a read
 // without a cache gives, for a file named after the listing too.
 TEST(ReadCache, FilesOfAListedFolderReadAsWithoutTheCache) {
