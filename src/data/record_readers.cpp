@@ -18,6 +18,10 @@ namespace vever::data {
 namespace {
 
 constexpr const char* kDepth = "深度";
+
+// The intervals of lines already split (Take_Intervals).
+std::vector<Interval> Take_Interval_Lines(std::span<const FieldLine> lines, IntervalOptions options,
+                                          FindingLog& log, int first_line);
 constexpr const char* kCode = "代号";
 
 // Enough to reserve for the lines of a file (LF or CR LF ends; a CR-only file grows as it goes).
@@ -266,6 +270,13 @@ KeptList<ThreeLineRecord> Read_Three_Line_Records(const std::string& path) {
 
 std::vector<Interval> Take_Intervals(const std::vector<FieldLine>& lines, IntervalOptions options,
                                      FindingLog& log, int first_line) {
+  return Take_Interval_Lines(lines, options, log, first_line);
+}
+
+namespace {
+
+std::vector<Interval> Take_Interval_Lines(std::span<const FieldLine> lines, IntervalOptions options,
+                                          FindingLog& log, int first_line) {
   std::vector<Interval> intervals;
   intervals.reserve(lines.size());
   double top = 0;
@@ -296,14 +307,18 @@ std::vector<Interval> Take_Intervals(const std::vector<FieldLine>& lines, Interv
   return intervals;
 }
 
+}  // namespace
+
 IntervalFile Parse_Interval_File(std::string_view bytes, const std::string& file, IntervalOptions options) {
   return Take_Interval_File(Parse_Field_Line_File(bytes, file), file, options);
 }
 
+namespace {
+
 // Made from the file's split lines, which the code lists read as well.
-std::optional<IntervalFile> Read_Interval_File(const std::string& path, IntervalOptions options) {
-  std::optional<IntervalFile> scratch;
-  const auto& intervals = Kept_Or_Made(
+const std::optional<IntervalFile>& Kept_Interval_File(std::optional<IntervalFile>& scratch,
+                                                      const std::string& path, IntervalOptions options) {
+  return Kept_Or_Made(
       scratch, path, [&] { return Parse_How(Parse_Interval_File, options); },
       [&]() -> std::optional<IntervalFile> {
         std::optional<FieldLineFile> lines_scratch;
@@ -311,14 +326,24 @@ std::optional<IntervalFile> Read_Interval_File(const std::string& path, Interval
         if (!lines) return std::nullopt;
         return Take_Interval_File(*lines, path, options);
       });
+}
+
+}  // namespace
+
+std::optional<IntervalFile> Read_Interval_File(const std::string& path, IntervalOptions options) {
+  std::optional<IntervalFile> scratch;
+  const auto& intervals = Kept_Interval_File(scratch, path, options);
   if (&intervals == &scratch) return scratch;
   return intervals;
 }
 
+// Only the intervals are copied from the kept parse.
 std::vector<Interval> Read_Intervals(const std::string& path, IntervalOptions options) {
-  auto file = Read_Interval_File(path, options);
+  std::optional<IntervalFile> scratch;
+  const auto& file = Kept_Interval_File(scratch, path, options);
   if (!file) return {};
-  return std::move(file->intervals);
+  if (&file == &scratch) return std::move(scratch->intervals);
+  return file->intervals;
 }
 
 RunFile Parse_Run_File(std::string_view bytes, const std::string& file) {
@@ -326,9 +351,9 @@ RunFile Parse_Run_File(std::string_view bytes, const std::string& file) {
   FindingLog log(result.findings, file);
   auto lines = Split_Lines(bytes, log);
   if (lines.empty()) return result;
-  result.header = lines.front();
-  lines.erase(lines.begin());
-  result.runs = Take_Intervals(lines, {.skip_incomplete = false, .code_is_name = false}, log, 2);
+  result.header = std::move(lines.front());
+  result.runs = Take_Interval_Lines(std::span<const FieldLine>(lines).subspan(1),
+                                    {.skip_incomplete = false, .code_is_name = false}, log, 2);
   return result;
 }
 
