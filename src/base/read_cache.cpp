@@ -14,6 +14,9 @@ namespace {
 thread_local ReadCache* current_cache = nullptr;
 
 constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+// Folders kept open per command: a drawing lists a few; past this many a folder's files are
+// opened by their paths, so a command that lists many folders never runs out of descriptors.
+constexpr std::size_t kMaxOpenFolders = 32;
 
 // The folder listed, left open (nullptr when it cannot be listed).
 DIR* List_Folder(const std::string& folder, FolderListing& listing) {
@@ -103,7 +106,12 @@ const FolderListing* ReadCache::Listing(std::string_view folder) {
   auto [listing, added] = tables_->listings.Emplace(folder, std::in_place, &storage_);
   if (added) {
     if (DIR* dir = List_Folder(std::string(folder), **listing)) {
-      open_folders_.push_back(dir);
+      if (open_folders_.size() < kMaxOpenFolders) {
+        open_folders_.push_back(dir);
+      } else {
+        closedir(dir);
+        (*listing)->fd = -1;
+      }
     } else {
       listing->reset();
     }

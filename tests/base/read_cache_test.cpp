@@ -134,6 +134,23 @@ TEST(ReadCache, FilesOfAListedFolderReadAsWithoutTheCache) {
   EXPECT_EQ(cached[4], "after the listing");
 }
 
+// A command that lists more folders than it keeps open reads the files of every one of them.
+TEST(ReadCache, EveryListedFolderReadsItsFilesPastTheOpenOnes) {
+  TempFolder root;
+  ReadCache cache;
+  const ReadCacheScope command(cache);
+  for (int i = 0; i < 40; ++i) {
+    const std::string folder = root.File("d" + std::to_string(i));
+    std::filesystem::create_directory(folder);
+    Write_From_Outside(folder + "/ZK1.-c", "hole " + std::to_string(i));
+  }
+  for (int i = 0; i < 40; ++i) {
+    const std::string folder = root.File("d" + std::to_string(i));
+    ASSERT_FALSE(File_Exists(folder + "/zk2.-c"));  // lists the folder
+    EXPECT_EQ(Read_Data_File(folder + "/ZK1.-c"), "hole " + std::to_string(i));
+  }
+}
+
 TEST(ReadCache, ACommandInsideACommandKeepsTheOuterReads) {
   TempFolder folder;
   const std::string file = folder.Write("a.-k", "first");
