@@ -84,6 +84,9 @@ struct ThreeLineRecords {
   base::Findings tail_findings;   // too many records, or the partial record at the end
   int line_count = 0;
   bool partial_record = false;
+  // Whether the options take every record, by skip_empty_depths: a reader that wants only the
+  // records is then handed the list above as it is.
+  std::array<bool, 2> all_taken{};
 
   std::string_view Line(const Entry& entry, std::size_t i) const {
     return std::string_view(text).substr(entry.bounds[i], entry.bounds[i + 1] - entry.bounds[i]);
@@ -109,12 +112,20 @@ bool Take_Three_Line_Record(ThreeLineRecords& result, FindingLog& depth_log, Fin
   return true;
 }
 
+// Whether the options take the record (Take_Three_Line_View).
+bool Is_Taken(const ThreeLineRecords::Entry& entry, ThreeLineOptions options) {
+  return entry.in_range && !(options.skip_empty_depths && entry.empty_depth_line);
+}
+
 void Make_Record_Views(ThreeLineRecords& result) {
   result.records.reserve(result.entries.size());
   result.record_lines.reserve(result.entries.size());
+  result.all_taken = {true, true};
   for (const auto& entry : result.entries) {
     result.records.push_back({result.Line(entry, 0), result.Line(entry, 1), result.Line(entry, 2)});
     result.record_lines.push_back(entry.first_line);
+    for (const bool skip : {false, true})
+      result.all_taken[skip] = result.all_taken[skip] && Is_Taken(entry, {.skip_empty_depths = skip});
   }
 }
 
@@ -169,9 +180,7 @@ ThreeLineFile Take_Three_Line_View(const std::shared_ptr<const ThreeLineRecords>
   view.line_count = parse->line_count;
   view.partial_record = parse->partial_record;
   FindingLog log(view.findings, parse->file);
-  const auto taken = [&](const ThreeLineRecords::Entry& entry) {
-    return entry.in_range && !(options.skip_empty_depths && entry.empty_depth_line);
-  };
+  const auto taken = [&](const ThreeLineRecords::Entry& entry) { return Is_Taken(entry, options); };
   std::size_t taken_count = 0;
   std::size_t findings_begin = 0;
   for (const auto& entry : parse->entries) {
@@ -262,10 +271,14 @@ std::optional<ThreeLineFile> Read_Three_Line_File(const std::string& path, Three
   return Take_Three_Line_View(*records, options);
 }
 
+// When every record is taken the parse's own list, without the view's findings.
 KeptList<ThreeLineRecord> Read_Three_Line_Records(const std::string& path) {
-  auto file = Read_Three_Line_File(path);
-  if (!file) return {};
-  return std::move(file->records);
+  std::optional<std::shared_ptr<const ThreeLineRecords>> scratch;
+  const auto& parse = Parsed_Once(scratch, path, Parse_Three_Line_Records);
+  if (!parse) return {};
+  if ((*parse)->all_taken[ThreeLineOptions{}.skip_empty_depths])
+    return KeptList<ThreeLineRecord>::Viewed(*parse, (*parse)->records);
+  return Take_Three_Line_View(*parse, {}).records;
 }
 
 std::vector<Interval> Take_Intervals(const std::vector<FieldLine>& lines, IntervalOptions options,
