@@ -33,12 +33,17 @@ void* BlockStorage::do_allocate(std::size_t bytes, std::size_t alignment) {
   const std::size_t pad = (alignment - reinterpret_cast<std::uintptr_t>(next_) % alignment) % alignment;
   if (!next_ || pad + bytes > left_) {
     if (bytes + alignment > kBlockBytes) {  // the open block stays open
-      blocks_.push_back(std::make_unique_for_overwrite<char[]>(bytes + alignment));
-      void* start = blocks_.back().get();
+      large_.push_back(std::make_unique_for_overwrite<char[]>(bytes + alignment));
+      void* start = large_.back().get();
       std::size_t space = bytes + alignment;
       return std::align(alignment, bytes, start, space);
     }
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockBytes));
+    if (spare_.empty()) {
+      blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockBytes));
+    } else {
+      blocks_.push_back(std::move(spare_.back()));
+      spare_.pop_back();
+    }
     next_ = blocks_.back().get();
     left_ = kBlockBytes;
     return do_allocate(bytes, alignment);
@@ -50,7 +55,12 @@ void* BlockStorage::do_allocate(std::size_t bytes, std::size_t alignment) {
 }
 
 void BlockStorage::Release() {
+  for (auto& block : blocks_) {
+    if (spare_.size() == kSpareBlocks) break;
+    spare_.push_back(std::move(block));
+  }
   blocks_.clear();
+  large_.clear();
   next_ = nullptr;
   left_ = 0;
 }

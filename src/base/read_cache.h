@@ -138,14 +138,15 @@ struct CachedBytes {
 };
 
 // Storage handed out from blocks of 1 MB (a larger request gets a block of its own) and freed
-// all at once by Release; freeing one allocation does nothing. Blocks of one size are served from
-// the heap again each command, where ever larger ones would be fresh pages each time.
+// all at once by Release; freeing one allocation does nothing. Release keeps up to kSpareBlocks of
+// the 1 MB blocks for the next command: freed, they would go back to the system and come again as
+// fresh pages, faulted in one by one as the next command reads its files into them.
 class BlockStorage : public std::pmr::memory_resource {
  public:
   BlockStorage() = default;
   BlockStorage(const BlockStorage&) = delete;
   BlockStorage& operator=(const BlockStorage&) = delete;
-  ~BlockStorage() override { Release(); }
+  ~BlockStorage() override = default;
   void Release();
 
  private:
@@ -153,7 +154,11 @@ class BlockStorage : public std::pmr::memory_resource {
   void do_deallocate(void*, std::size_t, std::size_t) override {}
   bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
 
-  std::vector<std::unique_ptr<char[]>> blocks_;
+  static constexpr std::size_t kSpareBlocks = 64;
+
+  std::vector<std::unique_ptr<char[]>> blocks_;  // of 1 MB
+  std::vector<std::unique_ptr<char[]>> large_;   // each of one larger request
+  std::vector<std::unique_ptr<char[]>> spare_;   // 1 MB blocks released, used again first
   char* next_ = nullptr;
   std::size_t left_ = 0;
 };

@@ -39,19 +39,24 @@ TEST(ReadCache, WithinACommandAFileIsReadOnceAndTheNextCommandReadsItAgain) {
 }
 
 // Files are read straight into the cache's blocks: an empty one, one larger than a block (a block
-// of its own) and the small ones around it come back whole, and again on the second read.
+// of its own) and the small ones around it come back whole, and again on the second read; the next
+// command, in the blocks the first one released, reads them in the other order.
 TEST(ReadCache, FilesOfEverySizeComeBackWhole) {
   TempFolder folder;
-  const std::string sizes[] = {"", "7", std::string(std::size_t{1} << 20, 'x') + "end", "after"};
+  const std::string sizes[] = {"", "7", std::string(std::size_t{1} << 20, 'x') + "end", "after",
+                               std::string(std::size_t{1} << 19, 'y')};
   std::vector<std::string> files;
   for (std::size_t i = 0; i < std::size(sizes); ++i)
     files.push_back(folder.Write("f" + std::to_string(i), sizes[i]));
   ReadCache cache;
-  const ReadCacheScope command(cache);
-  for (int pass = 0; pass < 2; ++pass) {
-    for (std::size_t i = 0; i < files.size(); ++i) {
-      std::string scratch;
-      EXPECT_EQ(View_Data_File(files[i], scratch), sizes[i]) << files[i] << " pass " << pass;
+  for (int command_number = 0; command_number < 2; ++command_number) {
+    const ReadCacheScope command(cache);
+    for (int pass = 0; pass < 2; ++pass) {
+      for (std::size_t k = 0; k < files.size(); ++k) {
+        const std::size_t i = command_number == 0 ? k : files.size() - 1 - k;
+        std::string scratch;
+        EXPECT_EQ(View_Data_File(files[i], scratch), sizes[i]) << files[i] << " pass " << pass;
+      }
     }
   }
 }
