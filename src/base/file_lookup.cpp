@@ -93,14 +93,13 @@ SplitPath Split_Last(std::string_view path) {
 std::optional<std::string> Match_In_Listing(const FolderListing& listing, std::string&& path,
                                             std::string_view folder, std::string_view real_folder,
                                             std::string_view leaf) {
-  if (listing.names.contains(leaf)) {
+  if (listing.names.Contains(leaf)) {
     if (real_folder == folder) return std::move(path);
     return Join(std::string(real_folder), std::string(leaf));
   }
-  const auto& by_lower = listing.By_Lower();
-  const auto match = by_lower.find(To_Lower_Ascii(leaf));
-  if (match == by_lower.end()) return std::nullopt;
-  return Join(std::string(real_folder), std::string(match->second));
+  const auto match = listing.Match_Lower(To_Lower_Ascii(leaf));
+  if (!match) return std::nullopt;
+  return Join(std::string(real_folder), std::string(*match));
 }
 
 std::optional<std::string> Find_Listed(ReadCache& cache, std::string path);
@@ -133,10 +132,10 @@ std::optional<bool> Listed_As_Folder(ReadCache& cache, std::string_view found) {
   if (slash == std::string_view::npos || slash + 1 == found.size()) return std::nullopt;
   const FolderListing* listing = cache.Listing(slash == 0 ? found.substr(0, 1) : found.substr(0, slash));
   if (!listing) return std::nullopt;
-  const auto entry = listing->names.find(found.substr(slash + 1));
-  if (entry == listing->names.end()) return std::nullopt;
-  if (entry->second == DT_DIR) return true;
-  if (entry->second == DT_REG) return false;
+  const unsigned char* type = listing->names.Find(found.substr(slash + 1));
+  if (!type) return std::nullopt;
+  if (*type == DT_DIR) return true;
+  if (*type == DT_REG) return false;
   return std::nullopt;
 }
 

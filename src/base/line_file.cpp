@@ -61,9 +61,10 @@ std::optional<std::string> Read_Bounded(int fd, std::size_t size_hint, std::stri
   }
 }
 
-// Opens the file and checks what it is: its size, the file open in fd; else nullopt with the reason.
-std::optional<std::size_t> Open_Data_File(const std::string& path, int* fd, std::string* why) {
-  *fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+// Opens the file (name relative to the folder open in at, or AT_FDCWD) and checks what it is: its
+// size, the file open in fd; else nullopt with the reason.
+std::optional<std::size_t> Open_Data_File(int at, const char* name, int* fd, std::string* why) {
+  *fd = openat(at, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (*fd < 0) return Refuse<std::size_t>(why, std::string("不能打开：") + std::strerror(errno));
   struct stat st;
   std::optional<std::size_t> size;
@@ -83,7 +84,7 @@ std::optional<std::size_t> Open_Data_File(const std::string& path, int* fd, std:
 
 std::optional<std::string> Read_From_Disk(const std::string& path, std::string* why) {
   int fd = -1;
-  const auto size = Open_Data_File(path, &fd, why);
+  const auto size = Open_Data_File(AT_FDCWD, path.c_str(), &fd, why);
   if (!size) return std::nullopt;
   auto bytes = Read_Bounded(fd, *size, why);
   close(fd);
@@ -91,7 +92,9 @@ std::optional<std::string> Read_From_Disk(const std::string& path, std::string* 
 }
 
 // Reads into the room up to its end or the end of the file: the count read, -1 on an error (errno).
-ssize_t Read_Into(int fd, char* room, std::size_t size) {
+// Once the expected size is in, a regular file that stopped short of the room's end has no more
+// (it would have filled the room had it grown): no read to see the end.
+ssize_t Read_Into(int fd, char* room, std::size_t size, std::size_t expected) {
   std::size_t filled = 0;
   while (filled < size) {
     const ssize_t n = read(fd, room + filled, size - filled);
@@ -99,8 +102,22 @@ ssize_t Read_Into(int fd, char* room, std::size_t size) {
     if (n < 0) return -1;
     if (n == 0) break;
     filled += static_cast<std::size_t>(n);
+    if (filled == expected) break;
   }
   return static_cast<ssize_t>(filled);
+}
+
+// The file opened for the cache: by its name in its folder's open listing when the folder was
+// listed in this command (the path as spelled), else by the path.
+std::optional<std::size_t> Open_For_Cache(const ReadCache& cache, const std::string& path, int* fd,
+                                          std::string* why) {
+  const auto slash = path.rfind('/');
+  if (slash != std::string::npos && slash + 1 < path.size()) {
+    const std::string_view folder = std::string_view(path).substr(0, slash == 0 ? 1 : slash);
+    if (const FolderListing* listing = cache.Listed(folder); listing && listing->fd >= 0)
+      return Open_Data_File(listing->fd, path.c_str() + slash + 1, fd, why);
+  }
+  return Open_Data_File(AT_FDCWD, path.c_str(), fd, why);
 }
 
 // The file read straight into the cache's storage. One byte of room past the size tells a file
@@ -108,10 +125,10 @@ ssize_t Read_Into(int fd, char* room, std::size_t size) {
 const CachedBytes& Read_Into_Cache(ReadCache& cache, const std::string& path) {
   std::string why;
   int fd = -1;
-  const auto size = Open_Data_File(path, &fd, &why);
+  const auto size = Open_For_Cache(cache, path, &fd, &why);
   if (!size) return cache.Keep_Stored_Bytes(path, std::nullopt, why);
   char* room = cache.Room(*size + 1);
-  const ssize_t filled = Read_Into(fd, room, *size + 1);
+  const ssize_t filled = Read_Into(fd, room, *size + 1, *size);
   std::optional<std::string_view> bytes;
   if (filled >= 0 && static_cast<std::size_t>(filled) <= *size) {
     bytes = std::string_view(room, static_cast<std::size_t>(filled));

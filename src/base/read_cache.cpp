@@ -14,17 +14,17 @@ namespace {
 thread_local ReadCache* current_cache = nullptr;
 
 constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+// Folders kept open per command: a drawing lists a few; past this many a folder's files are
+// opened by their paths, so a command that lists many folders never runs out of descriptors.
+constexpr std::size_t kMaxOpenFolders = 32;
 
-bool List_Folder(const std::string& folder, FolderListing& listing) {
+// The folder listed, left open (nullptr when it cannot be listed).
+DIR* List_Folder(const std::string& folder, FolderListing& listing) {
   DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-  if (!dir) return false;
-  std::pmr::memory_resource* storage = listing.names.get_allocator().resource();
-  while (const dirent* entry = readdir(dir)) {
-    const std::string_view name = entry->d_name;
-    listing.names.emplace(std::pmr::string(name, storage), entry->d_type);
-  }
-  closedir(dir);
-  return true;
+  if (!dir) return nullptr;
+  while (const dirent* entry = readdir(dir)) listing.names.Emplace(entry->d_name, entry->d_type);
+  listing.fd = dirfd(dir);
+  return dir;
 }
 
 }  // namespace
@@ -33,12 +33,17 @@ void* BlockStorage::do_allocate(std::size_t bytes, std::size_t alignment) {
   const std::size_t pad = (alignment - reinterpret_cast<std::uintptr_t>(next_) % alignment) % alignment;
   if (!next_ || pad + bytes > left_) {
     if (bytes + alignment > kBlockBytes) {  // the open block stays open
-      blocks_.push_back(std::make_unique_for_overwrite<char[]>(bytes + alignment));
-      void* start = blocks_.back().get();
+      large_.push_back(std::make_unique_for_overwrite<char[]>(bytes + alignment));
+      void* start = large_.back().get();
       std::size_t space = bytes + alignment;
       return std::align(alignment, bytes, start, space);
     }
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockBytes));
+    if (spare_.empty()) {
+      blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockBytes));
+    } else {
+      blocks_.push_back(std::move(spare_.back()));
+      spare_.pop_back();
+    }
     next_ = blocks_.back().get();
     left_ = kBlockBytes;
     return do_allocate(bytes, alignment);
@@ -50,26 +55,56 @@ void* BlockStorage::do_allocate(std::size_t bytes, std::size_t alignment) {
 }
 
 void BlockStorage::Release() {
+  for (auto& block : blocks_) {
+    if (spare_.size() == kSpareBlocks) break;
+    spare_.push_back(std::move(block));
+  }
   blocks_.clear();
+  large_.clear();
   next_ = nullptr;
   left_ = 0;
 }
 
-const ViewMap<std::pmr::string>& FolderListing::By_Lower() const {
-  if (lowered_) return by_lower_;
-  std::pmr::memory_resource* storage = by_lower_.get_allocator().resource();
-  for (const auto& [name, type] : names) {
-    auto [slot, added] = by_lower_.try_emplace(std::pmr::string(To_Lower_Ascii(name), storage), name);
-    if (!added && name < slot->second) slot->second = name;
+std::uint64_t Hash_Bytes(std::string_view bytes, std::uint64_t seed) {
+  constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15;
+  std::uint64_t hash = (seed ^ bytes.size()) * kMix;
+  const auto take = [&hash](std::uint64_t word) {
+    hash = (hash ^ word) * 0xBF58476D1CE4E5B9;
+    hash ^= hash >> 31;
+  };
+  const char* at = bytes.data();
+  std::size_t left = bytes.size();
+  for (; left >= 8; at += 8, left -= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, at, 8);
+    take(word);
   }
-  lowered_ = true;
-  return by_lower_;
+  std::uint64_t tail = 0;
+  if (left) std::memcpy(&tail, at, left);
+  take(tail);
+  hash = (hash ^ (hash >> 29)) * 0x94D049BB133111EB;
+  return hash ^ (hash >> 32);
+}
+
+std::optional<std::string_view> FolderListing::Match_Lower(std::string_view lower) const {
+  if (!lowered_) {
+    names.For_Each([this](std::string_view name, unsigned char) {
+      const std::string key = To_Lower_Ascii(name);
+      auto [first, added] = by_lower_.Emplace(key, name);
+      if (!added && name < *first) *first = name;
+    });
+    lowered_ = true;
+  }
+  const std::string_view* found = by_lower_.Find(lower);
+  if (!found) return std::nullopt;
+  return *found;
 }
 
 ReadCache::ReadCache() : tables_(Make_Tables()) {}
 
 ReadCache::~ReadCache() {
   for (const Kept& kept : tables_->kept) kept.destroy(kept.object);
+  for (DIR* dir : open_folders_) closedir(dir);
 }
 
 ReadCache::Tables* ReadCache::Make_Tables() {
@@ -78,21 +113,31 @@ ReadCache::Tables* ReadCache::Make_Tables() {
 
 const FolderListing* ReadCache::Listing(std::string_view folder) {
   if (last_listing_ && folder == last_folder_) return last_listing_;
-  auto found = tables_->listings.find(folder);
-  if (found == tables_->listings.end()) {
-    found =
-        tables_->listings.try_emplace(std::pmr::string(folder, &storage_), std::in_place, &storage_).first;
-    if (!List_Folder(std::string(folder), *found->second)) found->second.reset();
+  auto [listing, added] = tables_->listings.Emplace(folder, std::in_place, &storage_);
+  if (added) {
+    if (DIR* dir = List_Folder(std::string(folder), **listing)) {
+      if (open_folders_.size() < kMaxOpenFolders) {
+        open_folders_.push_back(dir);
+      } else {
+        closedir(dir);
+        (*listing)->fd = -1;
+      }
+    } else {
+      listing->reset();
+    }
   }
-  if (!found->second) return nullptr;
+  if (!*listing) return nullptr;
   last_folder_ = folder;
-  return last_listing_ = &*found->second;
+  return last_listing_ = &**listing;
 }
 
-const CachedBytes* ReadCache::Find_Bytes(std::string_view path) const {
-  const auto found = tables_->bytes.find(path);
-  return found == tables_->bytes.end() ? nullptr : &found->second;
+const FolderListing* ReadCache::Listed(std::string_view folder) const {
+  if (last_listing_ && folder == last_folder_) return last_listing_;
+  const auto* listing = tables_->listings.Find(folder);
+  return listing && *listing ? &**listing : nullptr;
 }
+
+const CachedBytes* ReadCache::Find_Bytes(std::string_view path) const { return tables_->bytes.Find(path); }
 
 const CachedBytes& ReadCache::Keep_Bytes(std::string_view path, std::optional<std::string_view> bytes,
                                          std::string_view why) {
@@ -103,7 +148,7 @@ const CachedBytes& ReadCache::Keep_Bytes(std::string_view path, std::optional<st
 const CachedBytes& ReadCache::Keep_Stored_Bytes(std::string_view path, std::optional<std::string_view> stored,
                                                 std::string_view why) {
   const CachedBytes read{stored, Store(why)};
-  return tables_->bytes.insert_or_assign(std::pmr::string(path, &storage_), read).first->second;
+  return *tables_->bytes.Emplace(path).first = read;
 }
 
 char* ReadCache::Room(std::size_t size) { return static_cast<char*>(storage_.allocate(size ? size : 1, 1)); }
@@ -124,20 +169,21 @@ const std::optional<std::string>& ReadCache::Keep_Found(std::string_view path,
 }
 
 void ReadCache::Keep_Object(const ParseKey& key, Kept kept) {
-  const auto found = tables_->parsed.find(key);
-  if (found != tables_->parsed.end()) {
-    Kept& old = tables_->kept[found->second];
-    old.destroy(old.object);
-    old = kept;
+  const auto [index, added] = tables_->parsed.Emplace(key, tables_->kept.size());
+  if (added) {
+    tables_->kept.push_back(kept);
     return;
   }
-  tables_->parsed.emplace(ParseKey{Store(key.file), Store(key.how)}, tables_->kept.size());
-  tables_->kept.push_back(kept);
+  Kept& old = tables_->kept[*index];
+  old.destroy(old.object);
+  old = kept;
 }
 
 void ReadCache::Clear() {
   for (const Kept& kept : tables_->kept) kept.destroy(kept.object);
   found_.clear();
+  for (DIR* dir : open_folders_) closedir(dir);
+  open_folders_.clear();
   storage_.Release();  // the tables go with their blocks
   tables_ = Make_Tables();
   last_folder_.clear();

@@ -2,7 +2,11 @@
 // What one command has read: folder listings, file bytes and parsed files. A drawing reads each
 // hole's files in several steps and looks up a dozen names per hole, most of them missing; with a
 // cache in force each folder is listed once and each file opened once per command.
+#include <dirent.h>
+
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <memory_resource>
@@ -17,29 +21,113 @@
 
 namespace vever::base {
 
-// Lookups by a view of the name, so a lookup builds no string.
-struct ViewHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+// A parse kept: the file as named and how it was parsed (parser and options, as bytes).
+struct ParseKey {
+  std::string_view file;
+  std::string_view how;
+  bool operator==(const ParseKey&) const = default;
 };
-struct ViewEqual {
-  using is_transparent = void;
-  bool operator()(std::string_view a, std::string_view b) const { return a == b; }
+
+// A hash of the bytes taken eight at a time: the keys are paths and names that share long
+// prefixes, looked up a dozen times per hole.
+std::uint64_t Hash_Bytes(std::string_view bytes, std::uint64_t seed = 0);
+inline std::uint64_t Hash_Key(std::string_view key) { return Hash_Bytes(key); }
+inline std::uint64_t Hash_Key(const ParseKey& key) { return Hash_Bytes(key.how, Hash_Bytes(key.file)); }
+
+// Keys to values, everything in the given storage (freed with it at once, never destroyed one by
+// one): open addressing over slots of each key's hash and its entry; an entry, key and value,
+// never moves, so what Find and Emplace give stays valid as long as the storage.
+template <class Key, class Value>
+class FlatTable {
+ public:
+  explicit FlatTable(std::pmr::memory_resource* storage) : storage_(storage), slots_(storage) {}
+
+  Value* Find(const Key& key) const {
+    if (slots_.empty()) return nullptr;
+    const std::uint64_t hash = Hash_Key(key);
+    for (std::size_t i = hash & Mask();; i = (i + 1) & Mask()) {
+      const Slot& slot = slots_[i];
+      if (!slot.entry) return nullptr;
+      if (slot.hash == hash && slot.entry->key == key) return &slot.entry->value;
+    }
+  }
+  bool Contains(const Key& key) const { return Find(key) != nullptr; }
+
+  // The value of the key, made from args when the key is new (and whether it was).
+  template <class... Args>
+  std::pair<Value*, bool> Emplace(const Key& key, Args&&... args) {
+    if (2 * (size_ + 1) > slots_.size()) Grow();
+    const std::uint64_t hash = Hash_Key(key);
+    std::size_t i = hash & Mask();
+    for (; slots_[i].entry; i = (i + 1) & Mask()) {
+      if (slots_[i].hash == hash && slots_[i].entry->key == key) return {&slots_[i].entry->value, false};
+    }
+    void* room = storage_->allocate(sizeof(Entry), alignof(Entry));
+    Entry* entry = new (room) Entry{Store_Key(key), Value(std::forward<Args>(args)...)};
+    slots_[i] = {hash, entry};
+    ++size_;
+    return {&entry->value, true};
+  }
+
+  // visit(key, value) for every entry, in no particular order.
+  template <class Visit>
+  void For_Each(Visit visit) const {
+    for (const Slot& slot : slots_)
+      if (slot.entry) visit(slot.entry->key, slot.entry->value);
+  }
+  std::size_t size() const { return size_; }
+
+ private:
+  struct Entry {
+    Key key;
+    Value value;
+  };
+  struct Slot {
+    std::uint64_t hash = 0;
+    Entry* entry = nullptr;
+  };
+
+  std::size_t Mask() const { return slots_.size() - 1; }
+  std::string_view Store_Text(std::string_view text) {
+    if (text.empty()) return {};
+    char* room = static_cast<char*>(storage_->allocate(text.size(), 1));
+    return {static_cast<const char*>(std::memcpy(room, text.data(), text.size())), text.size()};
+  }
+  std::string_view Store_Key(std::string_view key) { return Store_Text(key); }
+  ParseKey Store_Key(const ParseKey& key) { return {Store_Text(key.file), Store_Text(key.how)}; }
+  // Twice the slots, the entries where they are (the old slots stay in the storage until it is freed).
+  void Grow() {
+    std::pmr::vector<Slot> grown(slots_.empty() ? 16 : 2 * slots_.size(), storage_);
+    const std::size_t mask = grown.size() - 1;
+    for (const Slot& slot : slots_) {
+      if (!slot.entry) continue;
+      std::size_t i = slot.hash & mask;
+      while (grown[i].entry) i = (i + 1) & mask;
+      grown[i] = slot;
+    }
+    slots_.swap(grown);
+  }
+
+  std::pmr::memory_resource* storage_;
+  std::pmr::vector<Slot> slots_;
+  std::size_t size_ = 0;
 };
-template <class Value>
-using ViewMap = std::pmr::unordered_map<std::pmr::string, Value, ViewHash, ViewEqual>;
 
 // The entries of one folder as listed, stored in the cache's block (freed with it at once).
 struct FolderListing {
   explicit FolderListing(std::pmr::memory_resource* storage) : names(storage), by_lower_(storage) {}
   // Each name with its dirent type (DT_REG, DT_DIR, DT_LNK, DT_UNKNOWN ...).
-  ViewMap<unsigned char> names;
-  // Lower-cased name -> the first name in byte order that lower-cases to it. Made on the first
-  // name not listed as spelled: most lookups find theirs as spelled.
-  const ViewMap<std::pmr::string>& By_Lower() const;
+  FlatTable<std::string_view, unsigned char> names;
+  // The folder as it was listed, open while the listing is kept: its files are opened by name
+  // relative to it, without walking the folder's path again for each one.
+  int fd = -1;
+  // The first name in byte order that lower-cases to the lower-cased name; nullopt when none does.
+  // The lower-cased names are made on the first name not listed as spelled: most lookups find
+  // theirs as spelled.
+  std::optional<std::string_view> Match_Lower(std::string_view lower) const;
 
  private:
-  mutable ViewMap<std::pmr::string> by_lower_;
+  mutable FlatTable<std::string_view, std::string_view> by_lower_;
   mutable bool lowered_ = false;
 };
 
@@ -49,22 +137,16 @@ struct CachedBytes {
   std::string_view why;
 };
 
-// A kept parse: the file as named and how it was parsed (parser and options, as bytes).
-struct ParseKey {
-  std::string_view file;
-  std::string_view how;
-  bool operator==(const ParseKey&) const = default;
-};
-
 // Storage handed out from blocks of 1 MB (a larger request gets a block of its own) and freed
-// all at once by Release; freeing one allocation does nothing. Blocks of one size are served from
-// the heap again each command, where ever larger ones would be fresh pages each time.
+// all at once by Release; freeing one allocation does nothing. Release keeps up to kSpareBlocks of
+// the 1 MB blocks for the next command: freed, they would go back to the system and come again as
+// fresh pages, faulted in one by one as the next command reads its files into them.
 class BlockStorage : public std::pmr::memory_resource {
  public:
   BlockStorage() = default;
   BlockStorage(const BlockStorage&) = delete;
   BlockStorage& operator=(const BlockStorage&) = delete;
-  ~BlockStorage() override { Release(); }
+  ~BlockStorage() override = default;
   void Release();
 
  private:
@@ -72,7 +154,11 @@ class BlockStorage : public std::pmr::memory_resource {
   void do_deallocate(void*, std::size_t, std::size_t) override {}
   bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
 
-  std::vector<std::unique_ptr<char[]>> blocks_;
+  static constexpr std::size_t kSpareBlocks = 64;
+
+  std::vector<std::unique_ptr<char[]>> blocks_;  // of 1 MB
+  std::vector<std::unique_ptr<char[]>> large_;   // each of one larger request
+  std::vector<std::unique_ptr<char[]>> spare_;   // 1 MB blocks released, used again first
   char* next_ = nullptr;
   std::size_t left_ = 0;
 };
@@ -91,6 +177,8 @@ class ReadCache {
 
   // The listing of the folder as spelled; nullptr when it cannot be listed. Listed once.
   const FolderListing* Listing(std::string_view folder);
+  // The listing when the folder was listed in this command (nothing is listed); else nullptr.
+  const FolderListing* Listed(std::string_view folder) const;
   // Read_Data_File's answer for the exact path when it was read in this command.
   const CachedBytes* Find_Bytes(std::string_view path) const;
   // Keeps the answer for the path, the bytes copied into the cache's storage.
@@ -111,9 +199,9 @@ class ReadCache {
   // A parse kept under its key; nullptr when none or of another type.
   template <class T>
   const T* Find_Parsed(const ParseKey& key) const {
-    const auto found = tables_->parsed.find(key);
-    if (found == tables_->parsed.end()) return nullptr;
-    const Kept& kept = tables_->kept[found->second];
+    const std::size_t* found = tables_->parsed.Find(key);
+    if (!found) return nullptr;
+    const Kept& kept = tables_->kept[*found];
     return *kept.type == typeid(T) ? static_cast<const T*>(kept.object) : nullptr;
   }
   // Keeps the parse and gives the kept one (valid until the cache is cleared).
@@ -133,19 +221,14 @@ class ReadCache {
     const std::type_info* type;
     void (*destroy)(void*);
   };
-  struct ParseKeyHash {
-    std::size_t operator()(const ParseKey& key) const {
-      return std::hash<std::string_view>{}(key.file) * 31 + std::hash<std::string_view>{}(key.how);
-    }
-  };
   // The tables and everything in them live in storage_ and hold nothing else but the kept parses
   // (destroyed one by one, in order): Clear lets them go with the blocks without walking them.
   struct Tables {
     explicit Tables(std::pmr::memory_resource* storage)
         : listings(storage), bytes(storage), parsed(storage), kept(storage) {}
-    ViewMap<std::optional<FolderListing>> listings;
-    ViewMap<CachedBytes> bytes;
-    std::pmr::unordered_map<ParseKey, std::size_t, ParseKeyHash> parsed;  // -> kept
+    FlatTable<std::string_view, std::optional<FolderListing>> listings;
+    FlatTable<std::string_view, CachedBytes> bytes;
+    FlatTable<ParseKey, std::size_t> parsed;  // -> kept
     std::pmr::vector<Kept> kept;
   };
   Tables* Make_Tables();
@@ -158,6 +241,8 @@ class ReadCache {
   // The folder listed last: a drawing looks up every hole's files in one folder.
   std::string last_folder_;
   const FolderListing* last_listing_ = nullptr;
+  // The listed folders, closed by Clear.
+  std::vector<DIR*> open_folders_;
 };
 
 // Puts the cache in force on this thread, cleared, for the scope's life (one command); cleared

@@ -45,7 +45,8 @@ bool Collect_Line_Codes(context::Context& ctx, std::string_view extension, std::
   for (int i = 0; i < ctx.boreholes.Hole_Count(); ++i) {
     const auto path = Find_Hole_File(ctx, i, extension);
     if (!path) continue;
-    const auto file = Read_Parsed_Into(found, *path, Parse_Field_Line_File);
+    std::optional<FieldLineFile> scratch;
+    const auto& file = Read_Kept_Into(found, scratch, *path, Parse_Field_Line_File);
     if (!file) {
       ctx.Record_Diagnostic("Collect_Codes", "cannot be read", *path);
       ok = false;

@@ -18,6 +18,10 @@ namespace vever::data {
 namespace {
 
 constexpr const char* kDepth = "深度";
+
+// The intervals of lines already split (Take_Intervals).
+std::vector<Interval> Take_Interval_Lines(std::span<const FieldLine> lines, IntervalOptions options,
+                                          FindingLog& log, int first_line);
 constexpr const char* kCode = "代号";
 
 // Enough to reserve for the lines of a file (LF or CR LF ends; a CR-only file grows as it goes).
@@ -80,6 +84,9 @@ struct ThreeLineRecords {
   base::Findings tail_findings;   // too many records, or the partial record at the end
   int line_count = 0;
   bool partial_record = false;
+  // Whether the options take every record, by skip_empty_depths: a reader that wants only the
+  // records is then handed the list above as it is.
+  std::array<bool, 2> all_taken{};
 
   std::string_view Line(const Entry& entry, std::size_t i) const {
     return std::string_view(text).substr(entry.bounds[i], entry.bounds[i + 1] - entry.bounds[i]);
@@ -105,12 +112,20 @@ bool Take_Three_Line_Record(ThreeLineRecords& result, FindingLog& depth_log, Fin
   return true;
 }
 
+// Whether the options take the record (Take_Three_Line_View).
+bool Is_Taken(const ThreeLineRecords::Entry& entry, ThreeLineOptions options) {
+  return entry.in_range && !(options.skip_empty_depths && entry.empty_depth_line);
+}
+
 void Make_Record_Views(ThreeLineRecords& result) {
   result.records.reserve(result.entries.size());
   result.record_lines.reserve(result.entries.size());
+  result.all_taken = {true, true};
   for (const auto& entry : result.entries) {
     result.records.push_back({result.Line(entry, 0), result.Line(entry, 1), result.Line(entry, 2)});
     result.record_lines.push_back(entry.first_line);
+    for (const bool skip : {false, true})
+      result.all_taken[skip] = result.all_taken[skip] && Is_Taken(entry, {.skip_empty_depths = skip});
   }
 }
 
@@ -165,9 +180,7 @@ ThreeLineFile Take_Three_Line_View(const std::shared_ptr<const ThreeLineRecords>
   view.line_count = parse->line_count;
   view.partial_record = parse->partial_record;
   FindingLog log(view.findings, parse->file);
-  const auto taken = [&](const ThreeLineRecords::Entry& entry) {
-    return entry.in_range && !(options.skip_empty_depths && entry.empty_depth_line);
-  };
+  const auto taken = [&](const ThreeLineRecords::Entry& entry) { return Is_Taken(entry, options); };
   std::size_t taken_count = 0;
   std::size_t findings_begin = 0;
   for (const auto& entry : parse->entries) {
@@ -258,14 +271,25 @@ std::optional<ThreeLineFile> Read_Three_Line_File(const std::string& path, Three
   return Take_Three_Line_View(*records, options);
 }
 
+// When every record is taken the parse's own list, without the view's findings.
 KeptList<ThreeLineRecord> Read_Three_Line_Records(const std::string& path) {
-  auto file = Read_Three_Line_File(path);
-  if (!file) return {};
-  return std::move(file->records);
+  std::optional<std::shared_ptr<const ThreeLineRecords>> scratch;
+  const auto& parse = Parsed_Once(scratch, path, Parse_Three_Line_Records);
+  if (!parse) return {};
+  if ((*parse)->all_taken[ThreeLineOptions{}.skip_empty_depths])
+    return KeptList<ThreeLineRecord>::Viewed(*parse, (*parse)->records);
+  return Take_Three_Line_View(*parse, {}).records;
 }
 
 std::vector<Interval> Take_Intervals(const std::vector<FieldLine>& lines, IntervalOptions options,
                                      FindingLog& log, int first_line) {
+  return Take_Interval_Lines(lines, options, log, first_line);
+}
+
+namespace {
+
+std::vector<Interval> Take_Interval_Lines(std::span<const FieldLine> lines, IntervalOptions options,
+                                          FindingLog& log, int first_line) {
   std::vector<Interval> intervals;
   intervals.reserve(lines.size());
   double top = 0;
@@ -296,14 +320,18 @@ std::vector<Interval> Take_Intervals(const std::vector<FieldLine>& lines, Interv
   return intervals;
 }
 
+}  // namespace
+
 IntervalFile Parse_Interval_File(std::string_view bytes, const std::string& file, IntervalOptions options) {
   return Take_Interval_File(Parse_Field_Line_File(bytes, file), file, options);
 }
 
+namespace {
+
 // Made from the file's split lines, which the code lists read as well.
-std::optional<IntervalFile> Read_Interval_File(const std::string& path, IntervalOptions options) {
-  std::optional<IntervalFile> scratch;
-  const auto& intervals = Kept_Or_Made(
+const std::optional<IntervalFile>& Kept_Interval_File(std::optional<IntervalFile>& scratch,
+                                                      const std::string& path, IntervalOptions options) {
+  return Kept_Or_Made(
       scratch, path, [&] { return Parse_How(Parse_Interval_File, options); },
       [&]() -> std::optional<IntervalFile> {
         std::optional<FieldLineFile> lines_scratch;
@@ -311,14 +339,24 @@ std::optional<IntervalFile> Read_Interval_File(const std::string& path, Interval
         if (!lines) return std::nullopt;
         return Take_Interval_File(*lines, path, options);
       });
+}
+
+}  // namespace
+
+std::optional<IntervalFile> Read_Interval_File(const std::string& path, IntervalOptions options) {
+  std::optional<IntervalFile> scratch;
+  const auto& intervals = Kept_Interval_File(scratch, path, options);
   if (&intervals == &scratch) return scratch;
   return intervals;
 }
 
+// Only the intervals are copied from the kept parse.
 std::vector<Interval> Read_Intervals(const std::string& path, IntervalOptions options) {
-  auto file = Read_Interval_File(path, options);
+  std::optional<IntervalFile> scratch;
+  const auto& file = Kept_Interval_File(scratch, path, options);
   if (!file) return {};
-  return std::move(file->intervals);
+  if (&file == &scratch) return std::move(scratch->intervals);
+  return file->intervals;
 }
 
 RunFile Parse_Run_File(std::string_view bytes, const std::string& file) {
@@ -326,9 +364,9 @@ RunFile Parse_Run_File(std::string_view bytes, const std::string& file) {
   FindingLog log(result.findings, file);
   auto lines = Split_Lines(bytes, log);
   if (lines.empty()) return result;
-  result.header = lines.front();
-  lines.erase(lines.begin());
-  result.runs = Take_Intervals(lines, {.skip_incomplete = false, .code_is_name = false}, log, 2);
+  result.header = std::move(lines.front());
+  result.runs = Take_Interval_Lines(std::span<const FieldLine>(lines).subspan(1),
+                                    {.skip_incomplete = false, .code_is_name = false}, log, 2);
   return result;
 }
 

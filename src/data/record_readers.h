@@ -98,15 +98,19 @@ std::optional<ParseResult<Parse, Options...>> Read_Parsed(const std::string& pat
 // What a command step reports of a file it read: the findings of the parse, or the kUnreadable
 // finding of a file that exists but cannot be read, are added to found.
 template <class Result>
-std::optional<Result> Note_Read(base::Findings& found, const std::string& path,
-                                std::optional<Result> result) {
+void Note_Findings(base::Findings& found, const std::string& path, const std::optional<Result>& result) {
   if (!result) {
     std::string why;
     Read_Data_Bytes(path, &why);  // the reason, from what was read
     found.push_back(Unreadable_Finding(path, why));
-    return result;
+    return;
   }
   found.insert(found.end(), result->findings.begin(), result->findings.end());
+}
+template <class Result>
+std::optional<Result> Note_Read(base::Findings& found, const std::string& path,
+                                std::optional<Result> result) {
+  Note_Findings(found, path, result);
   return result;
 }
 
@@ -115,6 +119,17 @@ template <class Parse, class... Options>
 std::optional<ParseResult<Parse, Options...>> Read_Parsed_Into(base::Findings& found, const std::string& path,
                                                                Parse parse, Options... options) {
   return Note_Read(found, path, Read_Parsed(path, parse, options...));
+}
+
+// The same for a step that only looks at the parse: the kept one itself, no copy (made into scratch
+// when no cache is in force), valid until the cache is cleared.
+template <class Parse, class... Options>
+const std::optional<ParseResult<Parse, Options...>>& Read_Kept_Into(
+    base::Findings& found, std::optional<ParseResult<Parse, Options...>>& scratch, const std::string& path,
+    Parse parse, const Options&... options) {
+  const auto& parsed = Parsed_Once(scratch, path, parse, options...);
+  Note_Findings(found, path, parsed);
+  return parsed;
 }
 
 // Every line of the file, split, up to kMaxRecords lines.

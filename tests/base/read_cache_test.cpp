@@ -1,7 +1,9 @@
 #include "base/read_cache.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -37,19 +39,24 @@ TEST(ReadCache, WithinACommandAFileIsReadOnceAndTheNextCommandReadsItAgain) {
 }
 
 // Files are read straight into the cache's blocks: an empty one, one larger than a block (a block
-// of its own) and the small ones around it come back whole, and again on the second read.
+// of its own) and the small ones around it come back whole, and again on the second read; the next
+// command, in the blocks the first one released, reads them in the other order.
 TEST(ReadCache, FilesOfEverySizeComeBackWhole) {
   TempFolder folder;
-  const std::string sizes[] = {"", "7", std::string(std::size_t{1} << 20, 'x') + "end", "after"};
+  const std::string sizes[] = {"", "7", std::string(std::size_t{1} << 20, 'x') + "end", "after",
+                               std::string(std::size_t{1} << 19, 'y')};
   std::vector<std::string> files;
   for (std::size_t i = 0; i < std::size(sizes); ++i)
     files.push_back(folder.Write("f" + std::to_string(i), sizes[i]));
   ReadCache cache;
-  const ReadCacheScope command(cache);
-  for (int pass = 0; pass < 2; ++pass) {
-    for (std::size_t i = 0; i < files.size(); ++i) {
-      std::string scratch;
-      EXPECT_EQ(View_Data_File(files[i], scratch), sizes[i]) << files[i] << " pass " << pass;
+  for (int command_number = 0; command_number < 2; ++command_number) {
+    const ReadCacheScope command(cache);
+    for (int pass = 0; pass < 2; ++pass) {
+      for (std::size_t k = 0; k < files.size(); ++k) {
+        const std::size_t i = command_number == 0 ? k : files.size() - 1 - k;
+        std::string scratch;
+        EXPECT_EQ(View_Data_File(files[i], scratch), sizes[i]) << files[i] << " pass " << pass;
+      }
     }
   }
 }
@@ -75,6 +82,77 @@ TEST(ReadCache, ARefusedFileKeepsItsReason) {
     std::string why;
     EXPECT_FALSE(Read_Data_File(folder.Path(), &why));
     EXPECT_EQ(why, "是文件夹，不是数据文件");
+  }
+}
+
+// Paths sharing their folder and differing in a letter or two, past several growths of the table:
+// each is found with its own value where it was made, a missing one is not found, a second
+// Emplace keeps the first value.
+TEST(FlatTable, KeysOfOneFolderFoundWhereTheyWereMade) {
+  BlockStorage storage;
+  FlatTable<std::string_view, int> table(&storage);
+  std::vector<std::string> keys = {""};
+  for (int i = 0; i < 3000; ++i) keys.push_back("/data/zk/ZK" + std::to_string(i) + (i % 2 ? ".-c" : ".-C"));
+  std::vector<int*> made;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const auto [value, added] = table.Emplace(keys[i], static_cast<int>(i));
+    ASSERT_TRUE(added) << keys[i];
+    made.push_back(value);
+  }
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    EXPECT_EQ(table.Find(keys[i]), made[i]) << keys[i];
+    EXPECT_EQ(*made[i], static_cast<int>(i));
+  }
+  EXPECT_EQ(table.Emplace(keys[7], -1), std::make_pair(made[7], false));
+  EXPECT_EQ(*made[7], 7);
+  EXPECT_FALSE(table.Contains("/data/zk/ZK3000.-C"));
+  EXPECT_FALSE(table.Contains("/data/zk/ZK1.-C"));
+  EXPECT_EQ(table.size(), keys.size());
+}
+
+// Once the folder is listed its files are opened by name in it: every answer is the one a read
+// without a cache gives, for a file named after the listing too.
+TEST(ReadCache, FilesOfAListedFolderReadAsWithoutTheCache) {
+  TempFolder folder;
+  folder.Write("ZK1.-c", "1.5,qb0\r\n");
+  std::filesystem::create_directory(folder.File("sub"));
+  ASSERT_EQ(mkfifo(folder.File("pipe").c_str(), 0600), 0);
+  const std::vector<std::string> names = {"ZK1.-c", "sub", "pipe", "missing", "later"};
+  const auto read_all = [&] {
+    std::vector<std::string> answers;
+    for (const auto& name : names) {
+      std::string why;
+      answers.push_back(Read_Data_File(folder.File(name), &why).value_or("refused: " + why));
+    }
+    return answers;
+  };
+  ReadCache cache;
+  std::vector<std::string> cached;
+  {
+    const ReadCacheScope command(cache);
+    EXPECT_FALSE(File_Exists(folder.File("zk2.-c")));  // lists the folder
+    Write_From_Outside(folder.File("later"), "after the listing");
+    cached = read_all();
+  }
+  EXPECT_EQ(cached, read_all());
+  EXPECT_EQ(cached[0], "1.5,qb0\r\n");
+  EXPECT_EQ(cached[4], "after the listing");
+}
+
+// A command that lists more folders than it keeps open reads the files of every one of them.
+TEST(ReadCache, EveryListedFolderReadsItsFilesPastTheOpenOnes) {
+  TempFolder root;
+  ReadCache cache;
+  const ReadCacheScope command(cache);
+  for (int i = 0; i < 40; ++i) {
+    const std::string folder = root.File("d" + std::to_string(i));
+    std::filesystem::create_directory(folder);
+    Write_From_Outside(folder + "/ZK1.-c", "hole " + std::to_string(i));
+  }
+  for (int i = 0; i < 40; ++i) {
+    const std::string folder = root.File("d" + std::to_string(i));
+    ASSERT_FALSE(File_Exists(folder + "/zk2.-c"));  // lists the folder
+    EXPECT_EQ(Read_Data_File(folder + "/ZK1.-c"), "hole " + std::to_string(i));
   }
 }
 

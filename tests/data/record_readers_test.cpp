@@ -71,6 +71,23 @@ TEST_F(RecordReadersTest, LastLineWithoutTerminatorCompletesARecord) {
               ElementsAre(ThreeLineRecord{"5.0", "5.2", "S3,"}));
 }
 
+// The records alone are the records of the whole read, in a command and outside one: every record
+// taken, one skipped for an empty depth, one left out past the extent limit.
+TEST_F(RecordReadersTest, RecordsAloneAreThoseOfTheWholeRead) {
+  const std::vector<std::vector<std::string>> files = {{"1", "1.5", "a", "2", "2.5", "b"},
+                                                       {"1", "", "a", "2", "2.5", "b"},
+                                                       {"1", "1e9", "a", "2", "2.5", "b"}};
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const auto path = Write("h" + std::to_string(i) + ".-o", files[i]);
+    const auto expected = Read_Three_Line_File(path)->records;
+    EXPECT_THAT(Read_Three_Line_Records(path), ElementsAreArray(expected)) << i;
+    base::ReadCache cache;
+    const base::ReadCacheScope command(cache);
+    EXPECT_THAT(Read_Three_Line_Records(path), ElementsAreArray(expected)) << i;
+    EXPECT_EQ(Read_Three_Line_Records(path).size(), i == 0 ? 2u : 1u) << i;
+  }
+}
+
 TEST_F(RecordReadersTest, IntervalsCarryTheRunningTop) {
   const auto path = Write("a.-c", {"2,qb01", "4.5,", ",qb02", "5.5m,qb05", "8,qb06", "12,qb01"});
 
