@@ -67,8 +67,7 @@ void VertexList::Assign(const Vertex* vertices, std::size_t count) {
   Vertex* heap = Allocate(count);
   std::uninitialized_copy_n(vertices, count, heap);
   const auto capacity = static_cast<std::uint32_t>(count);
-  std::memcpy(room_, &heap, sizeof heap);
-  std::memcpy(room_ + sizeof heap, &capacity, sizeof capacity);
+  Store_Heap(heap, capacity);
   word_ = kOutOfLine | capacity;
 }
 
@@ -100,8 +99,7 @@ void VertexList::Move_Out_Of_Line(std::size_t capacity) {
     for (std::size_t i = 0; i < count; ++i) std::construct_at(heap + i, Inline_At(i));
   }
   const auto room = static_cast<std::uint32_t>(capacity);
-  std::memcpy(room_, &heap, sizeof heap);
-  std::memcpy(room_ + sizeof heap, &room, sizeof room);
+  Store_Heap(heap, room);
   word_ = kOutOfLine | static_cast<std::uint32_t>(count);
 }
 

@@ -154,15 +154,20 @@ class VertexList {
   bool Fits_Inline(std::size_t i, const Vertex& vertex, std::size_t size) const;
   void Store_Inline(std::size_t i, const Vertex& vertex);
   // Out of line, the room holds the array's address and then its capacity.
+  static constexpr std::size_t kAddressBytes = sizeof(void*);
   Vertex* Heap() const {
-    Vertex* heap;
-    std::memcpy(&heap, room_, sizeof heap);
+    Vertex* heap = nullptr;
+    std::memcpy(&heap, room_, kAddressBytes);
     return heap;
   }
   std::uint32_t Capacity() const {
-    std::uint32_t capacity;
-    std::memcpy(&capacity, room_ + sizeof(Vertex*), sizeof capacity);
+    std::uint32_t capacity = 0;
+    std::memcpy(&capacity, room_ + kAddressBytes, sizeof capacity);
     return capacity;
+  }
+  void Store_Heap(Vertex* heap, std::uint32_t capacity) {
+    std::memcpy(room_, &heap, kAddressBytes);
+    std::memcpy(room_ + kAddressBytes, &capacity, sizeof capacity);
   }
   void Set_Size(std::size_t size) { word_ = (word_ & ~kSizeMask) | static_cast<std::uint32_t>(size); }
   void Assign(const Vertex* vertices, std::size_t count);
