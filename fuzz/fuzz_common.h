@@ -51,10 +51,25 @@ inline std::filesystem::path Fresh_Folder(const std::string& name) {
 struct Session {
   Session() : settings(Fresh_Settings_Path()), ctx(ui, settings, host) {
     const std::string program_folder = commands::Executable_Folder();
-    commands::Set_Up_Process(ctx, host, {commands::Default_Support_Library(program_folder), std::nullopt});
+    const std::string library = commands::Default_Support_Library(program_folder);
+    static const bool library_found = Check_Support_Library(library);
+    (void)library_found;
+    commands::Set_Up_Process(ctx, host, {library, std::nullopt});
     context::Restore_Start_Up_Values(ctx, program_folder);
     draw::Open_Cad_Session(ctx.session, ui);
     FUZZ_CHECK(ctx.session.acad_doc != nullptr);
+  }
+
+  // A copy of the programs without the build's support library beside them would draw every
+  // data set without its blocks, hatch patterns and linetypes, and fuzz only the paths of their
+  // absence: the program stops before its first input instead.
+  static bool Check_Support_Library(const std::string& library) {
+    if (std::filesystem::is_directory(library)) return true;
+    std::fprintf(stderr,
+                 "no support library at %s: a copy of the programs needs the build's support/library "
+                 "beside its CMakeCache.txt (see fuzz/README.md)\n",
+                 library.c_str());
+    std::_Exit(2);
   }
 
   static std::string Fresh_Settings_Path() {
