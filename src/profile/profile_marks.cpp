@@ -48,6 +48,9 @@ struct WrittenAngle {
 };
 
 constexpr int kMaxPlaces = 15;  // 360 * 10^15 still fits in 64 bits
+// The units of an azimuth under 360 in at most kMaxPlaces decimals stay below this; digits past it
+// (a mantissa of a hundred digits before its exponent) are no plain azimuth.
+constexpr std::int64_t kMaxUnits = 360'000'000'000'000'000;
 
 // For the text of an azimuth under 360; nullopt unless it is plain decimals.
 std::optional<WrittenAngle> Read_Written_Angle(std::string_view text) {
@@ -63,6 +66,7 @@ std::optional<WrittenAngle> Read_Written_Angle(std::string_view text) {
     }
     if (c < '0' || c > '9') return std::nullopt;
     if (in_fraction && ++angle.places > kMaxPlaces) return std::nullopt;
+    if (angle.units > kMaxUnits) return std::nullopt;
     angle.units = angle.units * 10 + (c - '0');
     any_digit = true;
   }

@@ -69,6 +69,10 @@ TEST(BearingTest, QuadrantBearingOfTheAzimuth) {
       {"+045", "N45°E"},
       {" 135.5 ", "S44.5°E"},
       {"1.355e2", "S44.5°E"},
+      // more digits than a 64-bit count of decimals holds, before an exponent or as leading zeros
+      {"19" + std::string(100, '0') + "e-100", "N19°E"},
+      {std::string(40, '0') + "45.5", "N45.5°E"},
+      {"45.5" + std::string(40, '0'), "N45.5°E"},
       // outside a turn, or no number
       {"360", ""},
       {"-1", ""},
