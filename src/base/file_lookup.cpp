@@ -166,6 +166,24 @@ std::optional<std::string> Find_File(std::string_view path) {
   return Find_On_Disk(normal);
 }
 
+std::vector<std::string> Files_Beside(std::string_view path,
+                                      const std::function<bool(std::string_view)>& take) {
+  std::vector<std::string> files;
+  ReadCache* cache = Current_Read_Cache();
+  if (!cache) return files;
+  const std::string normal = Normalize_Separators(path);
+  const FolderListing* listing = cache->Listing(Split_Last(normal).folder);
+  if (!listing) return files;
+  // A name asked as listed gives the path as spelled: its folder part, then the name.
+  const auto slash = normal.rfind('/');
+  const std::string_view prefix =
+      std::string_view(normal).substr(0, slash == std::string::npos ? 0 : slash + 1);
+  listing->names.For_Each([&](std::string_view name, unsigned char type) {
+    if (type != DT_DIR && take(name)) files.push_back(std::string(prefix).append(name));
+  });
+  return files;
+}
+
 bool File_Exists(std::string_view path) { return Find_Existing_File(path).has_value(); }
 
 std::optional<std::string> Find_Existing_File(std::string_view path) {

@@ -5,9 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <system_error>
+#include <thread>
 
 #include "base/atomic_file.h"
 #include "base/file_lookup.h"
@@ -107,39 +111,82 @@ ssize_t Read_Into(int fd, char* room, std::size_t size, std::size_t expected) {
   return static_cast<ssize_t>(filled);
 }
 
-// The file opened for the cache: by its name in its folder's open listing when the folder was
-// listed in this command (the path as spelled), else by the path.
-std::optional<std::size_t> Open_For_Cache(const ReadCache& cache, const std::string& path, int* fd,
-                                          std::string* why) {
+// Where the cache opens a path: by its name in its folder's open listing when the folder was
+// listed in this command (the path as spelled), else by the path. The name points into path.
+struct Opening {
+  int at = AT_FDCWD;
+  const char* name = nullptr;
+};
+Opening Opening_For_Cache(const ReadCache& cache, const std::string& path) {
   const auto slash = path.rfind('/');
   if (slash != std::string::npos && slash + 1 < path.size()) {
     const std::string_view folder = std::string_view(path).substr(0, slash == 0 ? 1 : slash);
     if (const FolderListing* listing = cache.Listed(folder); listing && listing->fd >= 0)
-      return Open_Data_File(listing->fd, path.c_str() + slash + 1, fd, why);
+      return {listing->fd, path.c_str() + slash + 1};
   }
-  return Open_Data_File(AT_FDCWD, path.c_str(), fd, why);
+  return {AT_FDCWD, path.c_str()};
 }
 
-// The file read straight into the cache's storage. One byte of room past the size tells a file
-// that grew since it was opened: that one is read again from its start, as a read without a cache.
+// The opened file of the given size read into room (size + 1 bytes): one byte of room past the
+// size tells a file that grew since it was opened, and that one is read again from its start
+// into grown, as a read without a cache. The bytes (in room or grown), or nullopt with the reason.
+std::optional<std::string_view> Read_Opened(int fd, std::size_t size, char* room, std::string& grown,
+                                            std::string* why) {
+  const ssize_t filled = Read_Into(fd, room, size + 1, size);
+  if (filled >= 0 && static_cast<std::size_t>(filled) <= size)
+    return std::string_view(room, static_cast<std::size_t>(filled));
+  if (filled > 0 && lseek(fd, 0, SEEK_SET) == 0) {
+    auto bytes = Read_Bounded(fd, size, why);
+    if (!bytes) return std::nullopt;
+    grown = std::move(*bytes);
+    return grown;
+  }
+  return Refuse<std::string_view>(why, std::string("读取失败：") + std::strerror(errno));
+}
+
+// The file read straight into the cache's storage.
 const CachedBytes& Read_Into_Cache(ReadCache& cache, const std::string& path) {
   std::string why;
   int fd = -1;
-  const auto size = Open_For_Cache(cache, path, &fd, &why);
+  const Opening opening = Opening_For_Cache(cache, path);
+  const auto size = Open_Data_File(opening.at, opening.name, &fd, &why);
   if (!size) return cache.Keep_Stored_Bytes(path, std::nullopt, why);
   char* room = cache.Room(*size + 1);
-  const ssize_t filled = Read_Into(fd, room, *size + 1, *size);
-  std::optional<std::string_view> bytes;
-  if (filled >= 0 && static_cast<std::size_t>(filled) <= *size) {
-    bytes = std::string_view(room, static_cast<std::size_t>(filled));
-  } else if (filled > 0 && lseek(fd, 0, SEEK_SET) == 0) {
-    if (const auto grown = Read_Bounded(fd, *size, &why)) bytes = cache.Store(*grown);
-  } else {
-    why = std::string("读取失败：") + std::strerror(errno);
-  }
+  std::string grown;
+  auto bytes = Read_Opened(fd, *size, room, grown, &why);
   close(fd);
+  if (bytes && bytes->data() != room) bytes = cache.Store(*bytes);
   return cache.Keep_Stored_Bytes(path, bytes, why);
 }
+
+// A file read ahead on a reader thread, for the cache to keep.
+struct ReadAheadFile {
+  std::string_view bytes;  // in a reader's storage
+  bool read = false;
+  bool grew = false;  // then the bytes are in grown
+  std::string grown;
+  std::string why;
+};
+
+ReadAheadFile Read_For_Later(Opening opening, BlockStorage& storage) {
+  ReadAheadFile file;
+  int fd = -1;
+  const auto size = Open_Data_File(opening.at, opening.name, &fd, &file.why);
+  if (!size) return file;
+  char* room = static_cast<char*>(storage.allocate(*size + 1, 1));
+  const auto bytes = Read_Opened(fd, *size, room, file.grown, &file.why);
+  close(fd);
+  if (!bytes) return file;
+  file.read = true;
+  file.grew = bytes->data() != room;
+  if (!file.grew) file.bytes = *bytes;
+  return file;
+}
+
+// Fewer files are read when asked; threads beside the caller's (the files' opening scales to a
+// few, the disk's cache then limits).
+constexpr std::size_t kMinFilesAhead = 64;
+constexpr unsigned kMaxReaders = 4;
 
 }  // namespace
 
@@ -151,6 +198,53 @@ const CachedBytes& Cached_Read(ReadCache& cache, const std::string& path) {
 }
 
 }  // namespace
+
+void Read_Ahead(const std::vector<std::string>& paths) {
+  ReadCache* cache = Current_Read_Cache();
+  if (!cache) return;
+  std::vector<const std::string*> todo;
+  std::vector<Opening> openings;
+  for (const std::string& path : paths) {
+    if (cache->Find_Bytes(path)) continue;
+    todo.push_back(&path);
+    openings.push_back(Opening_For_Cache(*cache, path));
+  }
+  if (todo.size() < kMinFilesAhead) return;
+  // The readers only open by the openings and fill their own slots; the cache is not touched
+  // until they are done.
+  std::vector<ReadAheadFile> files(todo.size());
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned readers = std::min(cores, kMaxReaders + 1);  // with this thread
+  // Each reader reads into storage of its own, which the cache then takes over.
+  const auto storage = std::make_unique<BlockStorage[]>(readers);
+  std::atomic<std::size_t> next{0};
+  const auto read = [&](unsigned reader) {
+    for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < todo.size();)
+      files[i] = Read_For_Later(openings[i], storage[reader]);
+  };
+  {
+    std::vector<std::jthread> threads;
+    for (unsigned k = 1; k < readers; ++k) {
+      try {
+        threads.emplace_back(read, k);
+      } catch (const std::system_error&) {
+        break;  // no more threads: the ones there (and this one) read the rest
+      }
+    }
+    read(0);
+  }
+  for (unsigned k = 0; k < readers; ++k) cache->Take_Storage(storage[k]);
+  for (std::size_t i = 0; i < todo.size(); ++i) {
+    const ReadAheadFile& file = files[i];
+    if (!file.read) {
+      cache->Keep_Stored_Bytes(*todo[i], std::nullopt, file.why);
+    } else if (file.grew) {
+      cache->Keep_Bytes(*todo[i], file.grown, file.why);
+    } else {
+      cache->Keep_Stored_Bytes(*todo[i], file.bytes, file.why);
+    }
+  }
+}
 
 std::optional<std::string> Read_Data_File(const std::string& path, std::string* why) {
   ReadCache* cache = Current_Read_Cache();

@@ -52,6 +52,12 @@ std::optional<std::string> Read_Data_File(const std::string& path, std::string* 
 std::optional<std::string_view> View_Data_File(const std::string& path, std::string& scratch,
                                                std::string* why = nullptr);
 
+// With a read cache in force: the files not yet read in this command read now, on a few threads
+// beside this one, and kept as Read_Data_File would have found them (bytes or the reason). A large
+// data set spends most of its load opening thousands of small files one after the other. A
+// handful of files is left to be read when asked. Without a cache nothing is read.
+void Read_Ahead(const std::vector<std::string>& paths);
+
 // The decoded lines of a data file (path matched ignoring case, read as Read_Data_File reads);
 // nullopt when it does not exist or cannot be read.
 std::optional<std::vector<std::string>> Read_Line_File(const std::string& path, std::string* why = nullptr);

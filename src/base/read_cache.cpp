@@ -65,6 +65,16 @@ void BlockStorage::Release() {
   left_ = 0;
 }
 
+void BlockStorage::Take(BlockStorage& other) {
+  // The open block stays open: what this storage hands out next comes from it.
+  for (auto& block : other.blocks_) blocks_.push_back(std::move(block));
+  for (auto& block : other.large_) large_.push_back(std::move(block));
+  other.blocks_.clear();
+  other.large_.clear();
+  other.next_ = nullptr;
+  other.left_ = 0;
+}
+
 std::uint64_t Hash_Bytes(std::string_view bytes, std::uint64_t seed) {
   constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15;
   std::uint64_t hash = (seed ^ bytes.size()) * kMix;

@@ -148,6 +148,9 @@ class BlockStorage : public std::pmr::memory_resource {
   BlockStorage& operator=(const BlockStorage&) = delete;
   ~BlockStorage() override = default;
   void Release();
+  // The other storage's blocks, and what was allocated in them, live on in this one (released with
+  // it); the other is left empty.
+  void Take(BlockStorage& other);
 
  private:
   void* do_allocate(std::size_t bytes, std::size_t alignment) override;
@@ -189,6 +192,9 @@ class ReadCache {
   char* Room(std::size_t size);
   // A copy in the cache's storage.
   std::string_view Store(std::string_view text);
+  // Bytes read into other storage (on another thread) kept without a copy: its blocks join the
+  // cache's own.
+  void Take_Storage(BlockStorage& storage) { storage_.Take(storage); }
   const CachedBytes& Keep_Stored_Bytes(std::string_view path, std::optional<std::string_view> stored,
                                        std::string_view why);
   // Find_File's answer for a path whose folder cannot be listed as spelled, when it was looked up

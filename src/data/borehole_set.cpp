@@ -2,11 +2,15 @@
 
 #include <cmath>
 #include <optional>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "base/file_lookup.h"
 #include "base/line_file.h"
 #include "base/numbers.h"
+#include "base/read_cache.h"
+#include "base/text_codec.h"
 #include "data/data_limits.h"
 #include "data/file_messages.h"
 #include "data/findings.h"
@@ -70,6 +74,32 @@ std::string Hole_Path(const context::Context& ctx, std::string_view hole_name, s
   path += hole_name;
   path += extension;
   return path;
+}
+
+// Whether the name, lower-cased, is one of the holes' files: a hole's name with ".zk", or with
+// ".-" and one or two characters (".-c", ".-j1"); the folder's other files (a photo, a workbook)
+// are no hole data.
+bool Is_Hole_File_Name(std::string_view lower, const std::unordered_set<std::string_view>& holes) {
+  if (lower.ends_with(".zk")) return holes.contains(lower.substr(0, lower.size() - 3));
+  const auto dash = lower.rfind(".-");
+  if (dash == std::string_view::npos || lower.size() - dash < 3 || lower.size() - dash > 4) return false;
+  return holes.contains(lower.substr(0, dash));
+}
+
+// Every file of the listed holes read into the command's cache at once, before the load and the
+// drawing ask for them one by one.
+void Read_Hole_Files_Ahead(const context::Context& ctx) {
+  const auto& names = ctx.boreholes.hole_names;
+  if (names.empty() || !base::Current_Read_Cache()) return;
+  std::vector<std::string> lower_names;
+  lower_names.reserve(names.size());
+  for (const auto& name : names) lower_names.push_back(base::To_Lower_Ascii(name));
+  const std::unordered_set<std::string_view> holes(lower_names.begin(), lower_names.end());
+  std::string lower;
+  base::Read_Ahead(base::Files_Beside(Hole_Path(ctx, names.front(), ".ZK"), [&](std::string_view name) {
+    lower = base::To_Lower_Ascii(name);
+    return Is_Hole_File_Name(lower, holes);
+  }));
 }
 
 }  // namespace
@@ -191,6 +221,7 @@ bool Load_Borehole_Set(context::Context& ctx, base::Findings* findings) {
   Show_Refusals(ctx, "Load_Borehole_Set", found);
   if (!list || list->names.empty()) return false;
   Store_Hole_List(ctx, *list);
+  Read_Hole_Files_Ahead(ctx);
   if (!Read_Hole_Headers(ctx, findings)) return false;
   for (const char* extension : {".-c", ".-b", ".-g", ".-m"}) Collect_Codes(ctx, extension);
   Scan_Legend_Items(ctx);

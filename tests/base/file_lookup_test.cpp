@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "base/read_cache.h"
 #include "common/temp_folder.h"
@@ -75,6 +78,28 @@ TEST_P(FileLookupTest, SeveralCaseMatchesPickOneStably) {
   const auto found = Find_File(At("data/ZK1.-g"));
   ASSERT_TRUE(found);
   EXPECT_EQ(*found, At("Data/ZK1.-G"));  // the first in byte order
+}
+
+// The files beside a path come spelled as the lookup of each by its listed name gives it (the folder
+// typed with "\\" and a doubled "/"), without the folder's folders; nothing outside a command.
+TEST(FilesBeside, ThePathsALookupGivesAndNoFolders) {
+  TempFolder folder;
+  folder.Write("zk/ZK1.-c", "c");
+  folder.Write("zk/zk1.ZK", "h");
+  folder.Write("zk/photo.jpg", "p");
+  std::filesystem::create_directories(folder.File("zk/ZK1.-b"));
+  std::string typed = folder.File("zk//ZK1.-g");
+  std::replace(typed.begin(), typed.end(), '/', '\\');
+  const auto not_photo = [](std::string_view name) { return name != "photo.jpg"; };
+  EXPECT_TRUE(Files_Beside(typed, not_photo).empty());
+  ReadCache cache;
+  const ReadCacheScope command(cache);
+  auto files = Files_Beside(typed, not_photo);
+  std::sort(files.begin(), files.end());
+  ASSERT_EQ(files.size(), 2u);
+  for (const auto& file : files) EXPECT_EQ(Find_File(file), file);
+  EXPECT_EQ(files[0], folder.File("zk//ZK1.-c"));
+  EXPECT_EQ(files[1], folder.File("zk//zk1.ZK"));
 }
 
 }  // namespace

@@ -156,6 +156,52 @@ TEST(ReadCache, EveryListedFolderReadsItsFilesPastTheOpenOnes) {
   }
 }
 
+// Files read ahead on the reader threads (enough of them that they are) give what a read without
+// the cache gives, refusals with their reasons, and are not read again when asked: a change from
+// outside after the read ahead is seen by the next command only. Among them an empty file, one
+// larger than a block and the folder's odd entries; a path given twice is read once.
+TEST(ReadCache, FilesReadAheadAreWhatAReadFindsAndAreNotReadAgain) {
+  TempFolder folder;
+  std::vector<std::string> paths;
+  const auto write = [&](const std::string& name, const std::string& bytes) {
+    paths.push_back(folder.File(name));
+    Write_From_Outside(paths.back(), bytes);
+  };
+  for (int i = 0; i < 200; ++i) write("ZK" + std::to_string(i) + ".-c", std::string(i * 37, 'a' + i % 26));
+  write("big", std::string(std::size_t{3} << 20, 'b') + "end");
+  write("empty", "");
+  std::filesystem::create_directory(folder.File("sub"));
+  ASSERT_EQ(mkfifo(folder.File("pipe").c_str(), 0600), 0);
+  for (const char* odd : {"sub", "pipe", "missing"}) paths.push_back(folder.File(odd));
+  paths.push_back(paths[5]);
+  const auto read_all = [&] {
+    std::vector<std::string> answers;
+    for (const auto& path : paths) {
+      std::string why;
+      answers.push_back(Read_Data_File(path, &why).value_or("refused: " + why));
+    }
+    return answers;
+  };
+  const std::vector<std::string> before = read_all();
+  ReadCache cache;
+  for (int listed = 0; listed < 2; ++listed) {
+    {
+      const ReadCacheScope command(cache);
+      if (listed) {
+        EXPECT_FALSE(File_Exists(folder.File("zk1.-X")));  // opened by name in the listing
+      }
+      Read_Ahead(paths);
+      for (int i = 0; i < 200; ++i) Write_From_Outside(paths[i], "changed");
+      EXPECT_EQ(read_all(), before);
+    }
+    for (int i = 0; i < 200; ++i) Write_From_Outside(paths[i], before[i]);
+  }
+  EXPECT_EQ(before[200].size(), (std::size_t{3} << 20) + 3);
+  EXPECT_EQ(before[202], "refused: 是文件夹，不是数据文件");
+  EXPECT_EQ(before[203], "refused: 不是普通文件（管道或设备），不读");
+  EXPECT_EQ(before[204].rfind("refused: 不能打开", 0), 0u);
+}
+
 TEST(ReadCache, ACommandInsideACommandKeepsTheOuterReads) {
   TempFolder folder;
   const std::string file = folder.Write("a.-k", "first");

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/read_cache.h"
 #include "data/findings.h"
 #include "data/profile_file.h"
 #include "data_fixture.h"
@@ -194,6 +195,32 @@ TEST_F(BoreholeSetTest, HoleFilesAreMatchedIgnoringCase) {
   EXPECT_EQ(Find_Hole_File(ctx, 0, ".ZK"), (folder / "zk" / "zk1.zk").string());
   EXPECT_FALSE(Find_Hole_File(ctx, 0, ".-c").has_value());
   EXPECT_FALSE(Find_Hole_File(ctx, 1, ".ZK").has_value());
+}
+
+// The load of a command reads every hole's files ahead, whatever their letter case, and nothing
+// else of the folder: not a hole's photo or backup, not the files of a hole not in the list.
+TEST_F(BoreholeSetTest, TheLoadReadsTheHolesFilesAheadAndNoOtherFile) {
+  std::vector<std::string> list;
+  for (int i = 0; i < 40; ++i) {
+    const std::string name = "ZK" + std::to_string(i);
+    list.insert(list.end(), {name, std::to_string(10 * i), ""});
+    testing::Write_Gbk(Hole(name, ".ZK"), Header("ZK1,2"));
+    testing::Write_Gbk(Hole(name, i % 2 ? ".-c" : ".-C"), {"5,qb01"});
+    testing::Write_Gbk(Hole(name, ".-j1"), {"1,2"});
+  }
+  Write_Holes(list);
+  const std::vector<std::string> not_data = {"ZK1.jpg", "ZK1.-c.bak", "ZK1.-cxyz", "ZK99.-c", "ZK1.zk~"};
+  for (const auto& name : not_data) testing::Write_Bytes(folder / "zk" / name, "x");
+  base::ReadCache cache;
+  const base::ReadCacheScope command(cache);
+
+  ASSERT_TRUE(Load_Borehole_Set(ctx));
+
+  const auto read = [&](const std::string& name) {
+    return cache.Find_Bytes((folder / "zk" / name).string());
+  };
+  for (const std::string name : {"ZK0.-C", "ZK7.-c", "ZK39.ZK", "ZK12.-j1"}) EXPECT_TRUE(read(name)) << name;
+  for (const auto& name : not_data) EXPECT_FALSE(read(name)) << name;
 }
 
 TEST_F(BoreholeSetTest, TypedBackslashesInTheHoleFolderAreSeparators) {
