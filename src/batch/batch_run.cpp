@@ -2,10 +2,17 @@
 
 #include <signal.h>
 
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <exception>
 #include <filesystem>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #include "base/atomic_file.h"
+#include "base/read_cache.h"
 #include "base/settings_store.h"
 #include "base/ui.h"
 #include "batch/recipe.h"
@@ -37,6 +44,8 @@ class Checker {
   Findings Check(const BatchProfile& profile) {
     ctx_.controls.Set_Text("txt_zppath", profile.profile);
     ctx_.controls.Set_Text("txt_zkpath", profile.boreholes);
+    // As a command reads: each file once, and the lookups in this thread's own cache.
+    const base::ReadCacheScope reads(ctx_.read_cache);
     const check::Report report = check::Check_Data_Set(check::Check_Options_Of(ctx_));
     const check::SeverityCounts counts = check::Count_Severities(report.findings);
     return {counts.errors, counts.warnings, counts.notes};
@@ -47,6 +56,87 @@ class Checker {
   base::SettingsStore store_;
   cadhost::HeadlessHost host_;
   context::Context ctx_;
+};
+
+// The data checks on a thread of their own, so that starting a worker never waits for one: a
+// profile is queued for its check as its drawing starts, and its findings are taken when the
+// drawing has ended (a check takes a fraction of a drawing). Everything the checks use lives on
+// that thread, each check inside a read cache of its own, as a command reads.
+class CheckThread {
+ public:
+  CheckThread(const BatchSettings& settings, std::size_t profiles)
+      : checked_(profiles), thread_([this, &settings] { Work(settings); }) {}
+  ~CheckThread() {
+    {
+      const std::lock_guard lock(mutex_);
+      closing_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+  CheckThread(const CheckThread&) = delete;
+  CheckThread& operator=(const CheckThread&) = delete;
+
+  void Add(std::size_t index, const BatchProfile& profile) {
+    {
+      const std::lock_guard lock(mutex_);
+      queue_.emplace_back(index, profile);
+    }
+    changed_.notify_all();
+  }
+
+  // The findings of a profile given to Add, once checked; what the check threw is thrown here.
+  Findings Take(std::size_t index) {
+    std::unique_lock lock(mutex_);
+    const Checked& checked = checked_[index];
+    changed_.wait(lock, [&] { return checked.done; });
+    if (checked.error) std::rethrow_exception(checked.error);
+    return checked.findings;
+  }
+
+ private:
+  void Work(const BatchSettings& settings) {
+    std::unique_ptr<Checker> checker;
+    std::exception_ptr set_up_error;
+    try {
+      checker = std::make_unique<Checker>(settings);
+    } catch (...) {
+      set_up_error = std::current_exception();
+    }
+    for (;;) {
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [&] { return closing_ || !queue_.empty(); });
+      if (queue_.empty()) return;
+      auto [index, profile] = std::move(queue_.front());
+      queue_.pop_front();
+      lock.unlock();
+      Findings findings;
+      std::exception_ptr error = set_up_error;
+      if (!error) {
+        try {
+          findings = checker->Check(profile);
+        } catch (...) {
+          error = std::current_exception();
+        }
+      }
+      lock.lock();
+      checked_[index] = {true, findings, error};
+      lock.unlock();
+      changed_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<std::pair<std::size_t, BatchProfile>> queue_;
+  struct Checked {
+    bool done = false;
+    Findings findings;
+    std::exception_ptr error;  // what the check threw
+  };
+  std::vector<Checked> checked_;  // by profile
+  bool closing_ = false;
+  std::thread thread_;  // last: it starts once the rest is there
 };
 
 bool Takes_Value(const std::string& arg) { return arg == "--set" || arg == "--pick" || arg == "--answer"; }
@@ -195,7 +285,7 @@ std::vector<ProfileResult> Run_Batch(const std::vector<BatchProfile>& profiles, 
     if (result.outcome == Outcome::Failed) ++failed;
     observer.Profile_Done(result, done, failed, profiles.size());
   };
-  Checker checker(settings);
+  CheckThread checks(settings, profiles.size());
   std::vector<fs::file_time_type> started(profiles.size());
   const auto starting = [&](std::size_t i) {
     ProfileResult& result = results[i];
@@ -206,11 +296,12 @@ std::vector<ProfileResult> Run_Batch(const std::vector<BatchProfile>& profiles, 
     }
     std::error_code error;
     fs::create_directories(fs::path(jobs[i].log).parent_path(), error);
-    result.findings = checker.Check(result.profile);
+    checks.Add(i, result.profile);
     started[i] = fs::file_time_type::clock::now();
     return true;
   };
   const auto finished = [&](std::size_t i, const JobEnd& end) {
+    results[i].findings = checks.Take(i);
     Finish_Result(settings, end, started[i], results[i]);
     if (settings.cancel && settings.cancel->load() && end.signal == SIGTERM) {
       results[i].outcome = Outcome::Cancelled;

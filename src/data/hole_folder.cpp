@@ -60,7 +60,8 @@ Listing List_Folder(const std::string& folder, const struct stat& st) {
 }
 
 const Listing& Folder_Listing(const std::string& folder, const struct stat& st) {
-  static std::unordered_map<std::string, Listing> listings;
+  // One per thread: a batch checks its profiles on a thread beside the one that starts them.
+  thread_local std::unordered_map<std::string, Listing> listings;
   auto found = listings.find(folder);
   if (found != listings.end() && Still_Valid(found->second, st)) return found->second;
   if (listings.size() >= kMaxFolders) listings.clear();

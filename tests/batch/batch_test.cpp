@@ -41,9 +41,9 @@ class BatchTest : public ::testing::Test {
     return cli::Run_Batch_Command(args, out, err_, VEVER_BINARY);
   }
 
-  // Status of each profile in a summary, by its output name.
-  std::map<std::string, std::string> Summary(const std::string& name = "summary.csv") {
-    std::map<std::string, std::string> statuses;
+  // What follows the profile on each row of a summary, by the profile's path in the scratch folder.
+  std::map<std::string, std::string> Rows(const std::string& name = "summary.csv") {
+    std::map<std::string, std::string> rows;
     std::istringstream in(scratch_.Read("out/" + name));
     std::string line;
     std::getline(in, line);
@@ -51,11 +51,16 @@ class BatchTest : public ::testing::Test {
     while (std::getline(in, line)) {
       std::string profile = line.substr(0, line.find(','));
       if (line.starts_with('"')) profile = line.substr(1, line.find('"', 1) - 1);
-      const std::string rest =
+      rows[fs::path(profile).lexically_relative(scratch_.Path()).string()] =
           line.substr(line.find(',', profile.size() + (line.starts_with('"') ? 2 : 0)) + 1);
-      statuses[fs::path(profile).lexically_relative(scratch_.Path()).string()] =
-          rest.substr(0, rest.find(','));
     }
+    return rows;
+  }
+
+  // Status of each profile in a summary.
+  std::map<std::string, std::string> Summary(const std::string& name = "summary.csv") {
+    std::map<std::string, std::string> statuses;
+    for (const auto& [profile, rest] : Rows(name)) statuses[profile] = rest.substr(0, rest.find(','));
     return statuses;
   }
 
@@ -97,6 +102,30 @@ TEST_F(BatchTest, BrokenProfileFailsAloneThenCurrentOutputsAreSkipped) {
                       fs::last_write_time(Out() + "/good/profile/ZB1-1.pdf") + std::chrono::seconds(1));
   EXPECT_EQ(Batch({scratch_.File("col")}), 0);
   EXPECT_EQ(Summary(), (std::map<std::string, std::string>{{good, "drawn"}}));
+}
+
+TEST_F(BatchTest, EachProfileHasTheFindingsOfItsOwnCheck) {
+  // errors, warnings, notes of each profile's data check: a clean copy, one whose .PM is
+  // unreadable (five empty parameters), and copies with one and two stray hole files.
+  for (const char* folder : {"col/a", "col/b", "col/c", "col/d", "col/e"}) Add_Profile(folder);
+  scratch_.Write("col/b/profile/ZB1-1.PM", "garbage\r\n");
+  for (const char* stray : {"col/c/boreholes/ZK99.ZK", "col/e/boreholes/ZK98.ZK", "col/e/boreholes/ZK99.ZK"})
+    fs::copy_file(scratch_.File("col/a/boreholes/ZK1.ZK"), scratch_.File(stray));
+  scratch_.Write("quick.recipe", "draw\n");
+  EXPECT_EQ(Batch({scratch_.File("col"), "--recipe", scratch_.File("quick.recipe")}), 1) << err_.str();
+  std::map<std::string, std::string> findings;
+  for (const auto& [profile, rest] : Rows()) {
+    std::istringstream fields(rest);
+    std::string status, entities, errors, warnings, notes;
+    for (std::string* field : {&status, &entities, &errors, &warnings, &notes})
+      std::getline(fields, *field, ',');
+    findings[profile.substr(0, profile.find('/', 4))] = status + " " + errors + "," + warnings + "," + notes;
+  }
+  EXPECT_EQ(findings, (std::map<std::string, std::string>{{"col/a", "drawn 0,0,0"},
+                                                          {"col/b", "failed 5,0,0"},
+                                                          {"col/c", "drawn 0,0,1"},
+                                                          {"col/d", "drawn 0,0,0"},
+                                                          {"col/e", "drawn 0,0,2"}}));
 }
 
 TEST_F(BatchTest, TwoShardsDrawTheWholeSetOnce) {
