@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 
+#include "base/huge_pages.h"
 #include "render/file_device.h"
 #include "render/png_writer.h"
 #include "render/render.h"
@@ -122,7 +123,7 @@ void Trim_Media_Box(FileDevice& pdf, QSizeF whole_points, QSizeF true_points) {
 // taking a page from the kernel's shared lists) and in huge pages 35. No alpha channel: a quarter
 // less to encode.
 QImage Page_Image(int width, int height) {
-  constexpr size_t kHugePage = size_t{2} << 20;
+  constexpr size_t kHugePage = base::kHugePageBytes;
   const size_t bytes = size_t{4} * static_cast<size_t>(width) * static_cast<size_t>(height);
   if (bytes < kHugePage) return QImage(width, height, QImage::Format_RGB32);
   struct Mapping {
@@ -137,7 +138,7 @@ QImage Page_Image(int width, int height) {
   }
   const auto address = reinterpret_cast<std::uintptr_t>(mapping->start);
   auto* pixels = reinterpret_cast<uchar*>((address + kHugePage - 1) & ~(kHugePage - 1));
-  ::madvise(pixels, bytes, MADV_HUGEPAGE);
+  base::Prefer_Huge_Pages(pixels, bytes);
   return QImage(
       pixels, width, height, qsizetype{width} * 4, QImage::Format_RGB32,
       [](void* info) {

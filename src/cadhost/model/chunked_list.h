@@ -18,6 +18,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "base/huge_pages.h"
+
 namespace vever::cadhost {
 
 template <typename T>
@@ -202,8 +204,10 @@ class ChunkedList {
     const int k = Chunk_Of(i);
     for (int c = 0; c <= k; ++c) {
       if (!chunks_[c]) {
-        chunks_[c] =
-            static_cast<T*>(::operator new (Chunk_Size(c) * sizeof(T), std::align_val_t{alignof(T)}));
+        const std::size_t bytes = Chunk_Size(c) * sizeof(T);
+        chunks_[c] = static_cast<T*>(::operator new (bytes, std::align_val_t{alignof(T)}));
+        // The large chunks of a large drawing are filled from end to end.
+        if (bytes >= 2 * base::kHugePageBytes) base::Prefer_Huge_Pages(chunks_[c], bytes);
         if (c == 0) storage_id_ = ++storage_ids_;
       }
     }
