@@ -12,4 +12,12 @@ inline constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
 // are left as they are.
 void Prefer_Huge_Pages(void* start, std::size_t bytes);
 
+// Pages of their own from the system for a chunk of kOwnPagesFrom bytes or more, given back the
+// moment they are freed: freed through the allocator, memory filled on another thread stays
+// with that thread's heap, and a drawing built in parts would hold its entities twice. Large
+// chunks are asked for in huge pages. Throws std::bad_alloc when the system has none.
+inline constexpr std::size_t kOwnPagesFrom = std::size_t{64} << 10;
+void* Map_Own_Pages(std::size_t bytes);
+void Unmap_Own_Pages(void* start, std::size_t bytes);
+
 }  // namespace vever::base

@@ -96,15 +96,18 @@ std::uint64_t Hash_Bytes(std::string_view bytes, std::uint64_t seed) {
   return hash ^ (hash >> 32);
 }
 
+void FolderListing::Lower_Names() const {
+  if (lowered_) return;
+  names.For_Each([this](std::string_view name, unsigned char) {
+    const std::string key = To_Lower_Ascii(name);
+    auto [first, added] = by_lower_.Emplace(key, name);
+    if (!added && name < *first) *first = name;
+  });
+  lowered_ = true;
+}
+
 std::optional<std::string_view> FolderListing::Match_Lower(std::string_view lower) const {
-  if (!lowered_) {
-    names.For_Each([this](std::string_view name, unsigned char) {
-      const std::string key = To_Lower_Ascii(name);
-      auto [first, added] = by_lower_.Emplace(key, name);
-      if (!added && name < *first) *first = name;
-    });
-    lowered_ = true;
-  }
+  Lower_Names();
   const std::string_view* found = by_lower_.Find(lower);
   if (!found) return std::nullopt;
   return *found;
@@ -121,8 +124,20 @@ ReadCache::Tables* ReadCache::Make_Tables() {
   return new (storage_.allocate(sizeof(Tables), alignof(Tables))) Tables(&storage_);
 }
 
+void ReadCache::Share_With_Readers() {
+  tables_->listings.For_Each([](std::string_view, const std::optional<FolderListing>& listing) {
+    if (listing) listing->Lower_Names();
+  });
+}
+
 const FolderListing* ReadCache::Listing(std::string_view folder) {
   if (last_listing_ && folder == last_folder_) return last_listing_;
+  if (parent_ && !tables_->listings.Contains(folder)) {
+    if (const FolderListing* listed = parent_->Listed(folder)) {
+      last_folder_ = folder;
+      return last_listing_ = listed;
+    }
+  }
   auto [listing, added] = tables_->listings.Emplace(folder, std::in_place, &storage_);
   if (added) {
     if (DIR* dir = List_Folder(std::string(folder), **listing)) {
@@ -144,10 +159,14 @@ const FolderListing* ReadCache::Listing(std::string_view folder) {
 const FolderListing* ReadCache::Listed(std::string_view folder) const {
   if (last_listing_ && folder == last_folder_) return last_listing_;
   const auto* listing = tables_->listings.Find(folder);
-  return listing && *listing ? &**listing : nullptr;
+  if (!listing) return parent_ ? parent_->Listed(folder) : nullptr;
+  return *listing ? &**listing : nullptr;
 }
 
-const CachedBytes* ReadCache::Find_Bytes(std::string_view path) const { return tables_->bytes.Find(path); }
+const CachedBytes* ReadCache::Find_Bytes(std::string_view path) const {
+  if (const CachedBytes* kept = tables_->bytes.Find(path)) return kept;
+  return parent_ ? parent_->Find_Bytes(path) : nullptr;
+}
 
 const CachedBytes& ReadCache::Keep_Bytes(std::string_view path, std::optional<std::string_view> bytes,
                                          std::string_view why) {
@@ -170,7 +189,8 @@ std::string_view ReadCache::Store(std::string_view text) {
 
 const std::optional<std::string>* ReadCache::Find_Found(std::string_view path) const {
   const auto found = found_.find(std::string(path));
-  return found == found_.end() ? nullptr : &found->second;
+  if (found == found_.end()) return parent_ ? parent_->Find_Found(path) : nullptr;
+  return &found->second;
 }
 
 const std::optional<std::string>& ReadCache::Keep_Found(std::string_view path,

@@ -125,6 +125,8 @@ struct FolderListing {
   // The lower-cased names are made on the first name not listed as spelled: most lookups find
   // theirs as spelled.
   std::optional<std::string_view> Match_Lower(std::string_view lower) const;
+  // The lower-cased names made now, not on the first lookup that needs them.
+  void Lower_Names() const;
 
  private:
   mutable FlatTable<std::string_view, std::string_view> by_lower_;
@@ -178,6 +180,14 @@ class ReadCache {
   ReadCache(const ReadCache&) = delete;
   ReadCache& operator=(const ReadCache&) = delete;
 
+  // What this cache lacks is looked up in `parent` first (listings, bytes, lookups and parses), so
+  // a part of a command drawn on another thread reads nothing the command has read already. The
+  // parent must not change while this cache is used; Share_With_Readers prepares it.
+  void Read_Beside(const ReadCache* parent) { parent_ = parent; }
+  // Makes what the listings compute on first use, so that caches reading beside this one on other
+  // threads only read it.
+  void Share_With_Readers();
+
   // The listing of the folder as spelled; nullptr when it cannot be listed. Listed once.
   const FolderListing* Listing(std::string_view folder);
   // The listing when the folder was listed in this command (nothing is listed); else nullptr.
@@ -206,7 +216,7 @@ class ReadCache {
   template <class T>
   const T* Find_Parsed(const ParseKey& key) const {
     const std::size_t* found = tables_->parsed.Find(key);
-    if (!found) return nullptr;
+    if (!found) return parent_ ? parent_->Find_Parsed<T>(key) : nullptr;
     const Kept& kept = tables_->kept[*found];
     return *kept.type == typeid(T) ? static_cast<const T*>(kept.object) : nullptr;
   }
@@ -243,6 +253,7 @@ class ReadCache {
 
   BlockStorage storage_;
   Tables* tables_;
+  const ReadCache* parent_ = nullptr;
   std::unordered_map<std::string, std::optional<std::string>> found_;
   // The folder listed last: a drawing looks up every hole's files in one folder.
   std::string last_folder_;

@@ -7,6 +7,7 @@
 #include "data/profile_file.h"
 #include "draw/column_placement.h"
 #include "draw/guarded_entities.h"
+#include "draw/hole_parts.h"
 #include "draw/profile_session.h"
 #include "profile/explanation_bar.h"
 #include "profile/interpretation_lines.h"
@@ -28,7 +29,8 @@ void Draw_Holes(context::Context& ctx, EdgeFills edge_fills) {
   const double y0 = ctx.profile.origin_y;
   const int last = ctx.boreholes.Hole_Count() - 1;
   if (!One_Hole_Mode(ctx)) {
-    for (int hole = 0; hole <= last; ++hole) Draw_Borehole(ctx, hole);
+    // A hole's items depend on no other hole's: large profiles are drawn in parts on threads.
+    draw::Draw_Holes_In_Parts(ctx, 0, last, Draw_Borehole);
     if (edge_fills == EdgeFills::None || profile::Unit_Areas_Drawn(ctx)) return;
     Draw_Edge_Fill(ctx, x0, y0, 0, true);
     Draw_Edge_Fill(ctx, x0, y0, last, false);

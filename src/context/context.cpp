@@ -1,5 +1,7 @@
 #include "context/context.h"
 
+#include <algorithm>
+
 #include "base/file_lookup.h"
 #include "context/main_window_state.h"
 
@@ -25,6 +27,36 @@ void Context::Record_Diagnostic(std::string step, std::string reason, std::strin
     }
   }
   diagnostics.push_back({std::move(step), std::move(reason), std::move(file)});
+}
+
+void Context::Record_Diagnostic_Once(const std::string& key, std::string step, std::string reason,
+                                     std::string file) {
+  if (Reported_Once(key)) return;
+  const std::size_t before = diagnostics.size();
+  Record_Diagnostic(std::move(step), std::move(reason), std::move(file));
+  if (diagnostics.size() > before) diagnostics.back().once = key;
+}
+
+bool Context::Reported_Once(const std::string& key) const {
+  return std::any_of(diagnostics.begin(), diagnostics.end(),
+                     [&](const Diagnostic& d) { return d.once == key; });
+}
+
+void Context::Take_Diagnostics(std::vector<Diagnostic> recorded) {
+  for (Diagnostic& d : recorded) {
+    if (!d.once.empty() && Reported_Once(d.once)) continue;
+    Diagnostic* seen = nullptr;
+    if (command_diagnostics_start) {
+      for (std::size_t i = *command_diagnostics_start; i < diagnostics.size() && !seen; ++i) {
+        if (diagnostics[i].step == d.step && diagnostics[i].reason == d.reason) seen = &diagnostics[i];
+      }
+    }
+    if (seen) {
+      seen->count += d.count;
+    } else {
+      diagnostics.push_back(std::move(d));
+    }
+  }
 }
 
 CommandDiagnostics::CommandDiagnostics(Context& ctx)

@@ -22,7 +22,11 @@ struct Diagnostic {
   std::string reason;
   std::string file;  // of the first occurrence
   int count = 1;     // occurrences within one command
-  bool operator==(const Diagnostic&) const = default;
+  // Set by Record_Diagnostic_Once: no later diagnostic of the same key is recorded.
+  std::string once = {};
+  bool operator==(const Diagnostic& other) const {
+    return step == other.step && reason == other.reason && file == other.file && count == other.count;
+  }
 };
 
 class Context {
@@ -59,6 +63,13 @@ class Context {
   // Within a command, a failure that repeats with the same step and reason (a missing layer hit
   // for every record of every hole) counts on its first diagnostic instead of being listed again.
   void Record_Diagnostic(std::string step, std::string reason, std::string file = {});
+  // Records the diagnostic unless one of the same key was recorded before, in any command.
+  void Record_Diagnostic_Once(const std::string& key, std::string step, std::string reason,
+                              std::string file = {});
+  bool Reported_Once(const std::string& key) const;
+  // The diagnostics another context recorded for part of this command, as if recorded here in
+  // their order: counted on the ones they repeat, left out where their key was reported.
+  void Take_Diagnostics(std::vector<Diagnostic> recorded);
   // Where the diagnostics of the running command begin; none outside a command.
   std::optional<std::size_t> command_diagnostics_start;
 

@@ -12,13 +12,6 @@ constexpr const char* kStep = "lithology pattern";
 // The reason starts with the code, so a code already reported is found again.
 std::string Reason_Prefix(const std::string& code) { return "code " + base::To_Lower_Ascii(code) + " "; }
 
-bool Already_Reported(const context::Context& ctx, const std::string& prefix) {
-  for (const context::Diagnostic& d : ctx.diagnostics) {
-    if (d.step == kStep && d.reason.starts_with(prefix)) return true;
-  }
-  return false;
-}
-
 std::string Where(const context::Context& ctx, int hole) {
   const auto& names = ctx.boreholes.hole_names;
   if (hole >= 0 && hole < static_cast<int>(names.size()))
@@ -36,12 +29,14 @@ std::string Litho_Pattern(context::Context& ctx, const std::string& code, int ho
     doc->Hatch_Pattern(code);
     return code;
   } catch (const cadhost::Cad_Error& error) {
+    // One diagnostic per code, wherever it is first met.
     const std::string prefix = Reason_Prefix(code);
-    if (!Already_Reported(ctx, prefix)) {
-      ctx.Record_Diagnostic(kStep,
-                            prefix + "(" + Where(ctx, hole) + "): " + error.what() +
-                                "; hatched with the placeholder pattern " + kPlaceholderPattern,
-                            file);
+    const std::string key = kStep + std::string("/") + prefix;
+    if (!ctx.Reported_Once(key)) {
+      ctx.Record_Diagnostic_Once(key, kStep,
+                                 prefix + "(" + Where(ctx, hole) + "): " + error.what() +
+                                     "; hatched with the placeholder pattern " + kPlaceholderPattern,
+                                 file);
     }
     return kPlaceholderPattern;
   }

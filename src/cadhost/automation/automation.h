@@ -326,8 +326,27 @@ class Document {
 
   std::vector<SelectionSetData> selection_sets;
 
+  // A drawing of its own for part `part` (0, 1, ...) of a drawing split into parts made on other
+  // threads: this document's tables, blocks and settings as they stand, empty spaces, and handles
+  // from a range of its own. Nothing of it refers back to this document but the application.
+  std::unique_ptr<Document> Branch(int part);
+  // Whether the branch's additions can be taken as if they had been drawn here: a table entry
+  // whose name differs from one here only in letter case, a block of a name here with other
+  // entities, or a change to the active names, environment, limits or selection sets cannot.
+  bool Can_Take_Branch(const Document& branch) const;
+  // Takes the branch's entities (in their order, after those here, with the handles they would
+  // have been given here), its new table entries and blocks, and what it sent to the back. Take
+  // branches in the order of their parts, each only when Can_Take_Branch said so.
+  void Take_Branch(Document& branch);
+
  private:
   friend class Application;
+  // Where a branch started: what it held of its document, and its first handle.
+  struct BranchOrigin {
+    std::size_t layers = 0, linetypes = 0, text_styles = 0, blocks = 0;
+    std::uint64_t first_handle = 0;
+  };
+  std::optional<BranchOrigin> branch_origin_;
   EntityList& Space(bool paper) { return paper ? drawing_.paper_space : drawing_.model_space; }
   const EntityList& Space(bool paper) const { return paper ? drawing_.paper_space : drawing_.model_space; }
   bool Holds(EntitySlot slot, EntityHandle handle) const;

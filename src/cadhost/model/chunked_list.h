@@ -205,9 +205,9 @@ class ChunkedList {
     for (int c = 0; c <= k; ++c) {
       if (!chunks_[c]) {
         const std::size_t bytes = Chunk_Size(c) * sizeof(T);
-        chunks_[c] = static_cast<T*>(::operator new (bytes, std::align_val_t{alignof(T)}));
-        // The large chunks of a large drawing are filled from end to end.
-        if (bytes >= 2 * base::kHugePageBytes) base::Prefer_Huge_Pages(chunks_[c], bytes);
+        chunks_[c] = static_cast<T*>(bytes >= base::kOwnPagesFrom
+                                         ? base::Map_Own_Pages(bytes)
+                                         : ::operator new (bytes, std::align_val_t{alignof(T)}));
         if (c == 0) storage_id_ = ++storage_ids_;
       }
     }
@@ -219,7 +219,12 @@ class ChunkedList {
   }
 
   void Free_Chunk(int k) {
-    ::operator delete (chunks_[k], std::align_val_t{alignof(T)});
+    const std::size_t bytes = Chunk_Size(k) * sizeof(T);
+    if (bytes >= base::kOwnPagesFrom) {
+      base::Unmap_Own_Pages(chunks_[k], bytes);
+    } else {
+      ::operator delete (chunks_[k], std::align_val_t{alignof(T)});
+    }
     chunks_[k] = nullptr;
     if (k == 0) storage_id_ = 0;
   }

@@ -1,0 +1,161 @@
+#include "draw/hole_parts.h"
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "base/read_cache.h"
+
+namespace vever::draw {
+
+namespace {
+
+// What a part shows, kept to be shown in order once the parts before it are shown. A question
+// cannot wait for its answer: the part is drawn again where the answers are.
+class PartUi : public base::Ui {
+ public:
+  void Show_Message(const std::string& text, base::MessageIcon icon, const std::string& title) override {
+    shown_.push_back([=](base::Ui& ui) { ui.Show_Message(text, icon, title); });
+  }
+  base::InputAnswer Ask_Input(const std::string&, const std::string&, const std::string&) override {
+    asked_ = true;
+    return {true, {}};
+  }
+  bool Ask_Yes_No(const std::string&, base::MessageIcon) override {
+    asked_ = true;
+    return false;
+  }
+  void Set_Focus(const std::string& control) override {
+    shown_.push_back([=](base::Ui& ui) { ui.Set_Focus(control); });
+  }
+  void Bring_To_Front(const std::string& caption) override {
+    shown_.push_back([=](base::Ui& ui) { ui.Bring_To_Front(caption); });
+  }
+  void Show_Findings(const std::string& root, const base::Findings& findings,
+                     const std::string& summary) override {
+    shown_.push_back([=](base::Ui& ui) { ui.Show_Findings(root, findings, summary); });
+  }
+
+  bool Asked() const { return asked_; }
+  void Show_On(base::Ui& ui) const {
+    for (const auto& show : shown_) show(ui);
+  }
+
+ private:
+  std::vector<std::function<void(base::Ui&)>> shown_;
+  bool asked_ = false;
+};
+
+// One part: its holes, and once drawn its context, drawing and what it showed.
+struct Part {
+  int first = 0;
+  int last = 0;
+  PartUi ui;
+  std::unique_ptr<cadhost::Document> doc;
+  std::unique_ptr<context::Context> ctx;
+  bool drawn = false;  // to the end, without a question or an exception
+};
+
+// A context like the command's, drawing into the part's branch.
+std::unique_ptr<context::Context> Part_Context(const context::Context& ctx, Part& part) {
+  auto own = std::make_unique<context::Context>(part.ui, ctx.settings, *ctx.session.host);
+  context::Context& c = *own;
+  c.commands = ctx.commands;
+  c.controls = ctx.controls;
+  c.profile = ctx.profile;
+  c.pm_lines = ctx.pm_lines;
+  c.pm_base = ctx.pm_base;
+  c.zk_dir = ctx.zk_dir;
+  c.boreholes = ctx.boreholes;
+  c.hole_legend_items = ctx.hole_legend_items;
+  c.sys_path_override = ctx.sys_path_override;
+  c.tq_path_override = ctx.tq_path_override;
+  c.support_library = ctx.support_library;
+  c.title_boxes_initialised = ctx.title_boxes_initialised;
+  c.keep_history = false;
+  if (ctx.command_diagnostics_start) c.command_diagnostics_start = 0;
+  cadhost::CadSession& s = c.session;
+  s.acad_app = ctx.session.acad_app;
+  s.acad_prefs = ctx.session.acad_prefs;
+  s.acad_doc = part.doc.get();
+  s.model_space = cadhost::ModelSpaceObject(part.doc.get(), ctx.session.model_space.Is_Paper_Space());
+  s.paper_space = part.doc->PaperSpace();
+  s.acad_util = part.doc->Utility();
+  return own;
+}
+
+void Draw_Part(const context::Context& ctx, Part& part, const base::ReadCache* reads,
+               const DrawHole& draw_hole) {
+  try {
+    part.ctx = Part_Context(ctx, part);
+    // The part reads what the command has read from the command's cache, the rest into its own.
+    part.ctx->read_cache.Read_Beside(reads);
+    const base::ReadCacheScope scope(part.ctx->read_cache);
+    for (int hole = part.first; hole <= part.last; ++hole) draw_hole(*part.ctx, hole);
+    part.drawn = !part.ui.Asked();
+  } catch (...) {
+    part.drawn = false;  // drawn again on the command's own thread, where it fails as it would
+  }
+}
+
+int Threads_For(int holes, int asked) {
+  if (asked > 0) return std::min(asked, holes);
+  if (holes < kHolesInPartsFrom) return 1;
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(cores, 1, kMostHoleThreads);
+}
+
+}  // namespace
+
+void Draw_Holes_In_Parts(context::Context& ctx, int first, int last, const DrawHole& draw_hole, int threads) {
+  const int holes = last - first + 1;
+  if (holes <= 0) return;
+  threads = Threads_For(holes, threads);
+  cadhost::Document* doc = ctx.session.acad_doc;
+  if (threads <= 1 || !doc || !ctx.session.host) {
+    for (int hole = first; hole <= last; ++hole) draw_hole(ctx, hole);
+    return;
+  }
+  // More parts than threads, so a thread that drew short holes takes another part.
+  const int part_count = std::min(holes, threads * 4);
+  std::vector<Part> parts(static_cast<std::size_t>(part_count));
+  for (int k = 0; k < part_count; ++k) {
+    Part& part = parts[static_cast<std::size_t>(k)];
+    part.first = first + holes * k / part_count;
+    part.last = first + holes * (k + 1) / part_count - 1;
+    part.doc = doc->Branch(k);
+  }
+  base::ReadCache* reads = base::Current_Read_Cache();
+  if (reads) reads->Share_With_Readers();
+  {
+    std::atomic<int> next{0};
+    const auto work = [&] {
+      for (int k; (k = next.fetch_add(1, std::memory_order_relaxed)) < part_count;)
+        Draw_Part(ctx, parts[static_cast<std::size_t>(k)], reads, draw_hole);
+    };
+    std::vector<std::jthread> helpers;
+    for (int t = 1; t < threads; ++t) {
+      try {
+        helpers.emplace_back(work);
+      } catch (const std::system_error&) {
+        break;  // no more threads: those there and this one draw every part
+      }
+    }
+    work();
+  }
+  for (Part& part : parts) {
+    if (!part.drawn || !doc->Can_Take_Branch(*part.doc)) {
+      for (int hole = part.first; hole <= last; ++hole) draw_hole(ctx, hole);
+      return;
+    }
+    doc->Take_Branch(*part.doc);
+    ctx.Take_Diagnostics(std::move(part.ctx->diagnostics));
+    part.ui.Show_On(ctx.ui);
+    part.ctx.reset();
+    part.doc.reset();
+  }
+}
+
+}  // namespace vever::draw
