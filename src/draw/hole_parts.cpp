@@ -145,16 +145,21 @@ void Draw_Holes_In_Parts(context::Context& ctx, int first, int last, const DrawH
     }
     work();
   }
-  for (Part& part : parts) {
-    if (!part.drawn || !doc->Can_Take_Branch(*part.doc)) {
-      for (int hole = part.first; hole <= last; ++hole) draw_hole(ctx, hole);
-      return;
-    }
-    doc->Take_Branch(*part.doc);
+  // The leading parts drawn whole are taken back at once; from the first one not taken on, the
+  // holes are drawn here.
+  std::vector<cadhost::Document*> drawn;
+  for (const Part& part : parts) {
+    if (!part.drawn) break;
+    drawn.push_back(part.doc.get());
+  }
+  const std::size_t taken = doc->Take_Branches(drawn, threads);
+  for (std::size_t k = 0; k < taken; ++k) {
+    Part& part = parts[k];
     ctx.Take_Diagnostics(std::move(part.ctx->diagnostics));
     part.ui.Show_On(ctx.ui);
-    part.ctx.reset();
-    part.doc.reset();
+  }
+  if (taken < parts.size()) {
+    for (int hole = parts[taken].first; hole <= last; ++hole) draw_hole(ctx, hole);
   }
 }
 

@@ -334,10 +334,11 @@ class Document {
   // whose name differs from one here only in letter case, a block of a name here with other
   // entities, or a change to the active names, environment, limits or selection sets cannot.
   bool Can_Take_Branch(const Document& branch) const;
-  // Takes the branch's entities (in their order, after those here, with the handles they would
-  // have been given here), its new table entries and blocks, and what it sent to the back. Take
-  // branches in the order of their parts, each only when Can_Take_Branch said so.
-  void Take_Branch(Document& branch);
+  // Takes the branches in the order of their parts, as long as Can_Take_Branch says so: their
+  // entities (in their order, after those here, with the handles they would have been given
+  // here), new table entries and blocks, and what they sent to the back; the entities moved on up
+  // to `threads` threads. Gives how many were taken; a branch taken is left empty.
+  std::size_t Take_Branches(const std::vector<Document*>& branches, int threads = 1);
 
  private:
   friend class Application;
@@ -347,6 +348,8 @@ class Document {
     std::uint64_t first_handle = 0;
   };
   std::optional<BranchOrigin> branch_origin_;
+  // The handles here of the branch's handles, from its first one (0: one never given here).
+  std::vector<std::uint64_t> Take_Branch_Tables(Document& branch);
   EntityList& Space(bool paper) { return paper ? drawing_.paper_space : drawing_.model_space; }
   const EntityList& Space(bool paper) const { return paper ? drawing_.paper_space : drawing_.model_space; }
   bool Holds(EntitySlot slot, EntityHandle handle) const;

@@ -1,6 +1,10 @@
 // Branches of a document: parts of one drawing made on other threads and taken back in order, so
 // that the drawing is the one a single pass would have made, handle for handle.
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <system_error>
+#include <thread>
 
 #include "base/text_codec.h"
 #include "cadhost/automation/automation.h"
@@ -114,8 +118,8 @@ bool Document::Can_Take_Branch(const Document& branch) const {
          std::all_of(theirs.paper_space.begin(), theirs.paper_space.end(), in_range);
 }
 
-void Document::Take_Branch(Document& branch) {
-  const BranchOrigin origin = *branch.branch_origin_;
+std::vector<std::uint64_t> Document::Take_Branch_Tables(Document& branch) {
+  const BranchOrigin& origin = *branch.branch_origin_;
   Drawing& theirs = branch.drawing_;
   const std::uint64_t first = origin.first_handle;
   const std::size_t taken = static_cast<std::size_t>(theirs.next_handle - first);
@@ -155,21 +159,63 @@ void Document::Take_Branch(Document& branch) {
     for (Entity& entity : block.entities) renumber(entity);
     drawing_.blocks.push_back(std::move(block));
   }
-  for (Entity& entity : theirs.model_space) {
-    renumber(entity);
-    drawing_.model_space.push_back(std::move(entity));
-  }
   for (Entity& entity : theirs.paper_space) {
     renumber(entity);
     drawing_.paper_space.push_back(std::move(entity));
   }
+  theirs.paper_space.clear();
   for (const std::uint64_t value : branch.sent_back_) {
     const bool own = value >= first && value - first < taken;
     sent_back_.insert(own ? given[static_cast<std::size_t>(value - first)] : value);
     draw_order_settled_ = false;
   }
-  theirs.model_space.clear();
-  theirs.paper_space.clear();
+  return given;
+}
+
+std::size_t Document::Take_Branches(const std::vector<Document*>& branches, int threads) {
+  struct Move {
+    Document* branch;
+    std::size_t first;  // of its room here
+    std::vector<std::uint64_t> given;
+  };
+  std::vector<Move> moves;
+  std::size_t room = 0;
+  for (Document* branch : branches) {
+    if (!Can_Take_Branch(*branch)) break;
+    moves.push_back({branch, room, Take_Branch_Tables(*branch)});
+    room += branch->drawing_.model_space.size();
+  }
+  EntityList& model = drawing_.model_space;
+  const std::size_t end = model.size();
+  model.Make_Room(room);
+  const auto move = [&](const Move& m) noexcept {
+    EntityList& theirs = m.branch->drawing_.model_space;
+    const std::uint64_t first = m.branch->branch_origin_->first_handle;
+    for (std::size_t i = 0; i < theirs.size(); ++i) {
+      Entity& entity = theirs[i];
+      EntityHandle& handle = Props_Of(entity).handle;
+      handle = EntityHandle(m.given[static_cast<std::size_t>(handle.Value() - first)]);
+      std::construct_at(model.Room_Slot(end + m.first + i), std::move(entity));
+    }
+    theirs = EntityList();  // its chunks given back here, beside the other moves
+  };
+  {
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+      for (std::size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < moves.size();) move(moves[k]);
+    };
+    std::vector<std::jthread> helpers;
+    for (int t = 1; t < threads && static_cast<std::size_t>(t) < moves.size(); ++t) {
+      try {
+        helpers.emplace_back(work);
+      } catch (const std::system_error&) {
+        break;  // no more threads: those there and this one move the rest
+      }
+    }
+    work();
+  }
+  model.Take_Room(room);
+  return moves.size();
 }
 
 }  // namespace vever::cadhost

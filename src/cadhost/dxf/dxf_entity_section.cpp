@@ -17,7 +17,7 @@ namespace {
 constexpr std::size_t kPieceEntities = 256;
 constexpr std::size_t kPiecesAheadPerThread = 2;
 constexpr std::size_t kThreadedFrom = 50'000;  // entities
-constexpr int kMostThreads = 4;
+constexpr int kMostThreads = 8;
 
 struct Piece {
   const EntityList* entities = nullptr;

@@ -180,6 +180,17 @@ class ChunkedList {
   void reserve(std::size_t count) {
     if (count > 0) Slot_For(count - 1);
   }
+  // For filling many elements from several threads at once: Make_Room(count) allocates room for
+  // `count` elements after the last; each Room_Slot(i), size() <= i < size() + count, is then
+  // constructed exactly once (std::construct_at), by any thread, while nothing else touches the
+  // list; Take_Room(count) makes them its elements.
+  void Make_Room(std::size_t count) { reserve(size_ + count); }
+  T* Room_Slot(std::size_t i) {
+    const int k = Chunk_Of(i);
+    return chunks_[k] + (i - Chunk_Start(k));
+  }
+  void Take_Room(std::size_t count) { size_ += count; }
+
   // Gives back the chunks beyond the last element.
   void shrink_to_fit() {
     const int keep = size_ == 0 ? 0 : Chunk_Of(size_ - 1) + 1;

@@ -15,16 +15,18 @@ struct EntityText::Copy {
 
 namespace {
 
-// The copies by their text. A copy's count reaches 0 only under the lock, where it is also
-// found, so a copy found is never one being freed.
-struct Copies {
+// The copies by their text, in shards by the text's hash so that threads making texts at once
+// seldom wait for each other. A copy's count reaches 0 only under its shard's lock, where it is
+// also found, so a copy found is never one being freed.
+struct Shard {
   std::mutex mutex;
   std::unordered_map<std::string_view, EntityText::Copy*> by_text;  // keys view the copies' texts
 };
+constexpr std::size_t kShards = 64;
 
-Copies& All_Copies() {
-  static Copies* const copies = new Copies;  // left at exit, like the drawings using it
-  return *copies;
+Shard& Shard_Of(std::string_view text) {
+  static Shard* const shards = new Shard[kShards];  // left at exit, like the drawings using them
+  return shards[std::hash<std::string_view>{}(text) % kShards];
 }
 
 }  // namespace
@@ -36,7 +38,7 @@ const std::string& EntityText::str() const {
 
 EntityText::Copy* EntityText::Find(std::string_view text) {
   if (text.empty()) return nullptr;
-  Copies& copies = All_Copies();
+  Shard& copies = Shard_Of(text);
   const std::lock_guard lock(copies.mutex);
   if (auto found = copies.by_text.find(text); found != copies.by_text.end()) {
     found->second->holders.fetch_add(1, std::memory_order_relaxed);
@@ -63,7 +65,7 @@ void EntityText::Release(Copy* copy) {
   while (holders > 1) {
     if (copy->holders.compare_exchange_weak(holders, holders - 1, std::memory_order_acq_rel)) return;
   }
-  Copies& copies = All_Copies();
+  Shard& copies = Shard_Of(copy->text);
   const std::lock_guard lock(copies.mutex);
   if (copy->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) {
     copies.by_text.erase(copy->text);
