@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <thread>
 
 #include "base/atomic_file.h"
@@ -90,7 +91,7 @@ std::optional<std::string> Unsaved_Entities_Warning(const Drawing& drawing) {
 class DocumentWriter {
  public:
   DocumentWriter(const Drawing& drawing, std::ostream& out, const DxfWriteOptions& options)
-      : drawing_(drawing), options_(options), tags_(out, options.ansi_1252), handles_(drawing) {}
+      : drawing_(drawing), options_(options), tags_(out, options.ansi_1252) {}
 
   base::Status Write();
 
@@ -106,13 +107,13 @@ class DocumentWriter {
     return Dxf_Entity_Threads(drawing_.model_space.size() + drawing_.paper_space.size());
   }
   void Write_Entity(const Entity& entity, std::size_t index, DxfOwner owner) {
-    Write_Dxf_Entity(tags_, entity, handles_.Entity_Handle(index), owner, handles_.Free());
+    Write_Dxf_Entity(tags_, entity, handles_->Entity_Handle(index), owner, handles_->Free());
   }
 
   const Drawing& drawing_;
   DxfWriteOptions options_;
   DxfTagWriter tags_;
-  HandlePlan handles_;
+  std::optional<HandlePlan> handles_;  // made by Plan
   DxfWritePlan plan_;
   Box extents_;  // what the entities draw, as the renderer draws them
   std::uint64_t seed_ = 0;
@@ -121,10 +122,11 @@ class DocumentWriter {
 void DocumentWriter::Plan() {
   const int threads = Threads();
   if (threads <= 1) {
-    plan_ = Plan_Dxf_Write(drawing_, handles_);
+    handles_.emplace(drawing_);
+    plan_ = Plan_Dxf_Write(drawing_, *handles_);
     extents_ = Model_Space_Extents(drawing_);
   } else {
-    // Both take a pass over every entity: the extents are measured beside the plan.
+    // Each takes a pass over every entity: the extents are measured beside the handles and the plan.
     std::exception_ptr failure;
     {
       std::jthread measure([&] {
@@ -134,7 +136,8 @@ void DocumentWriter::Plan() {
           failure = std::current_exception();
         }
       });
-      plan_ = Plan_Dxf_Write(drawing_, handles_);
+      handles_.emplace(drawing_);
+      plan_ = Plan_Dxf_Write(drawing_, *handles_);
     }
     if (failure) std::rethrow_exception(failure);
   }
@@ -270,7 +273,7 @@ void DocumentWriter::Write_Entities() {
   const std::vector<DxfEntityRun> runs{
       {&drawing_.model_space, 0, DxfOwner{plan_.fixed.model_record, false}},
       {&drawing_.paper_space, model_count, DxfOwner{plan_.fixed.paper_record, true}}};
-  Write_Dxf_Entity_Runs(tags_, runs, handles_, handles_.Free(), options_.ansi_1252, Threads());
+  Write_Dxf_Entity_Runs(tags_, runs, *handles_, handles_->Free(), options_.ansi_1252, Threads());
   tags_.Raw(0, "ENDSEC");
 }
 
