@@ -1,8 +1,6 @@
 // The document, its collections, the application and the headless host.
 #include <algorithm>
 #include <string_view>
-#include <system_error>
-#include <thread>
 
 #include "base/file_lookup.h"
 #include "base/text_codec.h"
@@ -312,27 +310,11 @@ void Document::Settle_Draw_Order() {
   if (draw_order_settled_) return;
   EntityList& model = drawing_.model_space;
   std::vector<char> back(model.size());
-  const auto mark = [&](std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; ++i)
-      back[i] = sent_back_.contains(Props_Of(model[i]).handle.Value()) ? 1 : 0;
-  };
-  // A lookup per entity: a large drawing's are shared out between a few threads.
-  constexpr std::size_t kMarkedAloneUpTo = 50'000;
-  constexpr std::size_t kMarkers = 4;
-  if (model.size() <= kMarkedAloneUpTo) {
-    mark(0, model.size());
-  } else {
-    std::vector<std::jthread> markers;
-    for (std::size_t t = 1; t < kMarkers; ++t) {
-      try {
-        markers.emplace_back(mark, model.size() * t / kMarkers, model.size() * (t + 1) / kMarkers);
-      } catch (const std::system_error&) {
-        mark(model.size() * t / kMarkers, model.size() * (t + 1) / kMarkers);
-      }
-    }
-    mark(0, model.size() / kMarkers);
+  std::size_t back_count = 0;
+  for (std::size_t i = 0; i < model.size(); ++i) {
+    back[i] = sent_back_.contains(Props_Of(model[i]).handle.Value()) ? 1 : 0;
+    back_count += static_cast<std::size_t>(back[i]);
   }
-  const auto back_count = static_cast<std::size_t>(std::count(back.begin(), back.end(), 1));
   std::vector<Entity> aside;
   aside.reserve(back_count);
   std::size_t write = model.size();
