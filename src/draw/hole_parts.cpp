@@ -1,5 +1,7 @@
 #include "draw/hole_parts.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <atomic>
 #include <memory>
@@ -48,13 +50,13 @@ class PartUi : public base::Ui {
   bool asked_ = false;
 };
 
-// One part: its holes, and once drawn its context, drawing and what it showed.
+// One part: its holes, and once drawn its drawing, diagnostics and what it showed.
 struct Part {
   int first = 0;
   int last = 0;
   PartUi ui;
   std::unique_ptr<cadhost::Document> doc;
-  std::unique_ptr<context::Context> ctx;
+  std::vector<context::Diagnostic> diagnostics;
   bool drawn = false;  // to the end, without a question or an exception
 };
 
@@ -89,11 +91,15 @@ std::unique_ptr<context::Context> Part_Context(const context::Context& ctx, Part
 void Draw_Part(const context::Context& ctx, Part& part, const base::ReadCache* reads,
                const DrawHole& draw_hole) {
   try {
-    part.ctx = Part_Context(ctx, part);
+    // The context goes with what it read as soon as the part is drawn, on the thread that drew it.
+    const std::unique_ptr<context::Context> own = Part_Context(ctx, part);
     // The part reads what the command has read from the command's cache, the rest into its own.
-    part.ctx->read_cache.Read_Beside(reads);
-    const base::ReadCacheScope scope(part.ctx->read_cache);
-    for (int hole = part.first; hole <= part.last; ++hole) draw_hole(*part.ctx, hole);
+    own->read_cache.Read_Beside(reads);
+    {
+      const base::ReadCacheScope scope(own->read_cache);
+      for (int hole = part.first; hole <= part.last; ++hole) draw_hole(*own, hole);
+    }
+    part.diagnostics = std::move(own->diagnostics);
     part.drawn = !part.ui.Asked();
   } catch (...) {
     part.drawn = false;  // drawn again on the command's own thread, where it fails as it would
@@ -153,9 +159,11 @@ void Draw_Holes_In_Parts(context::Context& ctx, int first, int last, const DrawH
     drawn.push_back(part.doc.get());
   }
   const std::size_t taken = doc->Take_Branches(drawn, threads);
+  // What the parts' threads freed goes back to the system instead of waiting in their heaps.
+  malloc_trim(0);
   for (std::size_t k = 0; k < taken; ++k) {
     Part& part = parts[k];
-    ctx.Take_Diagnostics(std::move(part.ctx->diagnostics));
+    ctx.Take_Diagnostics(std::move(part.diagnostics));
     part.ui.Show_On(ctx.ui);
   }
   if (taken < parts.size()) {
