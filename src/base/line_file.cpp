@@ -17,6 +17,7 @@
 #include "base/file_lookup.h"
 #include "base/read_cache.h"
 #include "base/text_codec.h"
+#include "base/thread_limit.h"
 
 namespace vever::base {
 
@@ -213,8 +214,7 @@ void Read_Ahead(const std::vector<std::string>& paths) {
   // The readers only open by the openings and fill their own slots; the cache is not touched
   // until they are done.
   std::vector<ReadAheadFile> files(todo.size());
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const unsigned readers = std::min(cores, kMaxReaders + 1);  // with this thread
+  const auto readers = static_cast<unsigned>(Threads_For_Work(kMaxReaders + 1));  // with this thread
   // Each reader reads into storage of its own, which the cache then takes over.
   const auto storage = std::make_unique<BlockStorage[]>(readers);
   std::atomic<std::size_t> next{0};

@@ -6,6 +6,7 @@
 
 #include "base/file_lookup.h"
 #include "base/settings_store.h"
+#include "base/thread_limit.h"
 #include "cadhost/automation/automation.h"
 #include "cadhost/automation/pick_source.h"
 #include "cadhost/dxf/dxf_writer.h"
@@ -248,6 +249,11 @@ int Run_Run_Command(const Args& args, std::ostream& out, std::ostream& err, bool
     return 0;
   }
 
+  // For this run only: a test or a caller in the same process runs on with the machine's cores.
+  struct ThreadLimit {
+    explicit ThreadLimit(int threads) { base::Set_Thread_Limit(threads); }
+    ~ThreadLimit() { base::Set_Thread_Limit(0); }
+  } thread_limit{options.threads};
   base::SettingsStore settings(options.settings.value_or(base::SettingsStore::Default_Path()));
   CliUi ui(err);
   ui.Set_Verbose(options.verbose);

@@ -64,6 +64,9 @@ Run:
   --show CONTROL.index   print the selected index of a list, -1 when none
   --controls             list every control and exit, one line each: name, tab (or window),
                          kind, caption, and the value a run starts with (--show prints it)
+  --threads N            the most threads one step of the run uses (drawing a large profile's
+                         holes, writing its DXF, reading its files); default: as many as the
+                         machine has, up to 8 for the drawing. The drawing is the same with any N
   --verbose              print the diagnostics of failed drawing steps, and the questions asked
   --strict               exit 1 (after writing the outputs) when any message box was shown or any
                          drawing step failed, so that a script or a batch can tell

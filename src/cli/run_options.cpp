@@ -96,7 +96,7 @@ const std::map<std::string, FileOption, std::less<>>& File_Options() {
 
 bool Takes_Value(std::string_view option) {
   return File_Options().contains(option) || option == "--set" || option == "--pick" || option == "--answer" ||
-         option == "--show" || option == "--plot-style";
+         option == "--show" || option == "--plot-style" || option == "--threads";
 }
 
 // Applies one option with its value; false with `error` set when the value is unusable.
@@ -115,6 +115,13 @@ bool Apply_Option(RunOptions& options, const std::string& option, const std::str
     if (!style) error = "--plot-style needs as-drawn, monochrome or print, not '" + value + "'";
     if (style) options.plot_style = *style;
     return style.has_value();
+  }
+  if (option == "--threads") {
+    auto threads = Parse_Index(value);
+    if (threads && (*threads < 1 || *threads > 64)) threads.reset();
+    if (!threads) error = "--threads needs a whole number from 1 to 64, not '" + value + "'";
+    if (threads) options.threads = *threads;
+    return threads.has_value();
   }
   std::optional<RunStep> step;
   if (option == "--set") {

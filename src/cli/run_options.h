@@ -37,6 +37,7 @@ struct RunOptions {
   std::optional<std::string> settings;
   std::optional<std::string> support;
   std::vector<ShowRequest> shows;
+  int threads = 0;  // --threads: the most threads one piece of work uses; 0 as the machine has
   bool verbose = false;
   bool strict = false;  // --strict: exit 1 when a message box was shown or a step failed
   bool help = false;

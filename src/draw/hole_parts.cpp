@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/read_cache.h"
+#include "base/thread_limit.h"
 
 namespace vever::draw {
 
@@ -109,8 +110,7 @@ void Draw_Part(const context::Context& ctx, Part& part, const base::ReadCache* r
 int Threads_For(int holes, int asked) {
   if (asked > 0) return std::min(asked, holes);
   if (holes < kHolesInPartsFrom) return 1;
-  const int cores = static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(cores, 1, kMostHoleThreads);
+  return base::Threads_For_Work(kMostHoleThreads);
 }
 
 }  // namespace

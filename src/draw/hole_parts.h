@@ -11,10 +11,9 @@ namespace vever::draw {
 using DrawHole = std::function<void(context::Context& ctx, int hole)>;
 
 // Holes first to last (inclusive), each by draw_hole, which must draw into ctx's session only
-// and read nothing another hole of the same run writes. `threads` 0 lets the machine choose; a
-// small set of holes, one thread or no open drawing draws them here one by one. A part that
-// asked a question, failed or cannot be taken back as drawn is drawn again here, with every
-// hole after it.
+// and read nothing another hole of the same run writes. `threads` 0 takes as many as base::Threads_For_Work
+// gives; a small set of holes, one thread or no open drawing draws them here one by one. A part that asked a
+// question, failed or cannot be taken back as drawn is drawn again here, with every hole after it.
 void Draw_Holes_In_Parts(context::Context& ctx, int first, int last, const DrawHole& draw_hole,
                          int threads = 0);
 

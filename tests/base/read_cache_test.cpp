@@ -217,5 +217,31 @@ TEST(ReadCache, ACommandInsideACommandKeepsTheOuterReads) {
   EXPECT_EQ(Read_Data_File(file), "first");
 }
 
+// A part drawn on another thread reads beside the command's cache: what the command read comes
+// from there (even when the file changed since), what it did not is read and kept by the part
+// alone, and the command's cache is left as it was.
+TEST(ReadCache, ACacheBesideAnotherReadsItsFilesAndKeepsItsOwn) {
+  TempFolder folder;
+  const std::string read_before = folder.Write("ZK1.-c", "command");
+  const std::string read_by_part = folder.Write("ZK2.-c", "part");
+  ReadCache command;
+  const ReadCacheScope scope(command);
+  EXPECT_EQ(Read_Data_File(read_before), "command");
+  EXPECT_EQ(Find_File(folder.File("zk1.-C")), read_before);  // the folder listed
+  command.Share_With_Readers();
+  Write_From_Outside(read_before, "edited");
+  {
+    ReadCache part;
+    part.Read_Beside(&command);
+    const ReadCacheScope part_scope(part);
+    EXPECT_EQ(Read_Data_File(read_before), "command");
+    EXPECT_EQ(Find_File(folder.File("zk2.-C")), read_by_part);
+    EXPECT_EQ(Read_Data_File(read_by_part), "part");
+    EXPECT_NE(part.Find_Bytes(read_by_part), nullptr);
+  }
+  EXPECT_EQ(command.Find_Bytes(read_by_part), nullptr);
+  EXPECT_EQ(Read_Data_File(read_before), "command");
+}
+
 }  // namespace
 }  // namespace vever::base

@@ -121,6 +121,9 @@ TEST_F(RunCommandTest, UnusableArgumentsAreUsageErrorsThatNameTheCulprit) {
       {{"--support", "/no/such/vever/library"}, "/no/such/vever/library"},
       {{"--in", "/no/such/drawing.dxf"}, "/no/such/drawing.dxf"},
       {{"--plot-style", "colour"}, "--plot-style"},
+      {{"--threads", "0"}, "--threads"},
+      {{"--threads", "many"}, "--threads"},
+      {{"--threads", "65"}, "--threads"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.named);
@@ -430,6 +433,7 @@ TEST_F(RunCommandTest, HelpDocumentsEveryOptionAndCommand) {
                              "--show CONTROL.index",
                              "--controls",
                              "TAB/CAPTION",
+                             "--threads N",
                              "--verbose",
                              "--strict",
                              "--help"})

@@ -7,6 +7,8 @@
 #include <string>
 #include <thread>
 
+#include "base/thread_limit.h"
+
 namespace vever::cadhost {
 
 namespace {
@@ -164,8 +166,7 @@ struct StopOnExit {
 
 int Dxf_Entity_Threads(std::size_t entities) {
   if (entities < kThreadedFrom) return 1;
-  const int cores = static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(cores, 1, kMostThreads);
+  return base::Threads_For_Work(kMostThreads);
 }
 
 void Write_Dxf_Entity_Runs(DxfTagWriter& tags, const std::vector<DxfEntityRun>& runs,
