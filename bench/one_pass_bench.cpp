@@ -1,7 +1,7 @@
 // The one-pass drawing ("一次绘图") of a large generated profile, from reading the files to the
 // written DXF: 500 holes with 40 layers each and every per-hole file (every tenth hole a CPT
-// hole). The DXF write alone, the reading alone and a tenth of the profile run as references in
-// the same program, so the figures show where the time goes. peak_rss_MB is the process's peak
+// hole). The same run on one thread, the DXF write alone, the reading alone and a tenth of the
+// profile run as references in the same program, so the figures show where the time goes. peak_rss_MB is the process's peak
 // so far: the 500-hole run comes first, the 2000-hole run after the 50-hole one.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -17,6 +17,7 @@
 #include <string>
 
 #include "base/settings_store.h"
+#include "base/thread_limit.h"
 #include "base/ui.h"
 #include "borehole/borehole_commands.h"
 #include "cadhost/automation/automation.h"
@@ -59,6 +60,20 @@ void BM_OnePassToDxf(benchmark::State& state) {
   state.counters["diagnostics"] = static_cast<double>(diagnostics);
   state.counters["dxf_bytes"] = static_cast<double>(fs::file_size(out));
   state.counters["peak_rss_MB"] = Peak_Memory_Mb();
+}
+
+// Reference: the same drawing and save with every step on one thread (the holes one after another,
+// the DXF formatted by the writer alone): what the threads gain.
+void BM_OnePassOnOneThread(benchmark::State& state) {
+  const Profile& profile = The_Profile(static_cast<int>(state.range(0)));
+  const std::string out = (profile.folder / "out-one-thread.dxf").string();
+  base::Set_Thread_Limit(1);
+  for (auto _ : state) {
+    Session run(profile);
+    run.Draw_One_Pass();
+    if (!cadhost::Save_Dxf(run.ctx.session.acad_doc->Data(), out)) state.SkipWithError("DXF not written");
+  }
+  base::Set_Thread_Limit(0);
 }
 
 // Reference: the same drawing with every step reading and looking up its files again, as it did
@@ -106,6 +121,7 @@ void BM_ReadingAlone(benchmark::State& state) {
 
 // 500 holes is the profile asked for; 50 and 2000 show whether the cost grows in proportion.
 BENCHMARK(BM_OnePassToDxf)->Arg(500)->Arg(50)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OnePassOnOneThread)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OnePassWithoutReadCache)
     ->Arg(500)
     ->Arg(50)
