@@ -2,7 +2,6 @@
 
 #include <signal.h>
 
-#include <algorithm>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -247,12 +246,6 @@ std::vector<std::string> Run_Arguments(const BatchSettings& settings, const Batc
     } else if (Is_Title_Init(arg)) {
       Add_Title_Block(profile, args);
     }
-  }
-  // The workers share the machine: each takes its share of the cores for the steps that would
-  // take them all, unless the recipe says otherwise.
-  if (settings.jobs > 1 && std::find(args.begin(), args.end(), "--threads") == args.end()) {
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    args.insert(args.end(), {"--threads", std::to_string(std::max(1, cores / settings.jobs))});
   }
   args.insert(args.end(),
               {"--out", Output_Path(settings, profile, ".dxf"), "--png",

@@ -2,13 +2,10 @@
 // current outputs are skipped, shards split a collection, manifests, names no shell may read.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <sstream>
-#include <thread>
 
-#include "batch/batch_run.h"
 #include "batch/profile_set.h"
 #include "cadhost/dxf/dxf_reader.h"
 #include "cli/batch_command.h"
@@ -212,28 +209,6 @@ TEST_F(BatchTest, UnusableArgumentsAreRefusedBeforeDrawing) {
     EXPECT_NE(err_.str().find("vever batch: "), std::string::npos);
   }
   EXPECT_FALSE(fs::exists(Out() + "/a"));
-}
-
-// Workers running at once share the cores: each run is told its share, unless the recipe says.
-TEST(BatchArguments, EachWorkerTakesItsShareOfTheCores) {
-  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  const BatchProfile profile{"P.PM", "zk", "P", std::nullopt, std::nullopt};
-  const auto threads_given = [&](int jobs, std::vector<std::string> recipe) {
-    BatchSettings settings;
-    settings.program = "vever";
-    settings.out = "out";
-    settings.jobs = jobs;
-    settings.recipe_args = std::move(recipe);
-    const std::vector<std::string> args = Run_Arguments(settings, profile);
-    std::vector<std::string> given;
-    for (std::size_t i = 0; i + 1 < args.size(); ++i)
-      if (args[i] == "--threads") given.push_back(args[i + 1]);
-    return given;
-  };
-  EXPECT_EQ(threads_given(1, {"draw"}), std::vector<std::string>{});
-  EXPECT_EQ(threads_given(4, {"draw"}), std::vector<std::string>{std::to_string(std::max(1, cores / 4))});
-  EXPECT_EQ(threads_given(1000, {"draw"}), std::vector<std::string>{"1"});
-  EXPECT_EQ(threads_given(4, {"--threads", "2", "draw"}), std::vector<std::string>{"2"});
 }
 
 }  // namespace
