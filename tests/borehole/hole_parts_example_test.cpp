@@ -3,21 +3,16 @@
 #include <algorithm>
 #include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "base/read_cache.h"
-#include "base/settings_store.h"
-#include "base/ui.h"
 #include "borehole/borehole_dispatch.h"
-#include "cadhost/automation/automation.h"
-#include "cadhost/dxf/dxf_writer.h"
 #include "commands/process_setup.h"
 #include "common/temp_folder.h"
+#include "common/two_passes.h"
 #include "context/control_input.h"
 #include "context/main_window_state.h"
 #include "data/borehole_set.h"
 #include "data/profile_file.h"
-#include "draw/guarded_entities.h"
 #include "draw/hole_parts.h"
 #include "draw/profile_session.h"
 
@@ -25,31 +20,6 @@ namespace vever::draw {
 namespace {
 
 namespace fs = std::filesystem;
-using vever::testing::TempFolder;
-
-// One process drawing holes, one by one or in parts: its own window answers, settings, host and
-// context, on a data set shared with the other.
-struct Pass {
-  base::RecordingUi ui;
-  base::SettingsStore settings;
-  cadhost::HeadlessHost host;
-  context::Context ctx;
-  context::CommandDiagnostics command{ctx};  // repeated diagnostics count, as in a command
-  explicit Pass(const TempFolder& folder) : settings(folder.File("settings.ini")), ctx(ui, settings, host) {}
-
-  std::string Dxf() {
-    std::ostringstream out;
-    EXPECT_TRUE(cadhost::Write_Dxf(ctx.session.acad_doc->Data(), out));
-    return out.str();
-  }
-};
-
-// What must come out the same: the file, every diagnostic with its count, every message box.
-void Expect_Same(Pass& parts, Pass& one_by_one, const std::string& what) {
-  EXPECT_EQ(parts.Dxf(), one_by_one.Dxf()) << what;
-  EXPECT_EQ(parts.ctx.diagnostics, one_by_one.ctx.diagnostics) << what;
-  EXPECT_EQ(parts.ui.Events(), one_by_one.ui.Events()) << what;
-}
 
 class HolePartsOnTheExample : public ::testing::Test {
  protected:
@@ -71,7 +41,7 @@ class HolePartsOnTheExample : public ::testing::Test {
 
   // The session, profile and data set as the one-pass drawing has them when it reaches the holes,
   // every item checked and a layer per kind; then the holes, one by one or on `threads` threads.
-  void Draw(Pass& pass, int threads) {
+  void Draw(testing::Pass& pass, int threads) {
     context::Context& ctx = pass.ctx;
     commands::Set_Up_Process(ctx, pass.host, {VEVER_SUPPORT_BUILD_DIR, VEVER_SUPPORT_BUILD_DIR});
     context::Restore_Start_Up_Values(ctx, VEVER_SOURCE_DIR);
@@ -98,12 +68,12 @@ class HolePartsOnTheExample : public ::testing::Test {
     Settle_Draw_Order(ctx);
   }
 
-  TempFolder scratch_;
+  testing::TempFolder scratch_;
   std::string examples_;
 };
 
 TEST_F(HolePartsOnTheExample, PartsDrawTheDrawingOfOneHoleAfterAnother) {
-  Pass one_by_one(scratch_);
+  testing::Pass one_by_one(scratch_);
   Draw(one_by_one, 1);
   const auto& reported = one_by_one.ctx.diagnostics;
   const auto zz77 = std::count_if(reported.begin(), reported.end(), [](const context::Diagnostic& d) {
@@ -111,9 +81,9 @@ TEST_F(HolePartsOnTheExample, PartsDrawTheDrawingOfOneHoleAfterAnother) {
   });
   ASSERT_EQ(zz77, 1) << "the fixture's unknown code is reported once";
   for (int threads : {2, 3, 8}) {
-    Pass parts(scratch_);
+    testing::Pass parts(scratch_);
     Draw(parts, threads);
-    Expect_Same(parts, one_by_one, std::to_string(threads) + " threads");
+    testing::Expect_Same(parts, one_by_one, std::to_string(threads) + " threads");
   }
 }
 
