@@ -1,8 +1,9 @@
 // The one-pass drawing ("一次绘图") of a large generated profile, from reading the files to the
 // written DXF: 500 holes with 40 layers each and every per-hole file (every tenth hole a CPT
 // hole). The same run on one thread, the DXF write alone, the reading alone and a tenth of the
-// profile run as references in the same program, so the figures show where the time goes. peak_rss_MB is the process's peak
-// so far: the 500-hole run comes first, the 2000-hole run after the 50-hole one.
+// profile run as references in the same program, so the figures show where the time goes.
+// peak_rss_MB is the process's peak so far: the 500-hole run comes first, the 2000-hole run after
+// the 50-hole one.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
