@@ -107,6 +107,16 @@ void Draw_Part(const context::Context& ctx, Part& part, const base::ReadCache* r
   }
 }
 
+// Every part starts with a copy of the drawing's blocks: a drawing opened with large blocks of its
+// own is drawn one hole after another rather than copied for each part.
+constexpr std::size_t kMostBlockEntitiesCopied = 20'000;
+
+std::size_t Block_Entities(const cadhost::Document& doc) {
+  std::size_t count = 0;
+  for (const cadhost::BlockDef& block : doc.Data().blocks) count += block.entities.size();
+  return count;
+}
+
 int Threads_For(int holes, int asked) {
   if (asked > 0) return std::min(asked, holes);
   if (holes < kHolesInPartsFrom) return 1;
@@ -120,7 +130,7 @@ void Draw_Holes_In_Parts(context::Context& ctx, int first, int last, const DrawH
   if (holes <= 0) return;
   threads = Threads_For(holes, threads);
   cadhost::Document* doc = ctx.session.acad_doc;
-  if (threads <= 1 || !doc || !ctx.session.host) {
+  if (threads <= 1 || !doc || !ctx.session.host || Block_Entities(*doc) > kMostBlockEntitiesCopied) {
     for (int hole = first; hole <= last; ++hole) draw_hole(ctx, hole);
     return;
   }
