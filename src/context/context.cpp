@@ -16,15 +16,18 @@ Context::Context(base::Ui& ui_in, base::SettingsStore& settings_in, cadhost::Cad
   };
 }
 
+Diagnostic* Context::Repeated_In_Command(const std::string& step, const std::string& reason) {
+  if (!command_diagnostics_start) return nullptr;
+  for (std::size_t i = *command_diagnostics_start; i < diagnostics.size(); ++i) {
+    if (diagnostics[i].step == step && diagnostics[i].reason == reason) return &diagnostics[i];
+  }
+  return nullptr;
+}
+
 void Context::Record_Diagnostic(std::string step, std::string reason, std::string file) {
-  if (command_diagnostics_start) {
-    for (std::size_t i = *command_diagnostics_start; i < diagnostics.size(); ++i) {
-      Diagnostic& seen = diagnostics[i];
-      if (seen.step == step && seen.reason == reason) {
-        ++seen.count;
-        return;
-      }
-    }
+  if (Diagnostic* seen = Repeated_In_Command(step, reason)) {
+    ++seen->count;
+    return;
   }
   diagnostics.push_back({std::move(step), std::move(reason), std::move(file)});
 }
@@ -45,13 +48,7 @@ bool Context::Reported_Once(const std::string& key) const {
 void Context::Take_Diagnostics(std::vector<Diagnostic> recorded) {
   for (Diagnostic& d : recorded) {
     if (!d.once.empty() && Reported_Once(d.once)) continue;
-    Diagnostic* seen = nullptr;
-    if (command_diagnostics_start) {
-      for (std::size_t i = *command_diagnostics_start; i < diagnostics.size() && !seen; ++i) {
-        if (diagnostics[i].step == d.step && diagnostics[i].reason == d.reason) seen = &diagnostics[i];
-      }
-    }
-    if (seen) {
+    if (Diagnostic* seen = Repeated_In_Command(d.step, d.reason)) {
       seen->count += d.count;
     } else {
       diagnostics.push_back(std::move(d));

@@ -89,6 +89,10 @@ class Context {
   // Whether commands become undo steps: always in the window; a script only keeps them when it
   // undoes, so a run of the 500-hole profile does not copy the drawing before every command.
   bool keep_history = true;
+
+ private:
+  // The diagnostic of the running command with this step and reason; none outside a command.
+  Diagnostic* Repeated_In_Command(const std::string& step, const std::string& reason);
 };
 
 // While alive, the diagnostics recorded count per command (see Context::Record_Diagnostic).

@@ -9,7 +9,7 @@ namespace {
 
 constexpr const char* kStep = "lithology pattern";
 
-// The reason starts with the code, so a code already reported is found again.
+// The reason starts with the code; it is also the key of the code's one diagnostic.
 std::string Reason_Prefix(const std::string& code) { return "code " + base::To_Lower_Ascii(code) + " "; }
 
 std::string Where(const context::Context& ctx, int hole) {
@@ -31,13 +31,10 @@ std::string Litho_Pattern(context::Context& ctx, const std::string& code, int ho
   } catch (const cadhost::Cad_Error& error) {
     // One diagnostic per code, wherever it is first met.
     const std::string prefix = Reason_Prefix(code);
-    const std::string key = kStep + std::string("/") + prefix;
-    if (!ctx.Reported_Once(key)) {
-      ctx.Record_Diagnostic_Once(key, kStep,
-                                 prefix + "(" + Where(ctx, hole) + "): " + error.what() +
-                                     "; hatched with the placeholder pattern " + kPlaceholderPattern,
-                                 file);
-    }
+    ctx.Record_Diagnostic_Once(kStep + std::string("/") + prefix, kStep,
+                               prefix + "(" + Where(ctx, hole) + "): " + error.what() +
+                                   "; hatched with the placeholder pattern " + kPlaceholderPattern,
+                               file);
     return kPlaceholderPattern;
   }
 }
